@@ -1,0 +1,250 @@
+#include "tools_menu/CToolLauncher.h"
+
+#include "TableTest.h"
+#include "TempHome.h"
+#include "tools_menu/ToolMenuEntry.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <utility>
+
+namespace {
+
+// Catches what the launcher would start or open, so no test starts a browser.
+struct LaunchRecorder
+{
+    QList<std::pair<QString, QStringList>> started;
+    QList<QUrl> opened;
+
+    CToolLauncher Launcher()
+    {
+        return CToolLauncher(
+            [this](const QString& program, const QStringList& arguments) {
+                started.append({program, arguments});
+                return true;
+            },
+            [this](const QUrl& url) {
+                opened.append(url);
+                return true;
+            });
+    }
+};
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char* name, const QByteArray& value) : m_name(name), m_old(qgetenv(name))
+    {
+        qputenv(m_name, value);
+    }
+    ~ScopedEnv() { qputenv(m_name, m_old); }
+
+private:
+    const char* m_name;
+    QByteArray m_old;
+};
+
+class ScopedCurrentDir
+{
+public:
+    explicit ScopedCurrentDir(const QString& path) : m_old(QDir::currentPath())
+    {
+        QDir::setCurrent(path);
+    }
+    ~ScopedCurrentDir() { QDir::setCurrent(m_old); }
+
+private:
+    QString m_old;
+};
+
+bool WriteFile(const QString& path, const QByteArray& content, bool executable)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        return false;
+    file.close();
+    if (executable)
+        return file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    return true;
+}
+
+// A script that writes each argument it gets followed by a NUL to outFile.
+// It writes to a side file and renames it, so a poll never sees half a list.
+bool WriteArgumentDumper(const QString& scriptPath, const QString& outFile)
+{
+    const QByteArray out = outFile.toUtf8();
+    return WriteFile(scriptPath,
+                     "#!/bin/sh\n"
+                     "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > '" +
+                         out + ".part' && mv '" + out + ".part' '" + out + "'\n",
+                     true);
+}
+
+std::optional<QStringList> WaitForArguments(const QString& outFile)
+{
+    const QDeadlineTimer deadline(20000);
+    while (!QFile::exists(outFile)) {
+        if (deadline.hasExpired())
+            return std::nullopt;
+        QThread::msleep(20);
+    }
+    QFile file(outFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QList<QByteArray> parts = file.readAll().split('\0');
+    parts.removeLast(); // each argument ends with a NUL: the last piece is empty
+    QStringList arguments;
+    for (const QByteArray& part : parts)
+        arguments.append(QString::fromUtf8(part));
+    return arguments;
+}
+
+struct RealLaunchCase
+{
+    const char* name;
+    bool byName; // found on PATH rather than given as a path
+    QString parameters;
+    QString value;        // "PWNED" stands for a file the value tries to create
+    QStringList expected; // likewise
+
+    friend void PrintTo(const RealLaunchCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class RealLaunchTest : public ::testing::TestWithParam<RealLaunchCase>
+{
+};
+
+// Starts a real program and reads back what it received: the value arrives
+// as one argument, exactly, and nothing in it is ever run.
+TEST_P(RealLaunchTest, ProgramReceivesExactlyTheSplitArguments)
+{
+    const RealLaunchCase& c = GetParam();
+    TempHome home;
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const QString outFile = home.path() + QStringLiteral("/args.out");
+    const QString pwned = home.path() + QStringLiteral("/pwned");
+    ASSERT_TRUE(WriteArgumentDumper(bin.filePath(QStringLiteral("nimbrel-dump-args")), outFile));
+
+    const QByteArray path = bin.path().toLocal8Bit() + ':' + qgetenv("PATH");
+    ScopedEnv pathEnv("PATH", path);
+    const QString application = c.byName ? QStringLiteral("nimbrel-dump-args")
+                                         : bin.filePath(QStringLiteral("nimbrel-dump-args"));
+    QString value = c.value;
+    value.replace(QStringLiteral("PWNED"), pwned);
+    QStringList expected = c.expected;
+    expected.replaceInStrings(QStringLiteral("PWNED"), pwned);
+
+    CToolLauncher().Launch({QStringLiteral("Dump"), application, c.parameters}, value);
+
+    const std::optional<QStringList> received = WaitForArguments(outFile);
+    ASSERT_TRUE(received.has_value()) << "the program did not run";
+    EXPECT_EQ(*received, expected);
+    EXPECT_FALSE(QFile::exists(pwned)) << "text of the value was run";
+}
+
+const QString kHostileValue =
+    QStringLiteral("a b; touch PWNED $(touch PWNED) `touch PWNED` \"q\" 'r' | x\n-z");
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RealLaunchTest,
+    ::testing::Values(
+        RealLaunchCase{
+            "HostileValueByPath",
+            false,
+            R"(-n 4 %val "%val" '[%val]' x\ y "")",
+            kHostileValue,
+            {"-n", "4", kHostileValue, kHostileValue, "[" + kHostileValue + "]", "x y", ""}},
+        RealLaunchCase{"HostileValueByName", true, "%val", kHostileValue, {kHostileValue}},
+        RealLaunchCase{"EmptyValue", false, R"(-n 4 %val "%val")", "", {"-n", "4", ""}},
+        RealLaunchCase{"NoParameters", true, "", "v", {}}),
+    CaseName());
+
+// Nothing is started or opened, and the caller hears nothing, when the
+// application names nothing that exists.
+TEST(CToolLauncherTest, MissingApplicationStartsNothing)
+{
+    TempHome home;
+    ScopedCurrentDir cwd(home.path());
+    ASSERT_TRUE(WriteFile(home.path() + QStringLiteral("/local-tool"), "#!/bin/sh\n", true));
+
+    for (const QString& application :
+         {QString(), QStringLiteral("   "), QStringLiteral("/nonexistent/nimbrel/tool"),
+          QStringLiteral("nimbrel-no-such-program"), QStringLiteral("missing/notes.txt"),
+          // An executable in the current folder, named without a path: a
+          // shell would not run it, and it is not a document either.
+          QStringLiteral("local-tool")}) {
+        LaunchRecorder recorder;
+        recorder.Launcher().Launch({QStringLiteral("x"), application, QStringLiteral("%val")},
+                                   QStringLiteral("v"));
+        EXPECT_TRUE(recorder.started.isEmpty()) << application.toStdString();
+        EXPECT_TRUE(recorder.opened.isEmpty()) << application.toStdString();
+    }
+}
+
+// Documents, folders and URLs go to the desktop's handler, never to a
+// process, and parameters do not travel with them.
+TEST(CToolLauncherTest, NonExecutableGoesToDesktopOpener)
+{
+    TempHome home;
+    ScopedCurrentDir cwd(home.path());
+    const QString notes = home.path() + QStringLiteral("/notes.txt");
+    ASSERT_TRUE(WriteFile(notes, "text\n", false));
+
+    const QList<std::pair<QString, QUrl>> cases = {
+        {notes, QUrl::fromLocalFile(notes)},
+        {QStringLiteral("notes.txt"), QUrl::fromLocalFile(notes)},
+        {home.path(), QUrl::fromLocalFile(home.path())},
+        {QStringLiteral("https://example.org/q?host=1"),
+         QUrl(QStringLiteral("https://example.org/q?host=1"))},
+        {QStringLiteral("mailto:admin@example.org"),
+         QUrl(QStringLiteral("mailto:admin@example.org"))},
+    };
+    for (const auto& [application, url] : cases) {
+        LaunchRecorder recorder;
+        recorder.Launcher().Launch({QStringLiteral("x"), application, QStringLiteral("-x %val")},
+                                   QStringLiteral("v"));
+        EXPECT_TRUE(recorder.started.isEmpty()) << application.toStdString();
+        EXPECT_EQ(recorder.opened, QList<QUrl>{url}) << application.toStdString();
+    }
+}
+
+// Programs are started by their full path, found as a shell finds them.
+TEST(CToolLauncherTest, ExecutableGoesToProcessStarter)
+{
+    TempHome home;
+    ScopedCurrentDir cwd(home.path());
+    QDir(home.path()).mkpath(QStringLiteral("bin"));
+    const QString tool = home.path() + QStringLiteral("/bin/nimbrel-tool");
+    ASSERT_TRUE(WriteFile(tool, "#!/bin/sh\n", true));
+    const QString sh = QStandardPaths::findExecutable(QStringLiteral("sh"));
+    ASSERT_FALSE(sh.isEmpty());
+
+    const QList<std::pair<QString, QString>> cases = {
+        {QStringLiteral("sh"), sh},
+        {tool, tool},
+        {QStringLiteral("bin/nimbrel-tool"), tool},
+        {QStringLiteral("./bin/nimbrel-tool"), tool},
+        {QStringLiteral("  ") + tool + QStringLiteral(" "), tool},
+    };
+    for (const auto& [application, program] : cases) {
+        LaunchRecorder recorder;
+        recorder.Launcher().Launch({QStringLiteral("x"), application, QStringLiteral("-c '%val'")},
+                                   QStringLiteral("a b"));
+        EXPECT_TRUE(recorder.opened.isEmpty()) << application.toStdString();
+        ASSERT_EQ(recorder.started.size(), 1) << application.toStdString();
+        EXPECT_EQ(recorder.started[0].first, program);
+        EXPECT_EQ(recorder.started[0].second, (QStringList{"-c", "a b"}));
+    }
+}
+
+} // namespace

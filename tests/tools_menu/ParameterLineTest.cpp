@@ -1,0 +1,112 @@
+#include "tools_menu/ParameterLine.h"
+
+#include "TableTest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct SubstituteCase
+{
+    const char* name;
+    QString text;
+    QString value;
+    QString expected;
+
+    friend void PrintTo(const SubstituteCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class SubstituteValTest : public ::testing::TestWithParam<SubstituteCase>
+{
+};
+
+TEST_P(SubstituteValTest, ReplacesEveryExactToken)
+{
+    const SubstituteCase& c = GetParam();
+    EXPECT_EQ(SubstituteVal(c.text, c.value), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SubstituteValTest,
+    ::testing::Values(SubstituteCase{"HostValue", "-n 4 %val", "server1", "-n 4 server1"},
+                      SubstituteCase{"InputValue", "-n 4 %val", "10.0.0.1", "-n 4 10.0.0.1"},
+                      SubstituteCase{"Twice", "%val %val", "h", "h h"},
+                      SubstituteCase{"UpperCaseUntouched", "%VAL", "h", "%VAL"},
+                      SubstituteCase{"TokenInsideLongerWord", "%value", "h", "hue"},
+                      SubstituteCase{"EmptyValueRemoves", "-n 4 %val%val", "", "-n 4 "},
+                      SubstituteCase{"NoToken", "--help", "h", "--help"},
+                      SubstituteCase{"LeftToRightNonOverlapping", "%%valval", "x", "%xval"},
+                      SubstituteCase{"ValueHoldingTokenNotSearchedAgain", "%val", "%val!", "%val!"},
+                      SubstituteCase{"ValueCompletingTokenNotSearchedAgain", "%va%val", "l",
+                                     "%val"}),
+    CaseName());
+
+struct SplitCase
+{
+    const char* name;
+    QString line;
+    QString value;
+    QStringList expected;
+
+    friend void PrintTo(const SplitCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class SplitParameterLineTest : public ::testing::TestWithParam<SplitCase>
+{
+};
+
+TEST_P(SplitParameterLineTest, GivesExactlyTheseArguments)
+{
+    const SplitCase& c = GetParam();
+    EXPECT_EQ(SplitParameterLine(c.line, c.value), c.expected)
+        << "line: " << c.line.toStdString() << "\nvalue: " << c.value.toStdString();
+}
+
+// The value must always land inside the argument that held "%val", whole.
+INSTANTIATE_TEST_SUITE_P(
+    HostileValues, SplitParameterLineTest,
+    ::testing::Values(SplitCase{"Spaces", "-n 4 %val", "a b  c", {"-n", "4", "a b  c"}},
+                      SplitCase{"Quotes", "%val", R"(a "b" 'c' \d)", {R"(a "b" 'c' \d)"}},
+                      SplitCase{"Semicolon", "%val", "x; rm -rf ~", {"x; rm -rf ~"}},
+                      SplitCase{"CommandSubstitution", "%val", "$(id)", {"$(id)"}},
+                      SplitCase{"Backticks", "%val", "`id`", {"`id`"}},
+                      SplitCase{"LeadingDash", "-- %val", "-rf", {"--", "-rf"}},
+                      SplitCase{"Newline", "%val end", "a\nb", {"a\nb", "end"}},
+                      SplitCase{"InsideDoubleQuotes", R"("%val")", R"(" a "$b)", {R"(" a "$b)"}},
+                      SplitCase{"InsideSingleQuotes", "'%val'", "' ; '", {"' ; '"}},
+                      SplitCase{"JoinedToText", "--host=%val:80", "a b", {"--host=a b:80"}}),
+    CaseName());
+
+INSTANTIATE_TEST_SUITE_P(
+    EmptyArguments, SplitParameterLineTest,
+    ::testing::Values(SplitCase{"UnquotedEmptyDropped", "-n 4 %val", "", {"-n", "4"}},
+                      SplitCase{"UnquotedTwiceEmptyDropped", "%val%val x", "", {"x"}},
+                      SplitCase{"UnquotedWithTextKept", "pre%valpost", "", {"prepost"}},
+                      SplitCase{"DoubleQuotedKept", R"(-n 4 "%val")", "", {"-n", "4", ""}},
+                      SplitCase{"SingleQuotedKept", "'%val' x", "", {"", "x"}},
+                      SplitCase{"PartlyQuotedKept", "%val''", "", {""}},
+                      SplitCase{"EmptyQuotesAlwaysKept", R"("" '')", "v", {"", ""}},
+                      SplitCase{"EmptyLine", "", "v", {}},
+                      SplitCase{"BlanksOnly", " \t\n ", "v", {}}),
+    CaseName());
+
+INSTANTIATE_TEST_SUITE_P(
+    Quoting, SplitParameterLineTest,
+    ::testing::Values(
+        SplitCase{"BlanksSeparate", " a   b\tc\nd ", "", {"a", "b", "c", "d"}},
+        SplitCase{"QuotesGroup", R"('a b' "c d" e\ f)", "", {"a b", "c d", "e f"}},
+        SplitCase{"PiecesJoin", R"(x'y'"z"\ w)", "", {"xyz w"}},
+        SplitCase{"DoubleQuoteEscapes", R"("1\"2\\3\$4\`5\n6")", "", {R"(1"2\3$4`5\n6)"}},
+        SplitCase{"SingleQuotesLiteral", R"('a\b "c"')", "", {R"(a\b "c")"}},
+        SplitCase{"ApostropheInDoubleQuotes", R"("it's")", "", {"it's"}},
+        SplitCase{"BackslashEscapesQuote", R"(\"a b\')", "", {"\"a", "b'"}},
+        SplitCase{"TrailingBackslashKept", R"(a\)", "", {R"(a\)"}},
+        SplitCase{"UnterminatedDoubleQuote", R"(x "a  b)", "", {"x", "a  b"}},
+        SplitCase{"UnterminatedSingleQuote", "x '%val  b", "v", {"x", "v  b"}},
+        SplitCase{"NoExpansion", R"($HOME ~ * a;b|c>d)", "", {"$HOME", "~", "*", "a;b|c>d"}},
+        // Replacement sees the argument after its quotes are removed.
+        SplitCase{"TokenAcrossQuotes", "%v'al'", "X", {"X"}},
+        SplitCase{"UpperCaseToken", "%VAL", "X", {"%VAL"}}),
+    CaseName());
+
+} // namespace

@@ -1,0 +1,61 @@
+#include "tools_menu/MenuConfig.h"
+
+#include "ini/CIniFile.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kMainSection = QStringLiteral("Main");
+const QString kCountKey = QStringLiteral("nrows");
+const QString kCaptionKey = QStringLiteral("Caption");
+const QString kApplicationKey = QStringLiteral("Application");
+const QString kParametersKey = QStringLiteral("Parameters");
+
+QString RowSection(qsizetype row)
+{
+    return QStringLiteral("Row %1").arg(row);
+}
+
+} // namespace
+
+std::size_t ReadMenuConfForPopup(const CIniFile& ini,
+                                 std::array<ToolMenuEntry, kMaxToolMenuEntries>& entries)
+{
+    const uint32_t stored = ini.GetNumber(kMainSection, kCountKey);
+    const std::size_t count = std::min<std::size_t>(stored, kMaxToolMenuEntries);
+    for (std::size_t j = 0; j < count; ++j) {
+        const QString section = RowSection(static_cast<qsizetype>(j));
+        entries[j].caption = ini.GetString(section, kCaptionKey, QStringLiteral("Empty"));
+        entries[j].application = ini.GetString(section, kApplicationKey, QString());
+        entries[j].parameters = ini.GetString(section, kParametersKey, QString());
+    }
+    return count;
+}
+
+MenuConfRows ReadMenuConfForCustomize(const CIniFile& ini)
+{
+    MenuConfRows result;
+    // The same stored bits as the popup reads, seen as signed: -1 stays -1
+    // here and lists nothing.
+    result.count = static_cast<int32_t>(ini.GetNumber(kMainSection, kCountKey));
+    result.count = std::min<int32_t>(result.count, static_cast<int32_t>(kMaxToolMenuEntries));
+    for (int32_t i = 0; i < result.count; ++i) {
+        const QString section = RowSection(i);
+        result.rows.append({ini.GetString(section, kCaptionKey, QString()),
+                            ini.GetString(section, kApplicationKey, QString()),
+                            ini.GetString(section, kParametersKey, QString())});
+    }
+    return result;
+}
+
+void WriteMenuConf(CIniFile& ini, const QList<ToolMenuEntry>& rows)
+{
+    ini.WriteInt(kMainSection, kCountKey, static_cast<int32_t>(rows.size()));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QString section = RowSection(i);
+        ini.WriteString(section, kCaptionKey, rows[i].caption);
+        ini.WriteString(section, kApplicationKey, rows[i].application);
+        ini.WriteString(section, kParametersKey, rows[i].parameters);
+    }
+}
