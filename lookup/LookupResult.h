@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+
+#include <array>
+
+// What one lookup produces: the result records and the two texts the result
+// boxes show. A new result is what a lookup request starts from: every slot
+// empty, no records, and both texts "Please Wait" (which an IPv6 lookup that
+// finds no IPv6 address leaves in place).
+struct LookupResult
+{
+    static constexpr int kSlots = 30;
+    // A lookup stores at most this many records, in slots 0 to kMaxRecords - 1.
+    static constexpr int kMaxRecords = 15;
+
+    static QString pleaseWaitText() { return QStringLiteral("Please Wait"); }
+
+    std::array<QString, kSlots> addresses;
+    std::array<QString, kSlots> hostNames;
+    int recordCount = 0;
+    QString ipText = pleaseWaitText();
+    QString hostText = pleaseWaitText();
+};
+
+Q_DECLARE_METATYPE(LookupResult)

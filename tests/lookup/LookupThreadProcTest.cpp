@@ -1,0 +1,375 @@
+#include "lookup/LookupThreadProc.h"
+
+#include "RecordingReporter.h"
+#include "ScriptedResolver.h"
+#include "lookup/LookupResult.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <netdb.h>
+
+using ::testing::ElementsAreArray;
+
+namespace {
+
+using Events = std::vector<std::string>;
+
+std::string dotted(int i)
+{
+    return "192.0.2." + std::to_string(i);
+}
+
+std::string hostName(int i)
+{
+    return "host" + std::to_string(i) + ".nimbrel.test";
+}
+
+// pos 1 .. pos last, each shifted by offset.
+Events steps(int first, int last)
+{
+    Events events;
+    for (int i = first; i <= last; ++i)
+        events.push_back("pos " + std::to_string(i));
+    return events;
+}
+
+Events concat(std::initializer_list<Events> parts)
+{
+    Events all;
+    for (const Events& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+struct WorkerRun
+{
+    LookupResult result;
+    RecordingReporter reporter;
+};
+
+WorkerRun run(ScriptedResolver& resolver, int ipv, const std::string& query = "q.nimbrel.test")
+{
+    WorkerRun r;
+    LookupThreadProc(LookupRequest{ipv, query}, r.result, resolver, r.reporter);
+    return r;
+}
+
+void expectSlotsEmptyFrom(const LookupResult& result, int first)
+{
+    for (int i = first; i < LookupResult::kSlots; ++i) {
+        EXPECT_TRUE(result.addresses[i].isEmpty()) << "address slot " << i;
+        EXPECT_TRUE(result.hostNames[i].isEmpty()) << "host slot " << i;
+    }
+}
+
+TEST(LookupIpv4, StoresTheFirstFifteenInResolverOrderWithTheirNames)
+{
+    ScriptedResolver resolver;
+    Resolver::HostEntry entry;
+    for (int i = 0; i < 20; ++i)
+        entry.addresses.push_back(ScriptedResolver::ipv4(dotted(i == 5 ? 3 : 100 - i)));
+    resolver.setHostEntry(entry);
+    for (int i = 0; i < 100; ++i)
+        resolver.setReverseName(ScriptedResolver::ipv4(dotted(i + 1)), hostName(i + 1));
+
+    const WorkerRun r = run(resolver, 0, "many.nimbrel.test");
+
+    ASSERT_EQ(r.result.recordCount, 15);
+    for (int i = 0; i < 15; ++i) {
+        const int octet = i == 5 ? 3 : 100 - i;
+        EXPECT_EQ(r.result.addresses[i], QString::fromStdString(dotted(octet))) << i;
+        EXPECT_EQ(r.result.hostNames[i], QString::fromStdString(hostName(octet))) << i;
+    }
+    expectSlotsEmptyFrom(r.result, 15);
+    EXPECT_EQ(r.result.ipText, "192.0.2.100");
+    EXPECT_EQ(r.result.hostText, "host100.nimbrel.test");
+    EXPECT_THAT(r.reporter.events, ElementsAreArray(concat({{"pos 0", "range 15"},
+                                                            steps(1, 15),
+                                                            {"pos 15", "pos 0", "range 15"},
+                                                            steps(1, 15),
+                                                            {"done"}})));
+    const auto calls = resolver.calls();
+    ASSERT_EQ(calls.size(), 16u);
+    EXPECT_EQ(calls[0], "hostByName many.nimbrel.test");
+    EXPECT_EQ(calls[6], "hostByAddress 192.0.2.3");
+}
+
+TEST(LookupIpv4, KeepsDuplicatesAndLeavesUnnamedAndBroadcastHostsEmpty)
+{
+    ScriptedResolver resolver;
+    resolver.setHostEntry(
+        {{ScriptedResolver::ipv4("192.0.2.7"), ScriptedResolver::ipv4("255.255.255.255"),
+          ScriptedResolver::ipv4("192.0.2.7"), ScriptedResolver::ipv4("192.0.2.8")},
+         std::nullopt});
+    resolver.setReverseName(ScriptedResolver::ipv4("192.0.2.7"), "seven.nimbrel.test");
+
+    const WorkerRun r = run(resolver, 0);
+
+    ASSERT_EQ(r.result.recordCount, 4);
+    const QString addresses[] = {"192.0.2.7", "255.255.255.255", "192.0.2.7", "192.0.2.8"};
+    const QString hosts[] = {"seven.nimbrel.test", "", "seven.nimbrel.test", ""};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(r.result.addresses[i], addresses[i]) << i;
+        EXPECT_EQ(r.result.hostNames[i], hosts[i]) << i;
+    }
+    // No reverse lookup and no progress step for the broadcast address.
+    EXPECT_THAT(resolver.calls(),
+                ElementsAreArray({"hostByName q.nimbrel.test", "hostByAddress 192.0.2.7",
+                                  "hostByAddress 192.0.2.7", "hostByAddress 192.0.2.8"}));
+    EXPECT_THAT(r.reporter.events, ElementsAreArray(concat({{"pos 0", "range 15"},
+                                                            steps(1, 4),
+                                                            {"pos 15", "pos 0", "range 4", "pos 1",
+                                                             "pos 3", "pos 4", "done"}})));
+}
+
+TEST(LookupIpv4, NoAddressesGivesEmptyTextsAndNoRecords)
+{
+    ScriptedResolver resolver;
+    resolver.setHostEntry({});
+    const WorkerRun r = run(resolver, 0, "");
+    EXPECT_EQ(r.result.recordCount, 0);
+    EXPECT_EQ(r.result.ipText, "");
+    EXPECT_EQ(r.result.hostText, "");
+    EXPECT_THAT(resolver.calls(), ElementsAreArray({"hostByName "}));
+    EXPECT_THAT(r.reporter.events,
+                ElementsAreArray({"pos 0", "range 15", "pos 15", "pos 0", "range 0", "done"}));
+}
+
+// An address whose text cannot be made gets an empty text, not its
+// neighbour's; an address whose text does not parse back is not looked up.
+TEST(LookupIpv4, UnprintableOrUnparsableAddressGetsNoReverseLookup)
+{
+    ScriptedResolver resolver;
+    resolver.setHostEntry(
+        {{ScriptedResolver::ipv4("192.0.2.1"), ScriptedResolver::ipv4("192.0.2.2"),
+          ScriptedResolver::ipv4("192.0.2.3")},
+         std::nullopt});
+    resolver.failTextFor({192, 0, 2, 2});
+    resolver.failParseOf("192.0.2.3");
+    resolver.setReverseName(ScriptedResolver::ipv4("192.0.2.1"), "one.nimbrel.test");
+
+    const WorkerRun r = run(resolver, 0);
+
+    ASSERT_EQ(r.result.recordCount, 3);
+    EXPECT_EQ(r.result.addresses[1], "");
+    EXPECT_EQ(r.result.addresses[2], "192.0.2.3");
+    EXPECT_EQ(r.result.hostNames[0], "one.nimbrel.test");
+    EXPECT_EQ(r.result.hostNames[1], "");
+    EXPECT_EQ(r.result.hostNames[2], "");
+    EXPECT_THAT(resolver.calls(),
+                ElementsAreArray({"hostByName q.nimbrel.test", "hostByAddress 192.0.2.1"}));
+}
+
+struct ErrorCase
+{
+    const char* name;
+    ResolverError error;
+    const char* text;
+};
+
+class LookupErrors : public ::testing::TestWithParam<ErrorCase>
+{
+};
+
+TEST_P(LookupErrors, IPv4FailureShowsTheTextWithoutProgress)
+{
+    ScriptedResolver resolver;
+    resolver.setHostEntry({{}, GetParam().error});
+    const WorkerRun r = run(resolver, 0);
+    EXPECT_EQ(r.result.ipText, GetParam().text);
+    EXPECT_EQ(r.result.hostText, GetParam().text);
+    EXPECT_EQ(r.result.recordCount, 0);
+    EXPECT_THAT(r.reporter.events, ElementsAreArray({"done"}));
+}
+
+TEST_P(LookupErrors, IPv6FailureShowsTheTextAfterTheForwardProgress)
+{
+    ScriptedResolver resolver;
+    resolver.setAddressInfo({{ScriptedResolver::ipv6Entry("2001:db8::1")}, GetParam().error});
+    const WorkerRun r = run(resolver, 1);
+    EXPECT_EQ(r.result.ipText, GetParam().text);
+    EXPECT_EQ(r.result.hostText, GetParam().text);
+    EXPECT_EQ(r.result.recordCount, 0);
+    EXPECT_TRUE(r.result.addresses[0].isEmpty());
+    EXPECT_THAT(r.reporter.events, ElementsAreArray({"pos 0", "range 15", "pos 15", "done"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conditions, LookupErrors,
+    ::testing::Values(
+        ErrorCase{"NetworkDown", {ResolverCondition::NetworkDown, 100}, "Network subsystem failed"},
+        ErrorCase{"HostNotFound", {ResolverCondition::HostNotFound, 1}, "Host not found"},
+        ErrorCase{"TryAgain",
+                  {ResolverCondition::TryAgain, 2},
+                  "A temporary failure in name resolution occurred."},
+        ErrorCase{"NoRecovery",
+                  {ResolverCondition::NoRecovery, 3},
+                  "A nonrecoverable failure in name resolution occurred"},
+        ErrorCase{"NoData", {ResolverCondition::NoData, 4}, "No data record"},
+        ErrorCase{"OtherNegative", {ResolverCondition::Other, -10}, "Error #4294967286"},
+        ErrorCase{"OtherPositive", {ResolverCondition::Other, 24}, "Error #24"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(LookupIpv6, SkipsOtherFamiliesAndStoresTheFirstFifteen)
+{
+    ScriptedResolver resolver;
+    Resolver::AddressInfo info;
+    info.entries.push_back(ScriptedResolver::ipv4Entry("192.0.2.1"));
+    for (int i = 1; i <= 17; ++i) {
+        info.entries.push_back(ScriptedResolver::ipv6Entry("2001:db8::" + std::to_string(i)));
+        if (i == 2)
+            info.entries.push_back(ScriptedResolver::ipv4Entry("192.0.2.2"));
+    }
+    resolver.setAddressInfo(info);
+    for (int i = 1; i <= 17; ++i) {
+        if (i != 4)
+            resolver.setNameInfo(ScriptedResolver::ipv6("2001:db8::" + std::to_string(i)),
+                                 hostName(i));
+    }
+
+    const WorkerRun r = run(resolver, 1, "v6.nimbrel.test");
+
+    ASSERT_EQ(r.result.recordCount, 15);
+    for (int i = 0; i < 15; ++i) {
+        EXPECT_EQ(r.result.addresses[i],
+                  QString::fromStdString("2001:db8::" + std::to_string(i + 1)));
+        EXPECT_EQ(r.result.hostNames[i], i == 3 ? "" : QString::fromStdString(hostName(i + 1)));
+    }
+    expectSlotsEmptyFrom(r.result, 15);
+    EXPECT_EQ(r.result.ipText, "2001:db8::1");
+    EXPECT_EQ(r.result.hostText, "host1.nimbrel.test");
+    EXPECT_THAT(r.reporter.events, ElementsAreArray(concat({{"pos 0", "range 15"},
+                                                            steps(2, 16),
+                                                            {"pos 15", "pos 0", "range 15"},
+                                                            steps(1, 15),
+                                                            {"pos 15", "done"}})));
+    EXPECT_EQ(resolver.calls().size(), 16u);
+}
+
+TEST(LookupIpv6, FailedFirstReverseLookupEmptiesTheHostText)
+{
+    ScriptedResolver resolver;
+    resolver.setAddressInfo(
+        {{ScriptedResolver::ipv6Entry("2001:db8::1"), ScriptedResolver::ipv6Entry("2001:db8::2")},
+         std::nullopt});
+    resolver.setNameInfo(ScriptedResolver::ipv6("2001:db8::2"), "two.nimbrel.test");
+    const WorkerRun r = run(resolver, 1);
+    EXPECT_EQ(r.result.hostText, "");
+    EXPECT_EQ(r.result.hostNames[1], "two.nimbrel.test");
+    EXPECT_THAT(r.reporter.events,
+                ElementsAreArray({"pos 0", "range 15", "pos 2", "pos 3", "pos 15", "pos 0",
+                                  "range 2", "pos 1", "pos 2", "pos 2", "done"}));
+}
+
+TEST(LookupIpv6, SuccessWithoutAnIpv6EntryLeavesPleaseWait)
+{
+    ScriptedResolver resolver;
+    resolver.setAddressInfo({{ScriptedResolver::ipv4Entry("192.0.2.1")}, std::nullopt});
+    const WorkerRun r = run(resolver, 1);
+    EXPECT_EQ(r.result.recordCount, 0);
+    EXPECT_EQ(r.result.ipText, "Please Wait");
+    EXPECT_EQ(r.result.hostText, "Please Wait");
+    EXPECT_THAT(r.reporter.events, ElementsAreArray({"pos 0", "range 15", "pos 15", "pos 0",
+                                                     "range 0", "pos 0", "done"}));
+}
+
+TEST(LookupIpv6, NotSupportedMakesNoCallAndNoProgress)
+{
+    ScriptedResolver resolver;
+    resolver.setIpv6Supported(false);
+    const WorkerRun r = run(resolver, 1);
+    EXPECT_EQ(r.result.ipText, "IPv6 is not supported");
+    EXPECT_EQ(r.result.hostText, "IPv6 is not supported");
+    EXPECT_EQ(r.result.recordCount, 0);
+    EXPECT_TRUE(resolver.calls().empty());
+    EXPECT_THAT(r.reporter.events, ElementsAreArray({"done"}));
+}
+
+// A text that cannot be made is empty, a scoped text does not parse back, and
+// neither is looked up with another record's address.
+TEST(LookupIpv6, UnprintableAndScopedAddressesGetNoReverseLookup)
+{
+    ScriptedResolver resolver;
+    resolver.setAddressInfo(
+        {{ScriptedResolver::ipv6Entry("2001:db8::1"), ScriptedResolver::ipv6Entry("2001:db8::2"),
+          ScriptedResolver::ipv6Entry("fe80::3", 7),
+          ScriptedResolver::ipv6Entry("1111:2222:3333:4444:5555:6666:123.123.123.123",
+                                      4000000000u)},
+         std::nullopt});
+    const auto two = ScriptedResolver::ipv6("2001:db8::2");
+    resolver.failTextFor(std::vector<std::uint8_t>(two.begin(), two.end()));
+    resolver.setNameInfo(ScriptedResolver::ipv6("2001:db8::1"), "one.nimbrel.test");
+
+    const WorkerRun r = run(resolver, 1);
+
+    ASSERT_EQ(r.result.recordCount, 4);
+    EXPECT_EQ(r.result.addresses[1], "");
+    EXPECT_EQ(r.result.addresses[2], "fe80::3%7");
+    // Too long for an address text once its zone is added.
+    EXPECT_EQ(r.result.addresses[3], "");
+    EXPECT_EQ(r.result.hostNames[0], "one.nimbrel.test");
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(r.result.hostNames[i], "") << i;
+    EXPECT_THAT(resolver.calls(),
+                ElementsAreArray({"addressInfo q.nimbrel.test", "nameInfo 2001:db8::1"}));
+    EXPECT_THAT(r.reporter.events, ElementsAreArray(concat({{"pos 0", "range 15"},
+                                                            steps(2, 5),
+                                                            {"pos 15", "pos 0", "range 4"},
+                                                            steps(1, 4),
+                                                            {"pos 4", "done"}})));
+}
+
+struct MappingCase
+{
+    const char* name;
+    ResolverError actual;
+    ResolverError expected;
+};
+
+class ResolverErrorMapping : public ::testing::TestWithParam<MappingCase>
+{
+};
+
+TEST_P(ResolverErrorMapping, MapsOntoTheCondition)
+{
+    EXPECT_EQ(GetParam().actual, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, ResolverErrorMapping,
+    ::testing::Values(
+        MappingCase{"HostNotFound",
+                    hostEntryError(HOST_NOT_FOUND, 0),
+                    {ResolverCondition::HostNotFound, HOST_NOT_FOUND}},
+        MappingCase{
+            "TryAgain", hostEntryError(TRY_AGAIN, 0), {ResolverCondition::TryAgain, TRY_AGAIN}},
+        MappingCase{"NoRecovery",
+                    hostEntryError(NO_RECOVERY, 0),
+                    {ResolverCondition::NoRecovery, NO_RECOVERY}},
+        MappingCase{"NoData", hostEntryError(NO_DATA, 0), {ResolverCondition::NoData, NO_DATA}},
+        MappingCase{"NetdbInternalNetDown",
+                    hostEntryError(NETDB_INTERNAL, ENETDOWN),
+                    {ResolverCondition::NetworkDown, ENETDOWN}},
+        MappingCase{"NetdbInternalOther",
+                    hostEntryError(NETDB_INTERNAL, EMFILE),
+                    {ResolverCondition::Other, EMFILE}},
+        MappingCase{"EaiNoname",
+                    addressInfoError(EAI_NONAME, 0),
+                    {ResolverCondition::HostNotFound, EAI_NONAME}},
+        MappingCase{
+            "EaiAgain", addressInfoError(EAI_AGAIN, 0), {ResolverCondition::TryAgain, EAI_AGAIN}},
+        MappingCase{
+            "EaiFail", addressInfoError(EAI_FAIL, 0), {ResolverCondition::NoRecovery, EAI_FAIL}},
+        MappingCase{
+            "EaiNodata", addressInfoError(EAI_NODATA, 0), {ResolverCondition::NoData, EAI_NODATA}},
+        MappingCase{"EaiSystemNetDown",
+                    addressInfoError(EAI_SYSTEM, ENETDOWN),
+                    {ResolverCondition::NetworkDown, ENETDOWN}},
+        MappingCase{"EaiSystemOther",
+                    addressInfoError(EAI_SYSTEM, ENOMEM),
+                    {ResolverCondition::Other, ENOMEM}},
+        MappingCase{
+            "EaiMemory", addressInfoError(EAI_MEMORY, 0), {ResolverCondition::Other, EAI_MEMORY}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+} // namespace

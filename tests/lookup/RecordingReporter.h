@@ -1,0 +1,18 @@
+#pragma once
+
+#include "lookup/LookupReporter.h"
+
+#include <string>
+#include <vector>
+
+// Keeps every report as a line ("range 15", "pos 3", "done") so a test can
+// compare the whole sequence.
+class RecordingReporter final : public LookupReporter
+{
+public:
+    void setRange(int max) override { events.push_back("range " + std::to_string(max)); }
+    void setPos(int pos) override { events.push_back("pos " + std::to_string(pos)); }
+    void done() override { events.push_back("done"); }
+
+    std::vector<std::string> events;
+};
