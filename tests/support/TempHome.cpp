@@ -26,8 +26,8 @@ TempHome::~TempHome()
 void TempHome::set(const char* name, const QString& value)
 {
     if (!m_saved.contains(name)) {
-        m_saved[name] = qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name))
-                                                        : std::nullopt;
+        m_saved[name] =
+            qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
     }
     qputenv(name, value.toLocal8Bit());
 }

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <QApplication>
+
+#include <gtest/gtest.h>
 
 // One QApplication for the whole test program: widgets need it, and tests
 // that drive dialogs run their event loops on it.

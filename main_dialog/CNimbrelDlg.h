@@ -1,0 +1,97 @@
+#pragma once
+
+// The main window: the query, the IPv4/IPv6 mode and one result record at a
+// time.
+//
+// How a lookup flows: "Nimbrel" (or Enter) takes the controls' contents into
+// the members and starts a worker thread with the query and the mode. The
+// worker resolves the query forward to at most 15 addresses and each address
+// back to a name, writing only into a record set of its own; progress and
+// completion come back to this window as queued events tagged with their
+// lookup. On completion the window copies the finished records into
+// m_addresses / m_hostNames, shows the first one and gives the controls
+// back; the spin arrows then step through the records. Stop abandons the
+// worker without waiting: whatever it still produces is dropped.
+
+#include "ini/CIniFile.h"
+#include "main_dialog/MenuIconBitmap.h"
+#include "platform/CDialog.h"
+#include "platform/CToolTipCtrl.h"
+#include "tools_menu/ToolMenuEntry.h"
+
+#include <QByteArray>
+#include <QIcon>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+class DropDownComboBox;
+class IconButton;
+class LinkControl;
+class QProgressBar;
+
+class CNimbrelDlg : public CDialog
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kRecordSlots = 30;
+
+    explicit CNimbrelDlg(QWidget* parent = nullptr);
+    ~CNimbrelDlg() override;
+
+    QIcon m_hIcon;
+    CToolTipCtrl m_ToolTip;
+    QIcon m_hIconClearHistory;
+    QIcon m_hIconClear;
+    QIcon m_hIconCopyIP;
+    QIcon m_hIconCopyHost;
+    QIcon m_hIconDropArrow;
+    QIcon m_hIconPaste;
+    QIcon m_hIconStop;
+    MenuIconBitmap m_bmpMenuTool;
+    MenuIconBitmap m_bmpMenuCustomize;
+    QString m_strDataFolder;
+    QString m_strMenuConfPath;
+    QString m_strHistoryPath;
+    CIniFile m_iniMenuConf;
+    CIniFile m_iniHistory;
+    std::array<ToolMenuEntry, 7> m_ToolEntries;
+    QString m_strInput;
+    QString m_ipText;
+    std::array<QString, kRecordSlots> m_addresses;
+    std::array<QString, kRecordSlots> m_hostNames;
+    int m_recordCount = 0;
+    int m_currentRecord = 0;
+    QByteArray m_narrowQuery;
+    QString m_hostText;
+    int m_ipv = 0;
+    IconButton* m_btnClear = nullptr;
+    IconButton* m_btnCopyIP = nullptr;
+    IconButton* m_btnCopyHost = nullptr;
+    IconButton* m_btnPaste = nullptr;
+    LinkControl* m_lnkHome = nullptr;
+    QStringList m_History;
+    IconButton* m_btnClearHistory = nullptr;
+    IconButton* m_btnStop = nullptr;
+    QProgressBar* m_Progress = nullptr;
+    DropDownComboBox* m_cmbInput = nullptr;
+    IconButton* m_btnToolsIP = nullptr;
+    IconButton* m_btnToolsHost = nullptr;
+    IconButton* m_btnToolsInput = nullptr;
+
+protected:
+    const MessageMap& GetMessageMap() const override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    bool OnInitDialog() override;
+    void OnOK() override;
+
+    void OnRadioIPv4();
+    void OnRadioIPv6();
+
+private:
+    void setButtonImages();
+    void addToolTips();
+    void loadIpVersion();
+};

@@ -1,0 +1,29 @@
+#include "main_dialog/IpVersionSetting.h"
+
+#include "platform/SettingsKey.h"
+
+namespace {
+
+const QString kKeyPath = QStringLiteral("Software\\Caldrimo\\Nimbrel");
+const QString kValueName = QStringLiteral("IPv");
+
+} // namespace
+
+std::optional<int> ReadIpVersionSetting()
+{
+    const auto key = SettingsKey::Open(kKeyPath, SettingsKey::Access::Read);
+    if (!key)
+        return std::nullopt;
+    return key->QueryDword(kValueName).value_or(0) == 1 ? 1 : 0;
+}
+
+void CreateIpVersionKey()
+{
+    SettingsKey::Create(kKeyPath);
+}
+
+void WriteIpVersionSetting(int ipv)
+{
+    if (auto key = SettingsKey::Open(kKeyPath, SettingsKey::Access::Write))
+        key->SetDword(kValueName, static_cast<uint32_t>(ipv));
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/DialogTemplate.h"
+#include "platform/DialogUnits.h"
+
+class QWidget;
+
+// Builds the widget for one control of a template, placed in parent at the
+// template's position converted to pixels, with its text, styles and focus
+// behaviour.
+QWidget* CreateControl(const ControlTemplate& control, DialogBaseUnits base, QWidget* parent);

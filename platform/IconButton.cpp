@@ -1,0 +1,33 @@
+#include "platform/IconButton.h"
+
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+IconButton::IconButton(QWidget* parent) : QPushButton(parent)
+{}
+
+void IconButton::SetImage(const QIcon& icon, QSize size)
+{
+    setIcon(icon);
+    setIconSize(size);
+    update();
+}
+
+void IconButton::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    option.icon = QIcon();
+    painter.drawControl(QStyle::CE_PushButtonBevel, option);
+    if (icon().isNull())
+        return;
+    const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
+    const QPixmap pixmap = icon().pixmap(iconSize(), devicePixelRatio(), mode);
+    QRect target(QPoint(), iconSize());
+    target.moveCenter(rect().center());
+    if (isDown())
+        target.translate(1, 1);
+    painter.drawPixmap(target, pixmap);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QPushButton>
+
+// A push button that shows only its icon, centred, at the icon's own size:
+// small buttons keep their image even where the style's padding would not
+// leave room for it. Its template text is never shown.
+class IconButton : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    explicit IconButton(QWidget* parent = nullptr);
+
+    // The image, or none when icon is null.
+    void SetImage(const QIcon& icon, QSize size);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};

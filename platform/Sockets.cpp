@@ -1,0 +1,6 @@
+#include "platform/Sockets.h"
+
+bool AfxSocketInit()
+{
+    return true;
+}

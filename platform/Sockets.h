@@ -1,0 +1,5 @@
+#pragma once
+
+// Starts the sockets layer the resolver needs. POSIX resolvers need no
+// start-up, so this always succeeds there.
+bool AfxSocketInit();

@@ -1,0 +1,83 @@
+#include "platform/UpDownControl.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyleOptionSpinBox>
+#include <QStylePainter>
+
+UpDownControl::UpDownControl(QWidget* parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void UpDownControl::SetBuddy(QWidget* buddy, bool alignRight, bool arrowKeys)
+{
+    m_buddy = buddy;
+    if (!buddy)
+        return;
+    if (alignRight) {
+        const QRect b = buddy->geometry();
+        setGeometry(b.right() + 1 - width(), b.top(), width(), b.height());
+        buddy->resize(b.width() - width(), b.height());
+    }
+    if (arrowKeys)
+        buddy->installEventFilter(this);
+}
+
+bool UpDownControl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_buddy && event->type() == QEvent::KeyPress && isEnabled()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            emit deltaPos(key == Qt::Key_Up ? -1 : +1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+int UpDownControl::deltaAt(const QPoint& position) const
+{
+    return position.y() < height() / 2 ? -1 : +1;
+}
+
+void UpDownControl::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_pressedDelta = deltaAt(event->position().toPoint());
+    update();
+}
+
+void UpDownControl::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || m_pressedDelta == 0)
+        return;
+    const int delta = m_pressedDelta;
+    m_pressedDelta = 0;
+    update();
+    if (rect().contains(event->position().toPoint()) &&
+        deltaAt(event->position().toPoint()) == delta)
+        emit deltaPos(delta);
+}
+
+void UpDownControl::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    const int half = height() / 2;
+    const QRect halves[] = {QRect(0, 0, width(), half), QRect(0, half, width(), height() - half)};
+    const QStyle::PrimitiveElement arrows[] = {QStyle::PE_IndicatorArrowUp,
+                                               QStyle::PE_IndicatorArrowDown};
+    for (int i = 0; i < 2; ++i) {
+        QStyleOptionButton button;
+        button.initFrom(this);
+        button.rect = halves[i];
+        const bool pressed = m_pressedDelta == (i == 0 ? -1 : +1);
+        button.state |= pressed ? QStyle::State_Sunken : QStyle::State_Raised;
+        painter.drawPrimitive(QStyle::PE_PanelButtonCommand, button);
+        QStyleOption arrow;
+        arrow.initFrom(this);
+        arrow.rect = halves[i].adjusted(2, 1, -2, -1);
+        painter.drawPrimitive(arrows[i], arrow);
+    }
+}

@@ -1,0 +1,25 @@
+#include "platform/UserFolders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+QString UserAppDataFolder()
+{
+    const QString appData = qEnvironmentVariable("APPDATA");
+    if (!appData.isEmpty())
+        return appData;
+    const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!dataHome.isEmpty())
+        return dataHome;
+    return QDir::homePath() + QStringLiteral("/.local/share");
+}
+
+QString ProgramDataFolder()
+{
+    const QString besideExecutable =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/Data");
+    if (QFileInfo(besideExecutable).isDir())
+        return besideExecutable;
+    return QStringLiteral(NIMBREL_INSTALLED_DATA_DIR "/Data");
+}
