@@ -1,5 +1,7 @@
 #include "main_dialog/CNimbrelDlg.h"
 
+#include "lookup/LookupRunner.h"
+#include "lookup/SystemResolver.h"
 #include "main_dialog/DataFolder.h"
 #include "main_dialog/IpVersionSetting.h"
 #include "platform/DataExchange.h"
@@ -26,9 +28,13 @@ constexpr QSize kDropArrowSize(6, 4);
 
 } // namespace
 
-CNimbrelDlg::CNimbrelDlg(QWidget* parent) : CDialog(MainDialogTemplate(), parent)
+CNimbrelDlg::CNimbrelDlg(QWidget* parent)
+    : CDialog(MainDialogTemplate(), parent),
+      m_lookupRunner(new LookupRunner(LookupRunner::kDefaultMaxLiveThreads, this)),
+      m_resolver(std::make_shared<SystemResolver>())
 {
     m_hIcon = LoadIconResource(IDR_MAINFRAME);
+    connectLookupRunner();
 
     const DataFolderPaths paths = PrepareDataFolder(UserAppDataFolder(), ProgramDataFolder());
     m_strDataFolder = paths.dataFolder;
@@ -49,15 +55,27 @@ CNimbrelDlg::CNimbrelDlg(QWidget* parent) : CDialog(MainDialogTemplate(), parent
     m_bmpMenuCustomize.Load(IDI_MENU_CUSTOMIZE);
 }
 
-CNimbrelDlg::~CNimbrelDlg() = default;
+// A lookup still running is abandoned, never waited for: its thread ends on
+// its own and nothing it produces reaches the window any more.
+CNimbrelDlg::~CNimbrelDlg()
+{
+    if (m_worker) {
+        m_worker->abandon();
+        m_worker = nullptr;
+    }
+}
 
 const MessageMap& CNimbrelDlg::GetMessageMap() const
 {
     static const MessageMap map = {
         OnCommandEntry(IDOK, &CNimbrelDlg::OnOK),
         OnCommandEntry(IDCANCEL, &CNimbrelDlg::OnCancel),
+        OnCommandEntry(IDC_LOOKUP, &CNimbrelDlg::OnLookup),
+        OnMessageEntry(WM_LOOKUP_DONE, &CNimbrelDlg::OnLookupDone),
+        OnNotifyEntry(UDN_DELTAPOS, IDC_RECORD_SPIN, &CNimbrelDlg::OnRecordStep),
         OnCommandEntry(IDC_IPV4, &CNimbrelDlg::OnRadioIPv4),
         OnCommandEntry(IDC_IPV6, &CNimbrelDlg::OnRadioIPv6),
+        OnCommandEntry(IDC_STOP, &CNimbrelDlg::OnStopLookup),
     };
     return map;
 }

@@ -19,17 +19,24 @@
 #include "platform/CToolTipCtrl.h"
 #include "tools_menu/ToolMenuEntry.h"
 
-#include <QByteArray>
 #include <QIcon>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <memory>
+#include <string>
 
 class DropDownComboBox;
 class IconButton;
 class LinkControl;
+class LookupRunner;
 class QProgressBar;
+class Resolver;
+struct LookupResult;
+
+// Sent to the window when a lookup has ended and its records are in place.
+inline constexpr unsigned WM_LOOKUP_DONE = WM_USER + 1;
 
 class CNimbrelDlg : public CDialog
 {
@@ -64,7 +71,9 @@ public:
     std::array<QString, kRecordSlots> m_hostNames;
     int m_recordCount = 0;
     int m_currentRecord = 0;
-    QByteArray m_narrowQuery;
+    // The lookup in progress, null when none runs.
+    LookupRunner* m_worker = nullptr;
+    std::string m_narrowQuery;
     QString m_hostText;
     int m_ipv = 0;
     IconButton* m_btnClear = nullptr;
@@ -81,6 +90,9 @@ public:
     IconButton* m_btnToolsHost = nullptr;
     IconButton* m_btnToolsInput = nullptr;
 
+    // The resolver the next lookups go through (the system's by default).
+    void SetResolver(std::shared_ptr<Resolver> resolver);
+
 protected:
     const MessageMap& GetMessageMap() const override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -90,7 +102,21 @@ protected:
     void OnRadioIPv4();
     void OnRadioIPv6();
 
+    void OnLookup();
+    LRESULT OnLookupDone(WPARAM wParam, LPARAM lParam);
+    void OnRecordStep(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnStopLookup();
+
 private:
+    void connectLookupRunner();
+    void takeLookupResult(const LookupResult& result);
+    void setProgressRange(int max);
+
+    // Owns the lookup threads' bookkeeping for the window's whole life, so
+    // the cap on lingering abandoned lookups holds across lookups.
+    LookupRunner* m_lookupRunner = nullptr;
+    std::shared_ptr<Resolver> m_resolver;
+
     void setButtonImages();
     void addToolTips();
     void loadIpVersion();
