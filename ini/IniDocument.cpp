@@ -1,0 +1,361 @@
+#include "ini/IniDocument.h"
+
+#include <QStringDecoder>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kLf = QStringLiteral("\n");
+const QString kCr = QStringLiteral("\r");
+
+constexpr QStringView kEscapeMarker = u"@\"";
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+bool isLineBreak(QChar c)
+{
+    return c == u'\r' || c == u'\n';
+}
+
+// Only space and tab: other white space (form feed, NUL, Unicode blanks) is
+// content, so that it survives a round trip.
+QStringView trimBlanks(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+bool hasOuterBlank(QStringView text)
+{
+    return !text.isEmpty() && (isBlank(text.front()) || isBlank(text.back()));
+}
+
+bool sameName(QStringView a, QStringView b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The bytes 0x80 to 0x9F of code page 1252; the rest of the page is Latin-1.
+// The five unassigned bytes map to the C1 controls, as the platform does.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString fromCp1252(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        *out++ = (b >= 0x80 && b < 0xA0) ? QChar(kCp1252High[b - 0x80]) : QChar(b);
+    }
+    return text;
+}
+
+QString decodeBytes(QByteArrayView bytes, bool* utf8Bom)
+{
+    *utf8Bom = bytes.startsWith("\xEF\xBB\xBF");
+    if (*utf8Bom)
+        bytes = bytes.sliced(3);
+    else if (bytes.startsWith("\xFF\xFE"))
+        return QStringDecoder(QStringConverter::Utf16LE)(bytes.sliced(2));
+    else if (bytes.startsWith("\xFE\xFF"))
+        return QStringDecoder(QStringConverter::Utf16BE)(bytes.sliced(2));
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    return fromCp1252(bytes);
+}
+
+} // namespace
+
+IniDocument IniDocument::fromBytes(QByteArrayView bytes)
+{
+    bool utf8Bom = false;
+    IniDocument doc = fromText(decodeBytes(bytes, &utf8Bom));
+    doc.m_utf8Bom = utf8Bom;
+    return doc;
+}
+
+IniDocument IniDocument::fromText(QStringView text)
+{
+    IniDocument doc;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isLineBreak(text[i]))
+            continue;
+        const bool crLf = text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n';
+        const QString& eol = crLf ? kCrLf : (text[i] == u'\r' ? kCr : kLf);
+        doc.m_lines.append(parseLine(text.sliced(start, i - start).toString(), eol));
+        if (crLf)
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        doc.m_lines.append(parseLine(text.sliced(start).toString(), QString()));
+    if (!doc.m_lines.isEmpty() && !doc.m_lines.front().eol.isEmpty())
+        doc.m_newline = doc.m_lines.front().eol;
+    return doc;
+}
+
+QByteArray IniDocument::toBytes() const
+{
+    QByteArray bytes = toText().toUtf8();
+    if (m_utf8Bom)
+        bytes.prepend("\xEF\xBB\xBF");
+    return bytes;
+}
+
+QString IniDocument::toText() const
+{
+    qsizetype size = 0;
+    for (const Line& line : m_lines)
+        size += line.text.size() + line.eol.size();
+    QString text;
+    text.reserve(size);
+    for (const Line& line : m_lines) {
+        text += line.text;
+        text += line.eol;
+    }
+    return text;
+}
+
+std::optional<QString> IniDocument::value(QStringView section, QStringView key) const
+{
+    const QList<qsizetype> found = findEntries(section, key, nullptr);
+    if (found.isEmpty())
+        return std::nullopt;
+    const Line& line = m_lines[found.front()];
+    return decodeValue(trimBlanks(QStringView(line.text).sliced(line.valueOffset)));
+}
+
+bool IniDocument::hasSection(QStringView section) const
+{
+    qsizetype header = -1;
+    findEntries(section, {}, &header);
+    return header >= 0;
+}
+
+bool IniDocument::setValue(QStringView section, QStringView key, QStringView value)
+{
+    if (!isWritableSection(section) || !isWritableKey(key))
+        return false;
+    qsizetype header = -1;
+    const QList<qsizetype> found = findEntries(section, key, &header);
+    if (!found.isEmpty()) {
+        Line& line = m_lines[found.front()];
+        const QStringView stored = trimBlanks(QStringView(line.text).sliced(line.valueOffset));
+        if (decodeValue(stored) == value)
+            return false;
+        // The key keeps its spelling and the spacing before the value; only
+        // the value changes.
+        const qsizetype valueStart = stored.data() - line.text.constData();
+        line = parseLine(line.text.first(valueStart) + encodeValue(value), line.eol);
+        return true;
+    }
+    Line entry = makeLine(key.toString() + u'=' + encodeValue(value));
+    if (header >= 0)
+        insertLines(appendPoint(header), {std::move(entry)});
+    else
+        insertLines(m_lines.size(), {makeLine(u'[' + section.toString() + u']'), std::move(entry)});
+    return true;
+}
+
+bool IniDocument::removeKey(QStringView section, QStringView key)
+{
+    if (key.isEmpty())
+        return false;
+    const QList<qsizetype> found = findEntries(section, key, nullptr);
+    for (auto it = found.crbegin(); it != found.crend(); ++it)
+        m_lines.removeAt(*it);
+    return !found.isEmpty();
+}
+
+bool IniDocument::replaceSection(QStringView section, const QList<Entry>& entries)
+{
+    if (!isWritableSection(section))
+        return false;
+    QList<Line> added;
+    added.reserve(entries.size() + 1);
+    for (const auto& [key, value] : entries) {
+        if (!isWritableKey(key))
+            return false;
+        added.append(makeLine(key + u'=' + encodeValue(value)));
+    }
+    qsizetype header = -1;
+    const QList<qsizetype> found = findEntries(section, {}, &header);
+    if (header < 0) {
+        added.prepend(makeLine(u'[' + section.toString() + u']'));
+        insertLines(m_lines.size(), std::move(added));
+        return true;
+    }
+    const QList<Line> before = m_lines;
+    const qsizetype at = found.isEmpty() ? appendPoint(header) : found.front();
+    for (auto it = found.crbegin(); it != found.crend(); ++it)
+        m_lines.removeAt(*it);
+    insertLines(at, std::move(added));
+    return m_lines != before;
+}
+
+bool IniDocument::isWritableSection(QStringView name)
+{
+    for (const QChar c : name) {
+        if (c == u']' || isLineBreak(c))
+            return false;
+    }
+    return !hasOuterBlank(name);
+}
+
+bool IniDocument::isWritableKey(QStringView key)
+{
+    if (key.isEmpty() || hasOuterBlank(key))
+        return false;
+    const QChar first = key.front();
+    if (first == u'[' || first == u';' || first == u'#')
+        return false;
+    for (const QChar c : key) {
+        if (c == u'=' || isLineBreak(c))
+            return false;
+    }
+    return true;
+}
+
+QString IniDocument::encodeValue(QStringView value)
+{
+    bool plain = !hasOuterBlank(value) && !value.startsWith(kEscapeMarker);
+    for (qsizetype i = 0; plain && i < value.size(); ++i)
+        plain = !isLineBreak(value[i]);
+    if (plain)
+        return value.toString();
+
+    QString stored;
+    stored.reserve(value.size() + 8);
+    stored += kEscapeMarker;
+    for (const QChar c : value) {
+        if (c == u'\\')
+            stored += u"\\\\";
+        else if (c == u'\r')
+            stored += u"\\r";
+        else if (c == u'\n')
+            stored += u"\\n";
+        else
+            stored += c;
+    }
+    stored += u'"';
+    return stored;
+}
+
+QString IniDocument::decodeValue(QStringView stored)
+{
+    if (stored.size() < 3 || !stored.startsWith(kEscapeMarker) || !stored.endsWith(u'"'))
+        return stored.toString();
+    const QStringView body = stored.sliced(2, stored.size() - 3);
+    QString value;
+    value.reserve(body.size());
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        if (body[i] != u'\\') {
+            value += body[i];
+            continue;
+        }
+        if (++i == body.size())
+            return stored.toString();
+        switch (body[i].unicode()) {
+        case u'\\':
+            value += u'\\';
+            break;
+        case u'r':
+            value += u'\r';
+            break;
+        case u'n':
+            value += u'\n';
+            break;
+        default:
+            return stored.toString();
+        }
+    }
+    return value;
+}
+
+IniDocument::Line IniDocument::parseLine(QString text, QString eol)
+{
+    Line line;
+    line.text = std::move(text);
+    line.eol = std::move(eol);
+    const QStringView view(line.text);
+    qsizetype begin = 0;
+    while (begin < view.size() && isBlank(view[begin]))
+        ++begin;
+    if (begin == view.size())
+        return line;
+    const QChar first = view[begin];
+    if (first == u'[') {
+        qsizetype end = view.indexOf(u']', begin + 1);
+        if (end < 0)
+            end = view.size();
+        line.kind = LineKind::Section;
+        line.name = trimBlanks(view.sliced(begin + 1, end - begin - 1)).toString();
+    } else if (first != u';' && first != u'#') {
+        const qsizetype equals = view.indexOf(u'=', begin);
+        if (equals >= 0) {
+            line.kind = LineKind::Entry;
+            line.name = trimBlanks(view.sliced(begin, equals - begin)).toString();
+            line.valueOffset = equals + 1;
+        }
+    }
+    return line;
+}
+
+IniDocument::Line IniDocument::makeLine(QString text) const
+{
+    return parseLine(std::move(text), m_newline);
+}
+
+qsizetype IniDocument::appendPoint(qsizetype headerIndex) const
+{
+    qsizetype last = headerIndex;
+    for (qsizetype i = headerIndex + 1; i < m_lines.size(); ++i) {
+        if (m_lines[i].kind == LineKind::Section)
+            break;
+        if (m_lines[i].kind == LineKind::Entry)
+            last = i;
+    }
+    return last + 1;
+}
+
+QList<qsizetype> IniDocument::findEntries(QStringView section, std::optional<QStringView> key,
+                                          qsizetype* firstHeader) const
+{
+    QList<qsizetype> found;
+    bool inSection = false;
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const Line& line = m_lines[i];
+        if (line.kind == LineKind::Section) {
+            inSection = sameName(line.name, section);
+            if (inSection && firstHeader && *firstHeader < 0)
+                *firstHeader = i;
+        } else if (inSection && line.kind == LineKind::Entry) {
+            if (!key || sameName(line.name, *key))
+                found.append(i);
+        }
+    }
+    return found;
+}
+
+void IniDocument::insertLines(qsizetype at, QList<Line> lines)
+{
+    // Only the last line can lack a line end; it needs one once lines follow.
+    if (at == m_lines.size() && !m_lines.isEmpty() && m_lines.back().eol.isEmpty())
+        m_lines.back().eol = m_newline;
+    for (Line& line : lines)
+        m_lines.insert(at++, std::move(line));
+}

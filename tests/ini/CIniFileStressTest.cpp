@@ -1,0 +1,156 @@
+#include "IniStress.h"
+#include "QtPrinters.h"
+#include "TempHome.h"
+#include "ini/CIniFile.h"
+#include "ini/IniDocument.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <csignal>
+#include <random>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kWriter = QStringLiteral(NIMBREL_INI_STRESS_WRITER);
+
+// The exact bytes of a churn file whose Data belongs to dataRound and whose
+// Meta round is metaRound (0: not written yet).
+QByteArray churnFile(uint32_t dataRound, uint32_t metaRound)
+{
+    QString text = u"[Data]\n"_s;
+    for (int entry = 0; entry < kChurnEntries; ++entry) {
+        text +=
+            churnKey(entry) + u'=' + IniDocument::encodeValue(churnValue(dataRound, entry)) + u'\n';
+    }
+    if (metaRound > 0)
+        text += u"[Meta]\nround=%1\n"_s.arg(metaRound);
+    return text.toUtf8();
+}
+
+// Whether the file is exactly one of the states a churn writer passes
+// through; metaRound gets its Meta round.
+testing::AssertionResult isWholeChurnFile(const QString& path, uint32_t* metaRound)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return testing::AssertionFailure() << "cannot read " << path.toStdString();
+    const QByteArray bytes = file.readAll();
+    const std::optional<QString> meta = IniDocument::fromBytes(bytes).value(u"Meta", u"round");
+    *metaRound = meta ? meta->toUInt() : 0;
+    for (const uint32_t dataRound : {*metaRound, *metaRound + 1}) {
+        if (dataRound > 0 && bytes == churnFile(dataRound, *metaRound))
+            return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure()
+           << "not a whole state (" << bytes.size() << " bytes): " << testing::PrintToString(bytes);
+}
+
+bool waitForLine(QProcess& process, const QByteArray& line, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    QByteArray output;
+    while (!output.contains(line)) {
+        if (deadline.hasExpired() || process.state() != QProcess::Running)
+            return false;
+        process.waitForReadyRead(100);
+        output += process.readAllStandardOutput();
+    }
+    return true;
+}
+
+// A writer killed at any moment, also while it holds the lock or has the
+// new file half written, leaves the old state or the new one; the writer
+// started next gets past the lock the dead one left and goes on.
+TEST(CIniFileStress, KilledWriterLeavesOldOrNewState)
+{
+    TempHome home;
+    const QString path = home.path() + u"/churn.ini"_s;
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<unsigned long> delayUs(0, 20000);
+
+    uint32_t lastRound = 0;
+    for (int kill = 0; kill < 12; ++kill) {
+        QProcess writer;
+        writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        writer.start(kWriter, {u"churn"_s, path});
+        ASSERT_TRUE(writer.waitForStarted());
+        ASSERT_TRUE(waitForLine(writer, "ready\n", 30000)) << "writer " << kill << " made no round";
+        QThread::usleep(delayUs(random));
+        ::kill(static_cast<pid_t>(writer.processId()), SIGKILL);
+        ASSERT_TRUE(writer.waitForFinished());
+
+        // Each writer finished a round, so Meta moved on.
+        uint32_t round = 0;
+        ASSERT_TRUE(isWholeChurnFile(path, &round)) << "after kill " << kill;
+        EXPECT_GT(round, lastRound);
+        lastRound = round;
+    }
+}
+
+constexpr int kRounds = 150;
+
+void expectEveryLastWrite(const QString& path, const QStringList& prefixes)
+{
+    CIniFile ini;
+    ini.SetFileName(path);
+    for (const QString& prefix : prefixes) {
+        for (int slot = 0; slot < kKeySlots; ++slot) {
+            int last = kRounds;
+            while (last % kKeySlots != slot)
+                --last;
+            EXPECT_EQ(ini.GetString(u"Shared"_s, keySlotName(prefix, slot), u""_s),
+                      keyValue(prefix, last));
+        }
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count('\n'), 1 + prefixes.size() * kKeySlots);
+}
+
+// Two programs writing the same file: each write reads the file afresh under
+// the lock, so neither drops the other's keys.
+TEST(CIniFileStress, TwoProcessesLoseNoUpdate)
+{
+    TempHome home;
+    const QString path = home.path() + u"/shared.ini"_s;
+    QProcess first;
+    QProcess second;
+    for (QProcess* writer : {&first, &second})
+        writer->setProcessChannelMode(QProcess::ForwardedChannels);
+    first.start(kWriter, {u"keys"_s, path, u"A"_s, QString::number(kRounds)});
+    second.start(kWriter, {u"keys"_s, path, u"B"_s, QString::number(kRounds)});
+    for (QProcess* writer : {&first, &second}) {
+        ASSERT_TRUE(writer->waitForFinished(120000));
+        EXPECT_EQ(writer->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(writer->exitCode(), 0);
+    }
+    expectEveryLastWrite(path, {u"A"_s, u"B"_s});
+}
+
+TEST(CIniFileStress, TwoThreadsLoseNoUpdate)
+{
+    TempHome home;
+    const QString path = home.path() + u"/shared.ini"_s;
+    bool firstOk = false;
+    bool secondOk = false;
+    std::thread first([&] { firstOk = writeKeys(path, u"A"_s, kRounds); });
+    std::thread second([&] { secondOk = writeKeys(path, u"B"_s, kRounds); });
+    first.join();
+    second.join();
+    EXPECT_TRUE(firstOk);
+    EXPECT_TRUE(secondOk);
+    expectEveryLastWrite(path, {u"A"_s, u"B"_s});
+}
+
+} // namespace

@@ -1,0 +1,264 @@
+#include "ini/CIniFile.h"
+
+#include "QtPrinters.h"
+#include "TempHome.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+class CIniFileTest : public testing::Test
+{
+protected:
+    CIniFileTest() { m_ini.SetFileName(m_path); }
+
+    TempHome m_home;
+    const QString m_path = m_home.path() + u"/test.ini"_s;
+    CIniFile m_ini;
+};
+
+TEST_F(CIniFileTest, MissingFileGivesDefault)
+{
+    EXPECT_EQ(m_ini.GetString(u"s"_s, u"k"_s, u"dflt"_s), u"dflt"_s);
+    EXPECT_EQ(m_ini.GetString(u"s"_s, u"k"_s, u""_s), u""_s);
+    EXPECT_EQ(m_ini.GetNumber(u"s"_s, u"k"_s), 0u);
+}
+
+TEST_F(CIniFileTest, EmptyValueBeatsDefault)
+{
+    writeBytes(m_path, "[s]\nk=\n");
+    EXPECT_EQ(m_ini.GetString(u"s"_s, u"k"_s, u"dflt"_s), u""_s);
+    EXPECT_EQ(m_ini.GetString(u"s"_s, u"other"_s, u"dflt"_s), u"dflt"_s);
+}
+
+TEST_F(CIniFileTest, LongValueStoredWholeReadCut)
+{
+    const QString value = QString(100, u'a') + QString(100, u'b') + QString(100, u'c');
+    ASSERT_TRUE(m_ini.WriteString(u"s"_s, u"k"_s, value));
+    EXPECT_EQ(readBytes(m_path), "[s]\nk=" + value.toLatin1() + "\n");
+    EXPECT_EQ(m_ini.GetString(u"s"_s, u"k"_s, u""_s), value.left(255));
+    EXPECT_EQ(m_ini.GetString(u"s"_s, u"missing"_s, value), value.left(255));
+}
+
+TEST_F(CIniFileTest, CutKeepsSurrogatePairsWhole)
+{
+    const QString value = QString(254, u'a') + u"😀"_s;
+    ASSERT_TRUE(m_ini.WriteString(u"s"_s, u"k"_s, value));
+    EXPECT_EQ(m_ini.GetString(u"s"_s, u"k"_s, u""_s), QString(254, u'a'));
+}
+
+struct NumberCase
+{
+    const char* name;
+    std::optional<QString> stored; // nothing: the key is absent
+    uint32_t expected;
+};
+
+class CIniFileNumber : public CIniFileTest, public testing::WithParamInterface<NumberCase>
+{
+};
+
+TEST_P(CIniFileNumber, Reads)
+{
+    const NumberCase& c = GetParam();
+    ASSERT_TRUE(m_ini.WriteString(u"s"_s, u"other"_s, u"5"_s));
+    if (c.stored) {
+        ASSERT_TRUE(m_ini.WriteString(u"s"_s, u"k"_s, *c.stored));
+    }
+    EXPECT_EQ(m_ini.GetNumber(u"s"_s, u"k"_s), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CIniFileNumber,
+    testing::Values(
+        NumberCase{"missing", std::nullopt, 0}, NumberCase{"empty", u""_s, 0},
+        NumberCase{"letters", u"abc"_s, 0}, NumberCase{"trailing_letters", u"12abc"_s, 12},
+        NumberCase{"hex", u"0x10"_s, 16}, NumberCase{"hex_upper", u"0XfF"_s, 255},
+        NumberCase{"hex_prefix_alone", u"0xg"_s, 0}, NumberCase{"octal", u"010"_s, 8},
+        NumberCase{"octal_stops_at_8", u"0789"_s, 7}, NumberCase{"leading_blank", u" 7"_s, 7},
+        NumberCase{"leading_white_space", u"\t\n\v\f\r 7"_s, 7}, NumberCase{"plus", u"+7"_s, 7},
+        NumberCase{"sign_alone", u"-"_s, 0}, NumberCase{"blank_after_sign", u"- 5"_s, 0},
+        NumberCase{"minus_one", u"-1"_s, 4294967295u},
+        NumberCase{"minus_hex", u"-0x10"_s, 4294967280u},
+        NumberCase{"largest", u"4294967295"_s, 4294967295u},
+        NumberCase{"above_largest", u"4294967296"_s, 4294967295u},
+        NumberCase{"far_above_largest", u"123456789012345678901234567890"_s, 4294967295u},
+        NumberCase{"below_smallest", u"-4294967296"_s, 4294967295u},
+        NumberCase{"hex_above_largest", u"0x100000000"_s, 4294967295u},
+        NumberCase{"digits_after_255_characters", QString(255, u' ') + u"7"_s, 0},
+        NumberCase{"line_break_after_number", u"3\n4"_s, 3}),
+    [](const testing::TestParamInfo<NumberCase>& row) { return row.param.name; });
+
+TEST_F(CIniFileTest, NumbersWrittenAsDecimalText)
+{
+    ASSERT_TRUE(m_ini.WriteInt(u"s"_s, u"neg"_s, -5));
+    ASSERT_TRUE(m_ini.WriteInt(u"s"_s, u"min"_s, INT32_MIN));
+    ASSERT_TRUE(m_ini.WriteNumber(u"s"_s, u"ten"_s, 10));
+    ASSERT_TRUE(m_ini.WriteNumber(u"s"_s, u"max"_s, UINT32_MAX));
+    EXPECT_EQ(readBytes(m_path),
+              QByteArray("[s]\nneg=-5\nmin=-2147483648\nten=10\nmax=4294967295\n"));
+    EXPECT_EQ(m_ini.GetNumber(u"s"_s, u"neg"_s), 4294967291u);
+}
+
+TEST_F(CIniFileTest, WriteReplacesInPlaceAndKeepsTheRest)
+{
+    writeBytes(m_path, "; settings\r\n[Main]\r\nnrows = 1\r\n\r\n[Row 0]\r\nCaption=Ping\r\n");
+    ASSERT_TRUE(m_ini.WriteInt(u"main"_s, u"NROWS"_s, 2));
+    ASSERT_TRUE(m_ini.WriteString(u"Row 1"_s, u"Caption"_s, u"Trace"_s));
+    EXPECT_EQ(readBytes(m_path),
+              QByteArray("; settings\r\n[Main]\r\nnrows = 2\r\n\r\n"
+                         "[Row 0]\r\nCaption=Ping\r\n[Row 1]\r\nCaption=Trace\r\n"));
+}
+
+TEST_F(CIniFileTest, LineBreaksReadBackUnchanged)
+{
+    const QString query = u"SELECT *\r\nFROM hosts\nWHERE a='\\n'\r"_s;
+    ASSERT_TRUE(m_ini.WriteString(u"s"_s, u"q"_s, query));
+    ASSERT_TRUE(m_ini.WriteString(u"s"_s, u"after"_s, u"1"_s));
+    m_ini.ClearSectionBuffer();
+    m_ini.AddToSectionBuffer(u"ind-0"_s, query);
+    ASSERT_TRUE(m_ini.WriteSection(u"History"_s));
+    EXPECT_EQ(m_ini.GetString(u"s"_s, u"q"_s, u""_s), query);
+    EXPECT_EQ(m_ini.GetString(u"s"_s, u"after"_s, u""_s), u"1"_s);
+    EXPECT_EQ(m_ini.GetString(u"History"_s, u"ind-0"_s, u""_s), query);
+    EXPECT_EQ(readBytes(m_path).count('\n'), 5);
+}
+
+TEST_F(CIniFileTest, WriteSectionReplacesEntriesInOrder)
+{
+    writeBytes(m_path, "[main]\nnrec=3\n[History]\nind-0=c\nind-1=b\nind-2=a\n");
+    m_ini.ClearSectionBuffer();
+    m_ini.AddToSectionBuffer(u"ind-0"_s, u"x"_s);
+    m_ini.AddToSectionBuffer(u"ind-1"_s, u"c"_s);
+    ASSERT_TRUE(m_ini.WriteSection(u"history"_s));
+    // The buffer keeps its entries for another section.
+    ASSERT_TRUE(m_ini.WriteSection(u"Copy"_s));
+    EXPECT_EQ(
+        readBytes(m_path),
+        QByteArray("[main]\nnrec=3\n[History]\nind-0=x\nind-1=c\n[Copy]\nind-0=x\nind-1=c\n"));
+}
+
+TEST_F(CIniFileTest, EmptySectionBufferLeavesSectionWithoutEntries)
+{
+    writeBytes(m_path, "[History]\nind-0=a\nind-1=b\n[main]\nnrec=2\n");
+    m_ini.ClearSectionBuffer();
+    ASSERT_TRUE(m_ini.WriteSection(u"History"_s));
+    EXPECT_EQ(readBytes(m_path), QByteArray("[History]\n[main]\nnrec=2\n"));
+    EXPECT_EQ(m_ini.GetString(u"History"_s, u"ind-0"_s, u"dflt"_s), u"dflt"_s);
+}
+
+TEST_F(CIniFileTest, DeleteKeyRemovesEntry)
+{
+    writeBytes(m_path, "[History]\nind-0=a\nind-1=b\n");
+    ASSERT_TRUE(m_ini.DeleteKey(u"History"_s, u"IND-0"_s));
+    EXPECT_EQ(readBytes(m_path), QByteArray("[History]\nind-1=b\n"));
+    EXPECT_EQ(m_ini.GetString(u"History"_s, u"ind-0"_s, u"dflt"_s), u"dflt"_s);
+}
+
+// Even an 8-bit CR LF file, which any rewrite would turn into UTF-8, stays
+// byte for byte as it was.
+TEST_F(CIniFileTest, DeleteOfMissingKeyLeavesFileByteIdentical)
+{
+    const QByteArray original = readBytes(QStringLiteral(NIMBREL_INI_TEST_DATA "/crlf_latin1.ini"));
+    ASSERT_FALSE(original.isEmpty());
+    writeBytes(m_path, original);
+    EXPECT_TRUE(m_ini.DeleteKey(u"Row 0"_s, u"Icon"_s));
+    EXPECT_TRUE(m_ini.DeleteKey(u"Row 9"_s, u"Caption"_s));
+    EXPECT_EQ(readBytes(m_path), original);
+}
+
+TEST_F(CIniFileTest, DeleteOnMissingFileCreatesNothing)
+{
+    EXPECT_TRUE(m_ini.DeleteKey(u"s"_s, u"k"_s));
+    EXPECT_FALSE(QFile::exists(m_path));
+}
+
+TEST_F(CIniFileTest, WriteCreatesFileAndLeavesNoLock)
+{
+    ASSERT_TRUE(m_ini.WriteString(u"main"_s, u"nrec"_s, u"0"_s));
+    EXPECT_EQ(readBytes(m_path), QByteArray("[main]\nnrec=0\n"));
+    EXPECT_EQ(QDir(m_home.path()).entryList(QDir::Files), QStringList{u"test.ini"_s});
+}
+
+TEST_F(CIniFileTest, WriteIntoMissingFolderFails)
+{
+    CIniFile ini;
+    ini.SetFileName(m_home.path() + u"/missing/test.ini"_s);
+    EXPECT_FALSE(ini.WriteString(u"s"_s, u"k"_s, u"v"_s));
+    EXPECT_FALSE(ini.WriteSection(u"s"_s));
+    EXPECT_FALSE(QDir(m_home.path() + u"/missing"_s).exists());
+}
+
+TEST_F(CIniFileTest, ReadOnlyFileIsNotChanged)
+{
+    writeBytes(m_path, "[s]\nk=1\n");
+    ASSERT_TRUE(QFile::setPermissions(m_path, QFile::ReadOwner | QFile::ReadGroup));
+    EXPECT_FALSE(m_ini.WriteString(u"s"_s, u"k"_s, u"2"_s));
+    EXPECT_FALSE(m_ini.DeleteKey(u"s"_s, u"k"_s));
+    EXPECT_FALSE(m_ini.WriteSection(u"s"_s));
+    EXPECT_EQ(readBytes(m_path), QByteArray("[s]\nk=1\n"));
+}
+
+// The new file replaces the old one, so it must take over its mode.
+TEST_F(CIniFileTest, WriteKeepsFilePermissions)
+{
+    writeBytes(m_path, "[s]\nk=1\n");
+    const auto mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup;
+    const auto modeBits = mode | QFile::ExeOwner | QFile::ExeGroup | QFile::ReadOther |
+                          QFile::WriteOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(m_path, mode));
+    ASSERT_TRUE(m_ini.WriteString(u"s"_s, u"k"_s, u"2"_s));
+    EXPECT_EQ(QFile::permissions(m_path) & modeBits, mode);
+}
+
+TEST_F(CIniFileTest, UnwritableNamesAreRefused)
+{
+    writeBytes(m_path, "[s]\nk=1\n");
+    EXPECT_FALSE(m_ini.WriteString(u"s"_s, u"a=b"_s, u"v"_s));
+    EXPECT_FALSE(m_ini.WriteString(u"s"_s, u"a\nb"_s, u"v"_s));
+    EXPECT_FALSE(m_ini.WriteString(u"s]"_s, u"k"_s, u"v"_s));
+    m_ini.ClearSectionBuffer();
+    m_ini.AddToSectionBuffer(u";k"_s, u"v"_s);
+    EXPECT_FALSE(m_ini.WriteSection(u"s"_s));
+    EXPECT_EQ(readBytes(m_path), QByteArray("[s]\nk=1\n"));
+}
+
+TEST_F(CIniFileTest, DamagedFileTakesWritesAndKeepsItsLines)
+{
+    static const char head[] = "\x01\xFF[junk\n=\x00=\n[main]\nnrec=2\n";
+    QByteArray damaged(head, sizeof head - 1);
+    damaged += QByteArray(10 * 1024 * 1024, 'z') + "\n[History]\nind-0=a\n";
+    writeBytes(m_path, damaged);
+    EXPECT_EQ(m_ini.GetNumber(u"main"_s, u"nrec"_s), 2u);
+    ASSERT_TRUE(m_ini.WriteNumber(u"main"_s, u"nrec"_s, 1));
+    ASSERT_TRUE(m_ini.DeleteKey(u"History"_s, u"ind-0"_s));
+
+    QByteArray expected = damaged;
+    expected.replace("nrec=2", "nrec=1").replace("ind-0=a\n", "");
+    expected.replace("\x01\xFF", "\x01\xC3\xBF"); // 8-bit text comes back as UTF-8
+    EXPECT_TRUE(readBytes(m_path) == expected);
+}
+
+} // namespace

@@ -1,0 +1,27 @@
+#include "IniStress.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+// Writes an INI file in a loop for the stress tests, which run it in other
+// processes to kill it mid-write or to race it against another writer.
+//   ini_stress_writer churn <file>                  until killed
+//   ini_stress_writer keys <file> <prefix> <rounds>
+// Exit status 0 when all writes succeeded, 1 on a failed write, 2 on a usage
+// error.
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() == 3 && args[1] == u"churn") {
+        runChurn(args[2]);
+        return 1;
+    }
+    bool isNumber = false;
+    const int rounds = args.size() == 5 ? args[4].toInt(&isNumber) : 0;
+    if (args.size() == 5 && args[1] == u"keys" && isNumber)
+        return writeKeys(args[2], args[3], rounds) ? 0 : 1;
+    std::fputs("usage: ini_stress_writer churn <file> | keys <file> <prefix> <rounds>\n", stderr);
+    return 2;
+}
