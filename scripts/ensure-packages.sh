@@ -24,3 +24,6 @@ ensure_packages() {
 # What building the program needs.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libqt6svg6 libgl-dev
                 libidn2-dev fonts-dejavu-core)
+
+# What building and running the tests needs besides.
+TEST_PACKAGES=(libgtest-dev libgmock-dev dnsmasq-base iproute2)
