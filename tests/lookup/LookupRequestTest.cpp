@@ -1,0 +1,260 @@
+// The window's side of a lookup, driven as a user would: the button, the
+// spin arrows and keys, the stop button and closing, against a scripted
+// resolver.
+
+#include "ScriptedResolver.h"
+#include "TempHome.h"
+#include "lookup/LookupRunner.h"
+#include "main_dialog/CNimbrelDlg.h"
+#include "platform/DropDownComboBox.h"
+#include "resources/ResourceIds.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace {
+
+using Ip = ScriptedResolver;
+
+bool pumpUntil(const std::function<bool()>& cond, int timeoutMs = 10000)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!cond()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+class LookupRequestTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resolver = std::make_shared<ScriptedResolver>();
+        dialog = std::make_unique<CNimbrelDlg>();
+        dialog->SetResolver(resolver);
+        dialog->Create();
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    }
+
+    void setThreeAddresses()
+    {
+        resolver->setHostEntry(
+            {{Ip::ipv4("192.0.2.1"), Ip::ipv4("192.0.2.2"), Ip::ipv4("192.0.2.3")}, std::nullopt});
+        resolver->setReverseName(Ip::ipv4("192.0.2.1"), "one.nimbrel.test");
+        resolver->setReverseName(Ip::ipv4("192.0.2.3"), "three.nimbrel.test");
+    }
+
+    // Types the query and presses Enter in the query box.
+    void lookUp(const QString& query)
+    {
+        QLineEdit* edit = dialog->m_cmbInput->lineEdit();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, query);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+    bool idle() const { return dialog->GetDlgItem(IDC_LOOKUP)->isEnabled(); }
+    QString text(int id) const { return dialog->GetDlgItemText(id); }
+    void spin(Qt::Key key) { QTest::keyClick(dialog->GetDlgItem(IDC_IP_TEXT), key); }
+
+    TempHome home;
+    std::shared_ptr<ScriptedResolver> resolver;
+    std::unique_ptr<CNimbrelDlg> dialog;
+};
+
+// Controls a lookup disables, and gives back when it ends.
+const int kBusyControls[] = {IDC_INPUT,       IDC_LOOKUP,    IDC_PASTE_INPUT,
+                             IDC_CLEAR_INPUT, IDC_TOOLS_IP,  IDC_TOOLS_HOST,
+                             IDC_COPY_IP,     IDC_COPY_HOST, IDC_CLEAR_HISTORY};
+
+TEST_F(LookupRequestTest, WhileRunningTheBoxesWaitAndTheControlsAreLocked)
+{
+    setThreeAddresses();
+    resolver->blockIn(ScriptedResolver::Call::HostByName);
+    lookUp(QStringLiteral("three.nimbrel.test"));
+    ASSERT_TRUE(resolver->waitUntilBlocked(1));
+
+    EXPECT_EQ(text(IDC_IP_TEXT), QStringLiteral("Please Wait"));
+    EXPECT_EQ(text(IDC_HOST_TEXT), QStringLiteral("Please Wait"));
+    EXPECT_EQ(text(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records:"));
+    EXPECT_EQ(text(IDC_RECORD_INDEX), QStringLiteral("Record: 0"));
+    for (int id : kBusyControls)
+        EXPECT_FALSE(dialog->GetDlgItem(id)->isEnabled()) << id;
+    EXPECT_TRUE(dialog->GetDlgItem(IDC_STOP)->isEnabled());
+    for (int id : {IDC_IPV4, IDC_IPV6, IDC_TOOLS_INPUT})
+        EXPECT_TRUE(dialog->GetDlgItem(id)->isEnabled()) << id;
+
+    resolver->release();
+    ASSERT_TRUE(pumpUntil([&] { return idle(); }));
+}
+
+TEST_F(LookupRequestTest, SuccessShowsTheFirstRecordAndTheSpinStepsWithinBounds)
+{
+    setThreeAddresses();
+    lookUp(QStringLiteral("three.nimbrel.test"));
+    ASSERT_TRUE(pumpUntil([&] { return idle(); }));
+
+    EXPECT_EQ(text(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 3"));
+    EXPECT_EQ(text(IDC_RECORD_INDEX), QStringLiteral("Record: 0"));
+    EXPECT_EQ(text(IDC_IP_TEXT), QStringLiteral("192.0.2.1"));
+    EXPECT_EQ(text(IDC_HOST_TEXT), QStringLiteral("one.nimbrel.test"));
+    EXPECT_FALSE(dialog->GetDlgItem(IDC_STOP)->isEnabled());
+    for (int id : kBusyControls)
+        EXPECT_TRUE(dialog->GetDlgItem(id)->isEnabled()) << id;
+
+    struct Step
+    {
+        Qt::Key key;
+        const char* index;
+        const char* ip;
+        const char* host;
+    };
+    // Down proposes the next record, Up the previous; both stop at the ends.
+    const Step steps[] = {
+        {Qt::Key_Down, "Record: 1", "192.0.2.2", ""},
+        {Qt::Key_Down, "Record: 2", "192.0.2.3", "three.nimbrel.test"},
+        {Qt::Key_Down, "Record: 2", "192.0.2.3", "three.nimbrel.test"},
+        {Qt::Key_Up, "Record: 1", "192.0.2.2", ""},
+        {Qt::Key_Up, "Record: 0", "192.0.2.1", "one.nimbrel.test"},
+        {Qt::Key_Up, "Record: 0", "192.0.2.1", "one.nimbrel.test"},
+    };
+    for (const Step& step : steps) {
+        spin(step.key);
+        EXPECT_EQ(text(IDC_RECORD_INDEX), QLatin1String(step.index));
+        EXPECT_EQ(text(IDC_IP_TEXT), QLatin1String(step.ip));
+        EXPECT_EQ(text(IDC_HOST_TEXT), QLatin1String(step.host));
+    }
+    // The arrows themselves step too: the lower one forward.
+    QWidget* arrows = dialog->GetDlgItem(IDC_RECORD_SPIN);
+    QTest::mouseClick(arrows, Qt::LeftButton, {},
+                      QPoint(arrows->width() / 2, arrows->height() - 2));
+    EXPECT_EQ(text(IDC_RECORD_INDEX), QStringLiteral("Record: 1"));
+}
+
+TEST_F(LookupRequestTest, FailureShowsItsTextInBothBoxesAndStepsKeepIt)
+{
+    resolver->setHostEntry({{}, ResolverError{ResolverCondition::HostNotFound, 1}});
+    lookUp(QStringLiteral("missing.nimbrel.test"));
+    ASSERT_TRUE(pumpUntil([&] { return idle(); }));
+    EXPECT_EQ(text(IDC_IP_TEXT), QStringLiteral("Host not found"));
+    EXPECT_EQ(text(IDC_HOST_TEXT), QStringLiteral("Host not found"));
+    EXPECT_EQ(text(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 0"));
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up}) {
+        spin(key);
+        EXPECT_EQ(text(IDC_IP_TEXT), QStringLiteral("Host not found"));
+        EXPECT_EQ(text(IDC_RECORD_INDEX), QStringLiteral("Record: 0"));
+    }
+}
+
+TEST_F(LookupRequestTest, StopWhileTheResolverBlocksGivesEverythingBackAtOnce)
+{
+    setThreeAddresses();
+    lookUp(QStringLiteral("first.nimbrel.test"));
+    ASSERT_TRUE(pumpUntil([&] { return idle(); }));
+
+    resolver->blockIn(ScriptedResolver::Call::HostByName);
+    lookUp(QStringLiteral("three.nimbrel.test"));
+    ASSERT_TRUE(resolver->waitUntilBlocked(1));
+    QTest::mouseClick(dialog->GetDlgItem(IDC_STOP), Qt::LeftButton);
+
+    EXPECT_TRUE(idle());
+    EXPECT_EQ(text(IDC_IP_TEXT), QString());
+    EXPECT_EQ(text(IDC_HOST_TEXT), QString());
+    EXPECT_EQ(text(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 0"));
+    EXPECT_EQ(dialog->m_Progress->value(), 0);
+    EXPECT_FALSE(dialog->GetDlgItem(IDC_STOP)->isEnabled());
+    // The earlier lookup's records are gone: no step shows them.
+    spin(Qt::Key_Down);
+    EXPECT_EQ(text(IDC_IP_TEXT), QString());
+
+    // The abandoned lookup's late result never reaches the window.
+    resolver->release();
+    QTest::qWait(100);
+    EXPECT_EQ(text(IDC_IP_TEXT), QString());
+    EXPECT_EQ(text(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 0"));
+}
+
+TEST_F(LookupRequestTest, ANewLookupStartsFromEmptySlots)
+{
+    setThreeAddresses();
+    lookUp(QStringLiteral("three.nimbrel.test"));
+    ASSERT_TRUE(pumpUntil([&] { return idle(); }));
+    resolver->setHostEntry({{Ip::ipv4("198.51.100.7")}, std::nullopt});
+    lookUp(QStringLiteral("one.nimbrel.test"));
+    ASSERT_TRUE(pumpUntil([&] { return idle(); }));
+    EXPECT_EQ(text(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 1"));
+    for (int i = 1; i < CNimbrelDlg::kRecordSlots; ++i) {
+        EXPECT_TRUE(dialog->m_addresses[i].isEmpty()) << i;
+        EXPECT_TRUE(dialog->m_hostNames[i].isEmpty()) << i;
+    }
+}
+
+TEST_F(LookupRequestTest, IPv6ModeChosenDuringALookupAppliesToTheNextOne)
+{
+    setThreeAddresses();
+    resolver->setAddressInfo({{Ip::ipv6Entry("2001:db8::5")}, std::nullopt});
+    resolver->blockIn(ScriptedResolver::Call::HostByName);
+    lookUp(QStringLiteral("both.nimbrel.test"));
+    ASSERT_TRUE(resolver->waitUntilBlocked(1));
+    QTest::mouseClick(dialog->GetDlgItem(IDC_IPV6), Qt::LeftButton);
+    resolver->release();
+    ASSERT_TRUE(pumpUntil([&] { return idle(); }));
+    EXPECT_EQ(text(IDC_IP_TEXT), QStringLiteral("192.0.2.1"));
+
+    lookUp(QStringLiteral("both.nimbrel.test"));
+    ASSERT_TRUE(pumpUntil([&] { return idle(); }));
+    EXPECT_EQ(text(IDC_IP_TEXT), QStringLiteral("2001:db8::5"));
+}
+
+TEST_F(LookupRequestTest, WhenNoThreadCanStartTheControlsComeBackAndTheBoxesSaySo)
+{
+    // Abandoned lookups stuck in a silent resolver use up the thread cap.
+    resolver->blockIn(ScriptedResolver::Call::HostByName);
+    for (int i = 0; i < LookupRunner::kDefaultMaxLiveThreads; ++i) {
+        lookUp(QStringLiteral("never.nimbrel.test"));
+        ASSERT_TRUE(resolver->waitUntilBlocked(i + 1));
+        QTest::mouseClick(dialog->GetDlgItem(IDC_STOP), Qt::LeftButton);
+    }
+    lookUp(QStringLiteral("never.nimbrel.test"));
+    EXPECT_TRUE(idle());
+    EXPECT_EQ(text(IDC_IP_TEXT), QStringLiteral("The lookup could not be started"));
+    EXPECT_EQ(text(IDC_HOST_TEXT), QStringLiteral("The lookup could not be started"));
+    EXPECT_EQ(text(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 0"));
+
+    // Once the resolver answers, the threads end and lookups start again.
+    resolver->release();
+    resolver->setHostEntry({{Ip::ipv4("198.51.100.7")}, std::nullopt});
+    ASSERT_TRUE(pumpUntil([&] {
+        lookUp(QStringLiteral("one.nimbrel.test"));
+        pumpUntil([&] { return idle(); });
+        return text(IDC_IP_TEXT) == QStringLiteral("198.51.100.7");
+    }));
+}
+
+TEST_F(LookupRequestTest, ClosingDuringABlockedLookupDoesNotWait)
+{
+    resolver->blockIn(ScriptedResolver::Call::HostByName);
+    lookUp(QStringLiteral("never.nimbrel.test"));
+    ASSERT_TRUE(resolver->waitUntilBlocked(1));
+    QTest::keyClick(dialog->m_cmbInput->lineEdit(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    dialog.reset();
+    resolver->release();
+}
+
+} // namespace
