@@ -67,10 +67,10 @@ void LookupMailbox::post(Event event)
     m_events.push_back(std::move(event));
     // One wake-up per batch; the runner takes everything queued by then. The
     // lock keeps the runner alive for this call, since it detaches under the
-    // same lock, and Qt drops a queued call whose receiver is deleted.
-    if (wake) {
-        LookupRunner* runner = m_runner;
-        QMetaObject::invokeMethod(
-            runner, [runner] { runner->deliverEvents(); }, Qt::QueuedConnection);
-    }
+    // same lock, and Qt drops a queued call whose receiver is deleted. The
+    // call is made by name: the queued event then carries nothing that our
+    // code reads on the GUI thread before it takes the lock, so the only
+    // hand-over between the threads is the one this mutex orders.
+    if (wake)
+        QMetaObject::invokeMethod(m_runner, "deliverEvents", Qt::QueuedConnection);
 }

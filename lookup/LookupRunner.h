@@ -59,9 +59,9 @@ signals:
     void finished(const LookupResult& result);
 
 private:
-    friend class LookupMailbox;
-    // GUI thread: emits the signals for the events queued in the mailbox.
-    void deliverEvents();
+    // GUI thread, queued by the mailbox: emits the signals for the events
+    // queued there.
+    Q_INVOKABLE void deliverEvents();
 
     const int m_maxLiveThreads;
     std::shared_ptr<LookupMailbox> m_mailbox;
