@@ -17,9 +17,9 @@ QString UserAppDataFolder()
 
 QString ProgramDataFolder()
 {
-    const QString besideExecutable =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/Data");
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const QString besideExecutable = programFolder + QStringLiteral("/Data");
     if (QFileInfo(besideExecutable).isDir())
         return besideExecutable;
-    return QStringLiteral(NIMBREL_INSTALLED_DATA_DIR "/Data");
+    return QDir::cleanPath(programFolder + QStringLiteral("/" NIMBREL_DATA_FROM_BIN "/Data"));
 }

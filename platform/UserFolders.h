@@ -9,5 +9,6 @@ QString UserAppDataFolder();
 
 // The folder holding the program's default data files: "Data" beside the
 // executable when it exists (a build tree or a portable copy), otherwise
-// "Data" in the installed data directory.
+// "Data" in the installed data directory (found relative to the executable,
+// so an installed tree can be moved).
 QString ProgramDataFolder();
