@@ -1,0 +1,257 @@
+#include "tools_menu/MenuConfig.h"
+
+#include "TableTest.h"
+#include "TempHome.h"
+#include "ini/CIniFile.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+inline void PrintTo(const ToolMenuEntry& entry, std::ostream* out)
+{
+    *out << '{';
+    PrintTo(entry.caption, out);
+    *out << ", ";
+    PrintTo(entry.application, out);
+    *out << ", ";
+    PrintTo(entry.parameters, out);
+    *out << '}';
+}
+
+namespace {
+
+const QString kMissing = QStringLiteral("<absent>");
+
+ToolMenuEntry FixtureRow(int i)
+{
+    return {QStringLiteral("Tool %1").arg(i), QStringLiteral("/usr/bin/tool%1").arg(i),
+            QStringLiteral("-n %1 %val").arg(i)};
+}
+
+// A MenuConf.ini in a temporary home, copied from a fixture or absent.
+class MenuConfFile
+{
+public:
+    explicit MenuConfFile(const QString& fixture = QString())
+    {
+        m_path = m_home.appDataPath() + QStringLiteral("/MenuConf.ini");
+        if (!fixture.isEmpty()) {
+            EXPECT_TRUE(QFile::copy(QStringLiteral(TOOLS_MENU_TEST_DATA "/") + fixture, m_path))
+                << fixture.toStdString();
+            QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+        m_ini.SetFileName(m_path);
+    }
+
+    CIniFile& Ini() { return m_ini; }
+    QString Text() const
+    {
+        QFile file(m_path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+private:
+    TempHome m_home;
+    QString m_path;
+    CIniFile m_ini;
+};
+
+// Fills the popup's table with entries that no reader would produce, so a
+// test can see which ones a read left alone.
+std::array<ToolMenuEntry, kMaxToolMenuEntries> UntouchedEntries()
+{
+    std::array<ToolMenuEntry, kMaxToolMenuEntries> entries;
+    for (auto& entry : entries)
+        entry = {QStringLiteral("untouched"), QStringLiteral("untouched"), QString()};
+    return entries;
+}
+
+struct CountCase
+{
+    const char* name;
+    QString storedCount;
+    std::size_t popupCount;
+    int32_t customizeCount;
+
+    friend void PrintTo(const CountCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class MenuConfCountTest : public ::testing::TestWithParam<CountCase>
+{
+};
+
+// Both readers on a file holding Row 0 to Row 8, with the count stored as
+// given: the popup sees it unsigned, the Customize dialog signed.
+TEST_P(MenuConfCountTest, ReadersClampTheStoredCount)
+{
+    const CountCase& c = GetParam();
+    MenuConfFile file(QStringLiteral("nine_rows.ini"));
+    ASSERT_TRUE(
+        file.Ini().WriteString(QStringLiteral("Main"), QStringLiteral("nrows"), c.storedCount));
+
+    auto entries = UntouchedEntries();
+    ASSERT_EQ(ReadMenuConfForPopup(file.Ini(), entries), c.popupCount);
+    for (std::size_t j = 0; j < kMaxToolMenuEntries; ++j) {
+        const ToolMenuEntry expected =
+            j < c.popupCount ? FixtureRow(static_cast<int>(j)) : UntouchedEntries()[j];
+        EXPECT_EQ(entries[j], expected) << "entry " << j;
+    }
+
+    const MenuConfRows customize = ReadMenuConfForCustomize(file.Ini());
+    EXPECT_EQ(customize.count, c.customizeCount);
+    ASSERT_EQ(customize.rows.size(), std::max(0, c.customizeCount));
+    for (qsizetype i = 0; i < customize.rows.size(); ++i)
+        EXPECT_EQ(customize.rows[i], FixtureRow(static_cast<int>(i))) << "row " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MenuConfCountTest,
+    ::testing::Values(CountCase{"Nine", "9", 7, 7}, CountCase{"Seven", "7", 7, 7},
+                      CountCase{"Three", "3", 3, 3}, CountCase{"Zero", "0", 0, 0},
+                      CountCase{"Hex", "0x3", 3, 3}, CountCase{"Octal", "010", 7, 7},
+                      // -010 is -8, where decimal would give -10.
+                      CountCase{"NegativeOctal", "-010", 7, -8}, CountCase{"MinusOne", "-1", 7, -1},
+                      CountCase{"TrailingText", "3rows", 3, 3},
+                      CountCase{"NoDigits", "three", 0, 0}, CountCase{"Empty", "", 0, 0}),
+    CaseName());
+
+TEST(MenuConfigTest, MissingFileGivesNoEntries)
+{
+    MenuConfFile file;
+    auto entries = UntouchedEntries();
+    EXPECT_EQ(ReadMenuConfForPopup(file.Ini(), entries), 0u);
+    EXPECT_EQ(entries, UntouchedEntries());
+
+    const MenuConfRows customize = ReadMenuConfForCustomize(file.Ini());
+    EXPECT_EQ(customize.count, 0);
+    EXPECT_TRUE(customize.rows.isEmpty());
+}
+
+// An absent Caption is "Empty" in the popup but an empty cell in the
+// Customize dialog; a Caption present with no text is empty in both.
+TEST(MenuConfigTest, AbsentKeysTakeEachReadersDefaults)
+{
+    MenuConfFile file(QStringLiteral("row_without_caption.ini"));
+    auto entries = UntouchedEntries();
+    ASSERT_EQ(ReadMenuConfForPopup(file.Ini(), entries), 2u);
+    EXPECT_EQ(entries[0], (ToolMenuEntry{"Empty", "/usr/bin/ping", "-c 1 %val"}));
+    EXPECT_EQ(entries[1], (ToolMenuEntry{"", "", "%val"}));
+
+    const MenuConfRows customize = ReadMenuConfForCustomize(file.Ini());
+    EXPECT_EQ(customize.rows,
+              (QList<ToolMenuEntry>{{"", "/usr/bin/ping", "-c 1 %val"}, {"", "", "%val"}}));
+}
+
+// -1 is 4294967295 to the popup, which reads seven rows, absent ones as
+// "Empty"; the Customize dialog sees -1 and lists nothing.
+TEST(MenuConfigTest, MinusOneCountWithMissingRows)
+{
+    MenuConfFile file(QStringLiteral("nrows_minus_1.ini"));
+    auto entries = UntouchedEntries();
+    ASSERT_EQ(ReadMenuConfForPopup(file.Ini(), entries), 7u);
+    const ToolMenuEntry empty{"Empty", "", ""};
+    const std::array<ToolMenuEntry, kMaxToolMenuEntries> expected = {
+        ToolMenuEntry{"First", "/usr/bin/first", "%val"},
+        empty,
+        ToolMenuEntry{"Third", "/usr/bin/third", "-x %val"},
+        empty,
+        empty,
+        empty,
+        empty};
+    EXPECT_EQ(entries, expected);
+
+    const MenuConfRows customize = ReadMenuConfForCustomize(file.Ini());
+    EXPECT_EQ(customize.count, -1);
+    EXPECT_TRUE(customize.rows.isEmpty());
+}
+
+// The Customize dialog's round trip on a nine-row file: seven rows come in,
+// are changed and go out; "nrows" becomes 7, empty texts are stored as
+// empty values, and Row 7, Row 8 and keys the writer does not know survive.
+TEST(MenuConfigTest, WriterStoresRowsAndLeavesTheRest)
+{
+    MenuConfFile file(QStringLiteral("nine_rows.ini"));
+    QList<ToolMenuEntry> rows = ReadMenuConfForCustomize(file.Ini()).rows;
+    ASSERT_EQ(rows.size(), 7);
+    rows[2] = {"", "", ""};
+    rows.swapItemsAt(0, 6);
+
+    WriteMenuConf(file.Ini(), rows);
+
+    EXPECT_EQ(file.Ini().GetString("Main", "nrows", kMissing), "7");
+    EXPECT_EQ(ReadMenuConfForCustomize(file.Ini()).rows, rows);
+    for (const char* key : {"Caption", "Application", "Parameters"})
+        EXPECT_EQ(file.Ini().GetString("Row 2", key, kMissing), "") << key;
+    for (int i : {7, 8}) {
+        const QString section = QStringLiteral("Row %1").arg(i);
+        const ToolMenuEntry stored{file.Ini().GetString(section, "Caption", kMissing),
+                                   file.Ini().GetString(section, "Application", kMissing),
+                                   file.Ini().GetString(section, "Parameters", kMissing)};
+        EXPECT_EQ(stored, FixtureRow(i)) << "Row " << i;
+    }
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(file.Ini().GetString(QStringLiteral("Row %1").arg(i), "Icon", kMissing),
+                  QStringLiteral("keep %1").arg(i));
+    }
+}
+
+// Deleting every row lowers the count to 0 and leaves the sections, which
+// no reader looks at any more.
+TEST(MenuConfigTest, WriterWithEmptyListKeepsSections)
+{
+    MenuConfFile file(QStringLiteral("nine_rows.ini"));
+    WriteMenuConf(file.Ini(), {});
+
+    EXPECT_EQ(file.Ini().GetString("Main", "nrows", kMissing), "0");
+    EXPECT_EQ(file.Ini().GetString("Row 0", "Caption", kMissing), "Tool 0");
+    auto entries = UntouchedEntries();
+    EXPECT_EQ(ReadMenuConfForPopup(file.Ini(), entries), 0u);
+    EXPECT_TRUE(ReadMenuConfForCustomize(file.Ini()).rows.isEmpty());
+}
+
+// The order of the writes shows in a new file, where each new section and
+// key is added at the end: "nrows" first, then each row's keys in order.
+TEST(MenuConfigTest, WriterOnNewFileWritesCountFirst)
+{
+    MenuConfFile file;
+    WriteMenuConf(file.Ini(), {{"Ping", "/bin/ping", "-c 1 %val"}, {"", "", ""}});
+
+    const QString text = file.Text();
+    const QStringList inOrder = {"[Main]",
+                                 "nrows=2",
+                                 "[Row 0]",
+                                 "Caption=Ping",
+                                 "Application=/bin/ping",
+                                 "Parameters=-c 1 %val",
+                                 "[Row 1]",
+                                 "Caption=",
+                                 "Application=",
+                                 "Parameters="};
+    qsizetype from = 0;
+    for (const QString& line : inOrder) {
+        const qsizetype at = text.indexOf(line, from);
+        ASSERT_GE(at, 0) << line.toStdString() << " missing or out of order in:\n"
+                         << text.toStdString();
+        from = at + line.size();
+    }
+}
+
+// Values are stored whole and read back cut to 255 characters.
+TEST(MenuConfigTest, LongValueStoredWholeReadCut)
+{
+    MenuConfFile file;
+    QString longText;
+    for (int i = 0; longText.size() < 300; ++i)
+        longText += QString::number(i % 10);
+    WriteMenuConf(file.Ini(), {{longText, longText, longText}});
+
+    EXPECT_EQ(file.Text().count(longText), 3);
+    const QString cut = longText.left(255);
+    auto entries = UntouchedEntries();
+    ASSERT_EQ(ReadMenuConfForPopup(file.Ini(), entries), 1u);
+    EXPECT_EQ(entries[0], (ToolMenuEntry{cut, cut, cut}));
+    EXPECT_EQ(ReadMenuConfForCustomize(file.Ini()).rows, (QList<ToolMenuEntry>{{cut, cut, cut}}));
+}
+
+} // namespace
