@@ -76,6 +76,7 @@ const MessageMap& CNimbrelDlg::GetMessageMap() const
         OnCommandEntry(IDC_IPV4, &CNimbrelDlg::OnRadioIPv4),
         OnCommandEntry(IDC_IPV6, &CNimbrelDlg::OnRadioIPv6),
         OnCommandEntry(IDC_STOP, &CNimbrelDlg::OnStopLookup),
+        OnCommandRangeEntry(IDC_TOOLS_IP, IDC_TOOLS_INPUT, &CNimbrelDlg::OnToolsButton),
     };
     return map;
 }

@@ -17,6 +17,7 @@
 #include "main_dialog/MenuIconBitmap.h"
 #include "platform/CDialog.h"
 #include "platform/CToolTipCtrl.h"
+#include "tools_menu/CToolLauncher.h"
 #include "tools_menu/ToolMenuEntry.h"
 
 #include <QIcon>
@@ -31,6 +32,7 @@ class DropDownComboBox;
 class IconButton;
 class LinkControl;
 class LookupRunner;
+class QMenu;
 class QProgressBar;
 class Resolver;
 struct LookupResult;
@@ -92,6 +94,11 @@ public:
 
     // The resolver the next lookups go through (the system's by default).
     void SetResolver(std::shared_ptr<Resolver> resolver);
+    // What the Tools popup starts its entries with (tests watch launches).
+    void SetToolLauncher(CToolLauncher launcher);
+    // The Tools popup filled from MenuConf.ini, ready to show: the entries'
+    // captions with the tool image, a separator and "Customize".
+    std::unique_ptr<QMenu> BuildToolsPopup();
 
 protected:
     const MessageMap& GetMessageMap() const override;
@@ -107,6 +114,8 @@ protected:
     void OnRecordStep(NMHDR* pNMHDR, LRESULT* pResult);
     void OnStopLookup();
 
+    void OnToolsButton(int id);
+
 private:
     void connectLookupRunner();
     void takeLookupResult(const LookupResult& result);
@@ -116,6 +125,7 @@ private:
     // the cap on lingering abandoned lookups holds across lookups.
     LookupRunner* m_lookupRunner = nullptr;
     std::shared_ptr<Resolver> m_resolver;
+    CToolLauncher m_toolLauncher;
 
     void setButtonImages();
     void addToolTips();

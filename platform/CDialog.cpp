@@ -11,8 +11,12 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFontDatabase>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTreeView>
+
+#include <set>
 
 namespace {
 
@@ -53,6 +57,31 @@ private:
     CDialog* m_dialog;
     int m_id;
 };
+
+// The state bit of a list row that is selected.
+constexpr unsigned kListRowSelected = 0x0002;
+
+// Sends LVN_ITEMCHANGED once for each row in rows, in row order, with the
+// selected bit going from oldState to newState.
+void NotifyRowStates(CDialog* dialog, int id, const QItemSelection& rows, unsigned oldState,
+                     unsigned newState)
+{
+    std::set<int> changed;
+    for (const QItemSelectionRange& range : rows) {
+        if (range.parent().isValid())
+            continue;
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            changed.insert(row);
+    }
+    for (int row : changed) {
+        NMLISTVIEW info;
+        info.hdr = {id, LVN_ITEMCHANGED};
+        info.iItem = row;
+        info.uOldState = oldState;
+        info.uNewState = newState;
+        dialog->SendNotify(&info.hdr);
+    }
+}
 
 Qt::WindowFlags FlagsFor(DialogFrame frame)
 {
@@ -156,6 +185,14 @@ void CDialog::routeNotifications(const ControlTemplate& control, QWidget* widget
             info.iDelta = delta;
             SendNotify(&info.hdr);
         });
+    } else if (auto* list = qobject_cast<QTreeView*>(widget)) {
+        // A selection move is reported as a list control reports it: first
+        // the row that lost the selection, then the row that gained it.
+        connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                [this, id](const QItemSelection& selected, const QItemSelection& deselected) {
+                    NotifyRowStates(this, id, deselected, kListRowSelected, 0);
+                    NotifyRowStates(this, id, selected, 0, kListRowSelected);
+                });
     } else if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget)) {
         widget->installEventFilter(new FocusNotifier(this, id));
     }

@@ -35,6 +35,7 @@ QWidget* MakeWidget(const ControlTemplate& control, QWidget* parent)
         auto* edit = new LimitedLineEdit(parent);
         edit->setReadOnly(control.styles & ReadOnly);
         edit->setFrame(control.styles & Border);
+        edit->StopAtVisibleWidth(!(control.styles & AutoHScroll));
         return edit;
     }
     case ControlKind::MultiLineEdit: {

@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <algorithm>
 #include <limits>
@@ -26,6 +28,31 @@ int LimitedLineEdit::roomLeft() const
     return std::max(0, m_limit - static_cast<int>(kept));
 }
 
+QString LimitedLineEdit::fitting(const QString& insertion) const
+{
+    QString fit = insertion.left(roomLeft());
+    if (!m_stopAtWidth)
+        return fit;
+    QString kept = text();
+    const int at = hasSelectedText() ? selectionStart() : cursorPosition();
+    kept.remove(at, selectedText().size());
+    const int room = visibleTextWidth();
+    while (!fit.isEmpty() && fontMetrics().horizontalAdvance(QString(kept).insert(at, fit)) > room)
+        fit.chop(1);
+    return fit;
+}
+
+// The width the line edit draws text in: its contents without the text
+// margins, the 2-pixel margin on each side it keeps inside them, and one
+// pixel for the cursor.
+int LimitedLineEdit::visibleTextWidth() const
+{
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+    return contents.marginsRemoved(textMargins()).width() - 2 * 2 - 1;
+}
+
 void LimitedLineEdit::InsertLimited(const QString& text)
 {
     if (isReadOnly())
@@ -35,7 +62,7 @@ void LimitedLineEdit::InsertLimited(const QString& text)
     const auto lineEnd = single.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
     if (lineEnd >= 0)
         single.truncate(lineEnd);
-    insert(single.left(roomLeft()));
+    insert(fitting(single));
 }
 
 void LimitedLineEdit::keyPressEvent(QKeyEvent* event)
@@ -47,7 +74,7 @@ void LimitedLineEdit::keyPressEvent(QKeyEvent* event)
     const QString typed = event->text();
     const bool printable = !typed.isEmpty() && typed.at(0).isPrint();
     if (printable && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) &&
-        typed.size() > roomLeft()) {
+        fitting(typed).size() < typed.size()) {
         QApplication::beep();
         return;
     }
@@ -56,10 +83,10 @@ void LimitedLineEdit::keyPressEvent(QKeyEvent* event)
 
 void LimitedLineEdit::inputMethodEvent(QInputMethodEvent* event)
 {
-    if (event->commitString().size() > roomLeft()) {
+    const QString fit = fitting(event->commitString());
+    if (fit.size() < event->commitString().size()) {
         QInputMethodEvent cut(event->preeditString(), event->attributes());
-        cut.setCommitString(event->commitString().left(roomLeft()), event->replacementStart(),
-                            event->replacementLength());
+        cut.setCommitString(fit, event->replacementStart(), event->replacementLength());
         QLineEdit::inputMethodEvent(&cut);
         return;
     }

@@ -16,6 +16,9 @@ public:
     // 0 means no limit.
     void LimitText(int maxChars) { m_limit = maxChars; }
     int TextLimit() const { return m_limit; }
+    // An edit that does not scroll sideways: the user's input also stops
+    // where the text would no longer fit the visible width.
+    void StopAtVisibleWidth(bool stop) { m_stopAtWidth = stop; }
 
     // Inserts as much of text as the limit leaves room for, replacing the
     // selection, as a user's paste does.
@@ -29,6 +32,11 @@ protected:
 
 private:
     int roomLeft() const;
+    // The longest start of insertion that the limits leave room for at the
+    // cursor, replacing the selection.
+    QString fitting(const QString& insertion) const;
+    int visibleTextWidth() const;
 
     int m_limit = 0;
+    bool m_stopAtWidth = false;
 };

@@ -1,0 +1,229 @@
+#include "ModalAnswer.h"
+#include "TableTest.h"
+#include "TempHome.h"
+#include "resources/ResourceIds.h"
+#include "tools_menu/CAEApp.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+class AddEditMenuItemTest : public ::testing::Test
+{
+protected:
+    // Opens the dialog as Edit does, with the texts of a row.
+    static std::unique_ptr<CAEApp> open(const QString& caption = {},
+                                        const QString& application = {},
+                                        const QString& parameters = {})
+    {
+        auto dialog = std::make_unique<CAEApp>();
+        dialog->m_strCaption = caption;
+        dialog->m_strApplication = application;
+        dialog->m_strParameters = parameters;
+        dialog->Create();
+        dialog->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        return dialog;
+    }
+
+    static QLineEdit* edit(CAEApp& dialog, int id)
+    {
+        return qobject_cast<QLineEdit*>(dialog.GetDlgItem(id));
+    }
+
+    TempHome home;
+};
+
+TEST_F(AddEditMenuItemTest, OpensWithTheRowsTextsAndTheFocusInTheCaption)
+{
+    auto dialog = open(QStringLiteral("Ping"), QStringLiteral("ping"), QStringLiteral("-c 4 %val"));
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Add/Edit Menu Item"));
+    EXPECT_EQ(edit(*dialog, IDC_ENTRY_CAPTION)->text(), QStringLiteral("Ping"));
+    EXPECT_EQ(edit(*dialog, IDC_ENTRY_APPLICATION)->text(), QStringLiteral("ping"));
+    EXPECT_EQ(edit(*dialog, IDC_ENTRY_PARAMETERS)->text(), QStringLiteral("-c 4 %val"));
+    EXPECT_EQ(QApplication::focusWidget(), edit(*dialog, IDC_ENTRY_CAPTION));
+
+    // Tab moves among the three edits only.
+    for (int id : {IDC_ENTRY_APPLICATION, IDC_ENTRY_PARAMETERS, IDC_ENTRY_CAPTION}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), edit(*dialog, id));
+    }
+
+    EXPECT_EQ(dialog->m_btnOK->text(), QStringLiteral("OK"));
+    EXPECT_FALSE(dialog->m_btnOK->icon().isNull());
+    EXPECT_TRUE(dialog->m_btnOK->isDefault());
+    EXPECT_EQ(dialog->m_btnCancel->text(), QStringLiteral("Cancel"));
+    EXPECT_FALSE(dialog->m_btnCancel->icon().isNull());
+}
+
+TEST_F(AddEditMenuItemTest, EnterInAnyFieldActsAsOkAndReturnsWhatWasTyped)
+{
+    auto dialog = open(QStringLiteral("Ping"));
+    // The field that gets the focus on opening has its text selected, so
+    // typing at once replaces it; End keeps it.
+    EXPECT_EQ(edit(*dialog, IDC_ENTRY_CAPTION)->selectedText(), QStringLiteral("Ping"));
+    QTest::keyClick(edit(*dialog, IDC_ENTRY_CAPTION), Qt::Key_End);
+    QTest::keyClicks(edit(*dialog, IDC_ENTRY_CAPTION), QStringLiteral(" 4"));
+    QTest::keyClicks(edit(*dialog, IDC_ENTRY_APPLICATION), QStringLiteral("ping"));
+    QTest::keyClicks(edit(*dialog, IDC_ENTRY_PARAMETERS), QStringLiteral("-c 4 \"%val\""));
+    QTest::keyClick(edit(*dialog, IDC_ENTRY_PARAMETERS), Qt::Key_Return);
+    EXPECT_EQ(dialog->result(), IDOK);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->m_strCaption, QStringLiteral("Ping 4"));
+    EXPECT_EQ(dialog->m_strApplication, QStringLiteral("ping"));
+    EXPECT_EQ(dialog->m_strParameters, QStringLiteral("-c 4 \"%val\""));
+}
+
+TEST_F(AddEditMenuItemTest, CancelAfterTypingReturnsNothing)
+{
+    auto dialog = open(QStringLiteral("Ping"), QStringLiteral("ping"));
+    QTest::keyClicks(edit(*dialog, IDC_ENTRY_CAPTION), QStringLiteral("xyz"));
+    QTest::keyClicks(edit(*dialog, IDC_ENTRY_PARAMETERS), QStringLiteral("%val"));
+    QTest::mouseClick(dialog->m_btnCancel, Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), IDCANCEL);
+    EXPECT_EQ(dialog->m_strCaption, QStringLiteral("Ping"));
+    EXPECT_EQ(dialog->m_strApplication, QStringLiteral("ping"));
+    EXPECT_EQ(dialog->m_strParameters, QString());
+}
+
+TEST_F(AddEditMenuItemTest, TypingInTheCaptionStopsAtTheVisibleWidth)
+{
+    auto dialog = open();
+    QLineEdit* caption = edit(*dialog, IDC_ENTRY_CAPTION);
+    const QString typed(200, u'W');
+    QTest::keyClicks(caption, typed);
+    const QString kept = caption->text();
+    EXPECT_FALSE(kept.isEmpty());
+    EXPECT_LT(kept.size(), typed.size());
+    EXPECT_LE(caption->fontMetrics().horizontalAdvance(kept), caption->contentsRect().width());
+    // Narrow letters still fit where the wide ones stopped.
+    caption->clear();
+    QTest::keyClicks(caption, QString(kept.size(), u'i'));
+    EXPECT_EQ(caption->text().size(), kept.size());
+
+    // The application and the parameter line scroll, so they take it all.
+    QTest::keyClicks(edit(*dialog, IDC_ENTRY_PARAMETERS), typed);
+    EXPECT_EQ(edit(*dialog, IDC_ENTRY_PARAMETERS)->text(), typed);
+}
+
+TEST_F(AddEditMenuItemTest, ALongerCaptionGivenByEditIsKeptWhole)
+{
+    const QString longCaption(120, u'W');
+    auto dialog = open(longCaption);
+    EXPECT_EQ(edit(*dialog, IDC_ENTRY_CAPTION)->text(), longCaption);
+    QTest::mouseClick(dialog->m_btnOK, Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), IDOK);
+    EXPECT_EQ(dialog->m_strCaption, longCaption);
+}
+
+TEST_F(AddEditMenuItemTest, BrowseKeepsWhatWasTypedAndTakesTheChosenPath)
+{
+    auto dialog = open(QString(), QStringLiteral("/usr/bin/ping"));
+    QStringList asked;
+    QString answer = QStringLiteral("/opt/tools/bin/probe");
+    dialog->SetFilePicker([&](QWidget* parent, const QString& folder, const QString& filter) {
+        EXPECT_EQ(parent, dialog.get());
+        asked.append(folder);
+        asked.append(filter);
+        return answer;
+    });
+    QTest::keyClicks(edit(*dialog, IDC_ENTRY_CAPTION), QStringLiteral("Probe"));
+    QTest::keyClicks(edit(*dialog, IDC_ENTRY_PARAMETERS), QStringLiteral("%val"));
+    QTest::mouseClick(qobject_cast<QPushButton*>(dialog->GetDlgItem(IDC_ENTRY_BROWSE)),
+                      Qt::LeftButton);
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("/usr/bin"), QStringLiteral("All Files (*)")}));
+    EXPECT_EQ(edit(*dialog, IDC_ENTRY_CAPTION)->text(), QStringLiteral("Probe"));
+    EXPECT_EQ(edit(*dialog, IDC_ENTRY_APPLICATION)->text(), answer);
+    EXPECT_EQ(edit(*dialog, IDC_ENTRY_PARAMETERS)->text(), QStringLiteral("%val"));
+
+    // A cancelled picker leaves the fields as they are, typed text included.
+    answer.clear();
+    QTest::keyClicks(edit(*dialog, IDC_ENTRY_PARAMETERS), QStringLiteral(" -v"));
+    QTest::mouseClick(qobject_cast<QPushButton*>(dialog->GetDlgItem(IDC_ENTRY_BROWSE)),
+                      Qt::LeftButton);
+    EXPECT_EQ(edit(*dialog, IDC_ENTRY_APPLICATION)->text(), QStringLiteral("/opt/tools/bin/probe"));
+    EXPECT_EQ(edit(*dialog, IDC_ENTRY_PARAMETERS)->text(), QStringLiteral("%val -v"));
+}
+
+// Sets PATH for one test and puts the old value back.
+class ScopedPath
+{
+public:
+    explicit ScopedPath(const QString& path) : m_old(qgetenv("PATH"))
+    {
+        qputenv("PATH", path.toLocal8Bit());
+    }
+    ~ScopedPath() { qputenv("PATH", m_old); }
+
+private:
+    QByteArray m_old;
+};
+
+TEST_F(AddEditMenuItemTest, BrowseStartsInTheFolderOfTheEnteredApplicationOrElseUsrBin)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString tool = folder.filePath(QStringLiteral("mytool"));
+    QFile file(tool);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\n");
+    file.close();
+    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    const ScopedPath path(folder.path());
+
+    const std::pair<QString, QString> cases[] = {
+        {{}, QStringLiteral("/usr/bin")},
+        {QStringLiteral("   "), QStringLiteral("/usr/bin")},
+        {tool, folder.path()},
+        // A document or a program not yet created: its folder still serves.
+        {folder.filePath(QStringLiteral("notes.txt")), folder.path()},
+        {QStringLiteral("/no/such/folder/tool"), QStringLiteral("/usr/bin")},
+        // A bare name is looked up on PATH, as it would be launched.
+        {QStringLiteral("mytool"), folder.path()},
+        {QStringLiteral("no-such-tool-here"), QStringLiteral("/usr/bin")},
+    };
+    for (const auto& [application, expected] : cases) {
+        EXPECT_EQ(QDir(CAEApp::BrowseStartFolder(application)).canonicalPath(),
+                  QDir(expected).canonicalPath())
+            << application.toStdString();
+    }
+}
+
+TEST_F(AddEditMenuItemTest, TheFileDialogOffersEveryFileAndReturnsTheFullPath)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString chosen = folder.filePath(QStringLiteral("probe"));
+    QFile file(chosen);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    auto dialog = open(QString(), folder.filePath(QStringLiteral("old-tool")));
+    auto answer = WhenModal<QFileDialog>([&](QFileDialog& files) {
+        EXPECT_EQ(QDir(files.directory()).canonicalPath(), QDir(folder.path()).canonicalPath());
+        EXPECT_EQ(files.nameFilters(), QStringList{QStringLiteral("All Files (*)")});
+        EXPECT_EQ(files.fileMode(), QFileDialog::ExistingFile);
+        files.selectFile(QStringLiteral("probe"));
+        static_cast<QDialog&>(files).accept();
+    });
+    QTest::mouseClick(qobject_cast<QPushButton*>(dialog->GetDlgItem(IDC_ENTRY_BROWSE)),
+                      Qt::LeftButton);
+    ASSERT_TRUE(answer->answered());
+    EXPECT_EQ(QDir(edit(*dialog, IDC_ENTRY_APPLICATION)->text()).canonicalPath(),
+              QDir(chosen).canonicalPath());
+    EXPECT_TRUE(QDir::isAbsolutePath(edit(*dialog, IDC_ENTRY_APPLICATION)->text()));
+}
+
+} // namespace
