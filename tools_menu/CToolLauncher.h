@@ -13,7 +13,8 @@ struct ToolMenuEntry;
 // "%val" replaced inside each of them (see SplitParameterLine), so the value
 // arrives as text inside arguments and can never run anything.
 //
-// What the application names decides how it is opened:
+// What the application names (blanks around it ignored) decides how it is
+// opened:
 // - empty (or blanks only): nothing happens;
 // - a name without '/' found on PATH, as a shell finds commands: that program
 //   is started detached with the argument list;
