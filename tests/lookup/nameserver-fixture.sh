@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# Runs a command against a real name server that only it can reach.
+#
+#   nameserver-fixture.sh COMMAND [ARGS...]
+#
+# Makes a network namespace of its own (a unique name per run), gives it a
+# veth pair with an IPv4 and an IPv6 address (without a non-loopback address
+# glibc's address-configuration filtering can hide answers), its own hosts
+# file, nsswitch.conf and resolv.conf through /etc/netns/NAME/, and runs
+# dnsmasq inside it on loopback, serving the zone nimbrel.test and its
+# reverse zones and nothing else: it has no upstream, so no query ever leaves
+# the namespace. Then it runs COMMAND inside the namespace twice:
+#
+#   NIMBREL_NAMESERVER=answering  resolv.conf points at dnsmasq;
+#   NIMBREL_NAMESERVER=silent     resolv.conf points at an address on the
+#                                 namespace's link whose packets vanish, so
+#                                 every query hangs until glibc gives up.
+#
+# The zone (what the tests compare against getent):
+#   many.nimbrel.test    20 IPv4 addresses 192.0.2.10-29, each reversing to
+#                        hostNN.nimbrel.test
+#   many6.nimbrel.test   17 IPv6 addresses 2001:db8::100:1-17, each
+#                        reversing to host6-NN.nimbrel.test
+#   v6only.nimbrel.test  IPv6 only: 2001:db8::6:1 and 2001:db8::6:2
+#   dual.nimbrel.test    192.0.2.40 and 2001:db8::40
+#   norev.nimbrel.test   192.0.2.200 and 2001:db8::c8, which have no reverse
+#                        name
+#   missing.nimbrel.test does not exist
+#
+# Everything made is removed on exit, whatever the command's outcome. It must
+# run as root (it creates a namespace); otherwise it fails rather than skips.
+# Exits with the first failing run's status, else 0.
+set -euo pipefail
+
+fail() {
+    echo "nameserver-fixture: $*" >&2
+    exit 1
+}
+
+[ $# -ge 1 ] || fail "usage: $0 COMMAND [ARGS...]"
+[ "$(id -u)" -eq 0 ] ||
+    fail "must run as root: it creates a network namespace with its own name server (run the tests as root, as CI does)"
+for tool in ip dnsmasq getent timeout; do
+    command -v "$tool" >/dev/null || fail "'$tool' is missing (packages iproute2, dnsmasq-base)"
+done
+
+NS="nimbrel-$$-$RANDOM"
+ETC="/etc/netns/$NS"
+WORK="$(mktemp -d "${TMPDIR:-/tmp}/nimbrel-ns.XXXXXX")"
+DNSMASQ_PID=""
+
+# The address the silent variant asks: on the namespace's link, with a fixed
+# neighbour entry for a hardware address nobody has, so queries are sent and
+# silently dropped by the peer (an unreachable or blackhole route would fail
+# at once instead of hanging).
+SILENT_SERVER=192.0.2.53
+
+cleanup() {
+    local status=$?
+    trap - EXIT INT TERM
+    if [ -n "$DNSMASQ_PID" ]; then
+        kill "$DNSMASQ_PID" 2>/dev/null || true
+        wait "$DNSMASQ_PID" 2>/dev/null || true
+    fi
+    ip netns del "$NS" 2>/dev/null || true
+    rm -rf "$ETC" "$WORK"
+    rmdir /etc/netns 2>/dev/null || true
+    exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+in_ns() {
+    ip netns exec "$NS" "$@"
+}
+
+mkdir -p "$ETC"
+ip netns add "$NS"
+ip -n "$NS" link set lo up
+ip -n "$NS" link add veth0 type veth peer name veth1
+ip -n "$NS" addr add 192.0.2.1/24 dev veth0
+ip -n "$NS" addr add 2001:db8::1/64 dev veth0 nodad
+ip -n "$NS" link set veth0 up
+ip -n "$NS" link set veth1 up
+ip -n "$NS" neigh add "$SILENT_SERVER" lladdr 02:00:00:00:00:53 dev veth0 nud permanent
+
+printf '127.0.0.1 localhost\n::1 localhost\n' >"$ETC/hosts"
+printf 'hosts: files dns\n' >"$ETC/nsswitch.conf"
+
+zone="$WORK/zone.hosts"
+: >"$zone"
+for i in $(seq 10 29); do
+    echo "192.0.2.$i host$i.nimbrel.test many.nimbrel.test" >>"$zone"
+done
+for i in $(seq 1 17); do
+    printf '2001:db8::100:%x host6-%d.nimbrel.test many6.nimbrel.test\n' "$i" "$i" >>"$zone"
+done
+
+in_ns dnsmasq --keep-in-foreground --conf-file=/dev/null --user=root --pid-file= \
+    --listen-address=127.0.0.1 --bind-interfaces --port=53 \
+    --no-resolv --no-hosts --addn-hosts="$zone" \
+    --local=/nimbrel.test/ --local=/2.0.192.in-addr.arpa/ --local=/8.b.d.0.1.0.0.2.ip6.arpa/ \
+    --host-record=v6only.nimbrel.test,2001:db8::6:1 \
+    --host-record=v6only.nimbrel.test,2001:db8::6:2 \
+    --host-record=dual.nimbrel.test,192.0.2.40,2001:db8::40 \
+    --address=/norev.nimbrel.test/192.0.2.200 \
+    --address=/norev.nimbrel.test/2001:db8::c8 \
+    --log-facility="$WORK/dnsmasq.log" &
+DNSMASQ_PID=$!
+
+answering() {
+    printf 'nameserver 127.0.0.1\nsearch nimbrel.test\n' >"$ETC/resolv.conf"
+}
+silent() {
+    printf 'nameserver %s\nsearch nimbrel.test\n' "$SILENT_SERVER" >"$ETC/resolv.conf"
+}
+
+# The fixture checks its own promises before any test relies on them.
+answering
+for _ in $(seq 50); do
+    in_ns getent hosts dual.nimbrel.test >/dev/null 2>&1 && break
+    sleep 0.1
+done
+count=$(in_ns getent ahostsv4 many.nimbrel.test | awk '{print $1}' | sort -u | wc -l)
+[ "$count" -eq 20 ] || fail "dnsmasq serves $count addresses for many.nimbrel.test, not 20 ($(cat "$WORK/dnsmasq.log"))"
+silent
+if in_ns timeout 2 getent hosts dual.nimbrel.test >/dev/null 2>&1; [ $? -ne 124 ]; then
+    fail "the silent name server does not hang"
+fi
+
+status=0
+answering
+in_ns env NIMBREL_NAMESERVER=answering NIMBREL_NAMESERVER_NETNS="$NS" "$@" || status=$?
+silent
+in_ns env NIMBREL_NAMESERVER=silent NIMBREL_NAMESERVER_NETNS="$NS" "$@" || { [ $status -ne 0 ] || status=$?; }
+exit $status
