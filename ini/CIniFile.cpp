@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -90,12 +91,19 @@ uint32_t parseNumber(QStringView text)
     return negative ? 0u - result : result;
 }
 
-IniDocument readDocument(const QString& path)
+// The file's content: an empty document when there is no file, nothing when
+// the file exists but cannot be read whole.
+std::optional<IniDocument> readDocument(const QString& path)
 {
     QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return {};
-    return IniDocument::fromBytes(file.readAll());
+    if (!file.exists())
+        return IniDocument();
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return IniDocument::fromBytes(bytes);
 }
 
 bool isReadOnly(const QFileInfo& info)
@@ -131,24 +139,19 @@ template <typename Change> bool updateFile(const QString& path, Change change)
     if (!lockWithin(lock, kLockWaitMs))
         return false;
 
-    IniDocument doc;
     const QFileInfo info(path);
-    if (info.exists()) {
-        QFile file(path);
-        if (isReadOnly(info) || !file.open(QIODevice::ReadOnly))
-            return false;
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return false;
-        doc = IniDocument::fromBytes(bytes);
-    }
-    if (!change(doc))
+    if (info.exists() && isReadOnly(info))
+        return false;
+    std::optional<IniDocument> doc = readDocument(path);
+    if (!doc)
+        return false;
+    if (!change(*doc))
         return true;
 
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray bytes = doc.toBytes();
+    const QByteArray bytes = doc->toBytes();
     if (out.write(bytes) != bytes.size()) {
         out.cancelWriting();
         return false;
@@ -169,7 +172,8 @@ void CIniFile::SetFileName(QString path)
 
 QString CIniFile::GetString(QString section, QString key, QString defaultValue) const
 {
-    return cutValue(readDocument(m_strFileName).value(section, key).value_or(defaultValue));
+    const IniDocument doc = readDocument(m_strFileName).value_or(IniDocument());
+    return cutValue(doc.value(section, key).value_or(defaultValue));
 }
 
 uint32_t CIniFile::GetNumber(QString section, QString key) const

@@ -139,13 +139,6 @@ std::optional<QString> IniDocument::value(QStringView section, QStringView key) 
     return decodeValue(trimBlanks(QStringView(line.text).sliced(line.valueOffset)));
 }
 
-bool IniDocument::hasSection(QStringView section) const
-{
-    qsizetype header = -1;
-    findEntries(section, {}, &header);
-    return header >= 0;
-}
-
 bool IniDocument::setValue(QStringView section, QStringView key, QStringView value)
 {
     if (!isWritableSection(section) || !isWritableKey(key))

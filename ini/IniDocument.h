@@ -71,7 +71,6 @@ public:
     // The decoded value of the first entry of key in section, uncut, or
     // nothing when there is no such section or entry.
     std::optional<QString> value(QStringView section, QStringView key) const;
-    bool hasSection(QStringView section) const;
 
     // The changes below return true when the document changed and false
     // when it already held the result or a name is not writable (see

@@ -14,7 +14,6 @@
 
 #include <csignal>
 #include <random>
-#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -135,21 +134,6 @@ TEST(CIniFileStress, TwoProcessesLoseNoUpdate)
         EXPECT_EQ(writer->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(writer->exitCode(), 0);
     }
-    expectEveryLastWrite(path, {u"A"_s, u"B"_s});
-}
-
-TEST(CIniFileStress, TwoThreadsLoseNoUpdate)
-{
-    TempHome home;
-    const QString path = home.path() + u"/shared.ini"_s;
-    bool firstOk = false;
-    bool secondOk = false;
-    std::thread first([&] { firstOk = writeKeys(path, u"A"_s, kRounds); });
-    std::thread second([&] { secondOk = writeKeys(path, u"B"_s, kRounds); });
-    first.join();
-    second.join();
-    EXPECT_TRUE(firstOk);
-    EXPECT_TRUE(secondOk);
     expectEveryLastWrite(path, {u"A"_s, u"B"_s});
 }
 

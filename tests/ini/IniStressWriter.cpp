@@ -1,4 +1,5 @@
 #include "IniStress.h"
+#include "ini/CIniFile.h"
 
 #include <QCoreApplication>
 
@@ -10,6 +11,45 @@
 //   ini_stress_writer keys <file> <prefix> <rounds>
 // Exit status 0 when all writes succeeded, 1 on a failed write, 2 on a usage
 // error.
+namespace {
+
+// Goes on from the round the file holds and prints "ready" once the first
+// round is written. Returns only when a write fails.
+void runChurn(const QString& path)
+{
+    CIniFile ini;
+    ini.SetFileName(path);
+    uint32_t round = ini.GetNumber(QStringLiteral("Meta"), QStringLiteral("round"));
+    for (bool first = true;; first = false) {
+        ++round;
+        ini.ClearSectionBuffer();
+        for (int entry = 0; entry < kChurnEntries; ++entry)
+            ini.AddToSectionBuffer(churnKey(entry), churnValue(round, entry));
+        if (!ini.WriteSection(QStringLiteral("Data")) ||
+            !ini.WriteNumber(QStringLiteral("Meta"), QStringLiteral("round"), round))
+            return;
+        if (first) {
+            std::puts("ready");
+            std::fflush(stdout);
+        }
+    }
+}
+
+// Each round a separate write; false at the first failed one.
+bool writeKeys(const QString& path, const QString& prefix, int rounds)
+{
+    CIniFile ini;
+    ini.SetFileName(path);
+    for (int round = 1; round <= rounds; ++round) {
+        if (!ini.WriteString(QStringLiteral("Shared"), keySlotName(prefix, round % kKeySlots),
+                             keyValue(prefix, round)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
