@@ -56,6 +56,7 @@ void CNimbrelDlg::takeLookupResult(const LookupResult& result)
 void CNimbrelDlg::OnLookup()
 {
     UpdateData(true);
+    RecordQuery();
 
     std::fill(m_addresses.begin(), m_addresses.end(), QString());
     std::fill(m_hostNames.begin(), m_hostNames.end(), QString());

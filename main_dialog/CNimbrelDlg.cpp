@@ -71,12 +71,21 @@ const MessageMap& CNimbrelDlg::GetMessageMap() const
         OnCommandEntry(IDOK, &CNimbrelDlg::OnOK),
         OnCommandEntry(IDCANCEL, &CNimbrelDlg::OnCancel),
         OnCommandEntry(IDC_LOOKUP, &CNimbrelDlg::OnLookup),
+        OnCommandEntry(IDC_COPY_IP, &CNimbrelDlg::OnCopyIp),
+        OnCommandEntry(IDC_COPY_HOST, &CNimbrelDlg::OnCopyHost),
+        OnNotifyEntry(NM_CLICK, IDC_HOME_LINK, &CNimbrelDlg::OnClickHomePageLink),
         OnMessageEntry(WM_LOOKUP_DONE, &CNimbrelDlg::OnLookupDone),
         OnNotifyEntry(UDN_DELTAPOS, IDC_RECORD_SPIN, &CNimbrelDlg::OnRecordStep),
         OnCommandEntry(IDC_IPV4, &CNimbrelDlg::OnRadioIPv4),
         OnCommandEntry(IDC_IPV6, &CNimbrelDlg::OnRadioIPv6),
+        OnCommandEntry(IDC_CLEAR_INPUT, &CNimbrelDlg::OnClearInput),
+        OnCommandEntry(IDC_PASTE_INPUT, &CNimbrelDlg::OnPasteInput),
+        OnCommandEntry(IDC_CLEAR_HISTORY, &CNimbrelDlg::OnClearHistory),
         OnCommandEntry(IDC_STOP, &CNimbrelDlg::OnStopLookup),
+        OnControlEntry(CBN_SELCHANGE, IDC_INPUT, &CNimbrelDlg::OnHistorySelChange),
+        OnControlEntry(CBN_DROPDOWN, IDC_INPUT, &CNimbrelDlg::OnHistoryDropDown),
         OnCommandRangeEntry(IDC_TOOLS_IP, IDC_TOOLS_INPUT, &CNimbrelDlg::OnToolsButton),
+        OnNotifyEntry(NM_CLICK, IDC_HELP_LINK, &CNimbrelDlg::OnClickHelpLink),
     };
     return map;
 }
@@ -111,6 +120,7 @@ bool CNimbrelDlg::OnInitDialog()
     m_Progress->setRange(0, kProgressMaximum);
     EnableDlgItem(IDC_STOP, false);
     setButtonImages();
+    LoadHistory();
     addToolTips();
     loadIpVersion();
     UpdateData(false);

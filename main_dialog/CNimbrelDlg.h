@@ -13,6 +13,7 @@
 // back; the spin arrows then step through the records. Stop abandons the
 // worker without waiting: whatever it still produces is dropped.
 
+#include "help/HomePageLink.h"
 #include "ini/CIniFile.h"
 #include "main_dialog/MenuIconBitmap.h"
 #include "platform/CDialog.h"
@@ -94,6 +95,8 @@ public:
 
     // The resolver the next lookups go through (the system's by default).
     void SetResolver(std::shared_ptr<Resolver> resolver);
+    // What the home-page link opens its URL with (the web browser by default).
+    void SetUrlOpener(UrlOpener opener);
     // What the Tools popup starts its entries with (tests watch launches).
     void SetToolLauncher(CToolLauncher launcher);
     // The Tools popup filled from MenuConf.ini, ready to show: the entries'
@@ -114,6 +117,23 @@ protected:
     void OnRecordStep(NMHDR* pNMHDR, LRESULT* pResult);
     void OnStopLookup();
 
+    // Fills m_History from History.ini (window creation).
+    void LoadHistory();
+    // Puts m_strInput at the top of the history and rewrites History.ini
+    // (start of every lookup).
+    void RecordQuery();
+    void OnHistoryDropDown();
+    void OnHistorySelChange();
+    void OnClearHistory();
+
+    void OnCopyIp();
+    void OnCopyHost();
+    void OnPasteInput();
+    void OnClearInput();
+
+    void OnClickHomePageLink(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnClickHelpLink(NMHDR* pNMHDR, LRESULT* pResult);
+
     void OnToolsButton(int id);
 
 private:
@@ -125,6 +145,7 @@ private:
     // the cap on lingering abandoned lookups holds across lookups.
     LookupRunner* m_lookupRunner = nullptr;
     std::shared_ptr<Resolver> m_resolver;
+    UrlOpener m_urlOpener;
     CToolLauncher m_toolLauncher;
 
     void setButtonImages();

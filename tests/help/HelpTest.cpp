@@ -1,0 +1,202 @@
+// The Help link and window, the home-page link and the program's version,
+// clicked in the real window. The home page goes to a recording opener; no
+// browser starts.
+
+#include "TempHome.h"
+#include "help/CEULADlg.h"
+#include "help/CGlobalFunctions.h"
+#include "main_dialog/CNimbrelDlg.h"
+#include "platform/LinkControl.h"
+#include "resources/ResourceIds.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFocusEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+QByteArray helpDocumentBytes()
+{
+    QFile file(QStringLiteral(":/help/Help.txt"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A click on the link's text, as the mouse does it.
+void clickLink(CNimbrelDlg& dialog, int id)
+{
+    QWidget* link = dialog.GetDlgItem(id);
+    QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(4, link->height() / 2));
+}
+
+class HelpTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dialog = std::make_unique<CNimbrelDlg>();
+        dialog->SetUrlOpener([this](const QUrl& url) { opened << url.toString(); });
+        dialog->Create();
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    }
+
+    // Clicks Help and runs inspect on the Help window while it is open;
+    // inspect must close it. Returns whether a Help window showed.
+    bool withHelpWindow(const std::function<void(CEULADlg&)>& inspect)
+    {
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* help = qobject_cast<CEULADlg*>(QApplication::activeModalWidget());
+            if (!help)
+                return;
+            shown = true;
+            // (qWaitForWindowActive is satisfied by the active owner of a
+            // transient window.)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == help; }));
+            inspect(*help);
+            // Never leave the test hanging in the modal loop.
+            if (help->isVisible())
+                help->done(-1);
+        });
+        clickLink(*dialog, IDC_HELP_LINK);
+        return shown;
+    }
+
+    static QPlainTextEdit* textBox(CEULADlg& help)
+    {
+        return qobject_cast<QPlainTextEdit*>(help.GetDlgItem(IDC_HELP_TEXT));
+    }
+
+    TempHome home;
+    std::unique_ptr<CNimbrelDlg> dialog;
+    QStringList opened;
+};
+
+TEST(HelpDocumentTest, IsAsciiWithCrLfLineEnds)
+{
+    const QByteArray bytes = helpDocumentBytes();
+    ASSERT_GT(bytes.size(), 1000);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if (c == '\r') {
+            ASSERT_TRUE(i + 1 < bytes.size() && bytes.at(i + 1) == '\n') << "lone CR at " << i;
+            ++i;
+            continue;
+        }
+        ASSERT_TRUE(c >= 0x20 && c <= 0x7e) << "byte " << int(c) << " at " << i;
+    }
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+}
+
+TEST_F(HelpTest, HelpShowsTheDocumentLineForLineUnselected)
+{
+    const QStringList lines =
+        QString::fromLatin1(helpDocumentBytes()).split(QStringLiteral("\r\n"));
+    const bool shown = withHelpWindow([&](CEULADlg& help) {
+        QPlainTextEdit* box = textBox(help);
+        ASSERT_NE(box, nullptr);
+        QStringList shownLines;
+        for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next())
+            shownLines << block.text();
+        EXPECT_EQ(shownLines, lines);
+        EXPECT_TRUE(box->isReadOnly());
+        EXPECT_EQ(box->lineWrapMode(), QPlainTextEdit::NoWrap);
+        EXPECT_EQ(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        EXPECT_GT(box->verticalScrollBar()->maximum(), 0);
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_FALSE(box->textCursor().hasSelection());
+
+        // Focus coming back to a selected text leaves it unselected.
+        box->selectAll();
+        QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &focusIn);
+        EXPECT_FALSE(box->textCursor().hasSelection());
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(HelpTest, EnterAndEscCloseAndEachClickOpensAFreshWindow)
+{
+    const std::pair<Qt::Key, int> keys[] = {
+        {Qt::Key_Escape, IDCANCEL}, {Qt::Key_Return, IDOK}, {Qt::Key_Enter, IDOK}};
+    for (const auto& [key, expected] : keys) {
+        int result = 0;
+        const bool shown = withHelpWindow([&, key = key](CEULADlg& help) {
+            // Whatever a former window showed, a new one starts at the top.
+            EXPECT_EQ(textBox(help)->verticalScrollBar()->value(), 0);
+            textBox(help)->verticalScrollBar()->setValue(5);
+            QObject::connect(&help, &QDialog::finished, [&](int code) { result = code; });
+            QTest::keyClick(textBox(help), key);
+            EXPECT_FALSE(help.isVisible());
+        });
+        EXPECT_TRUE(shown) << key;
+        EXPECT_EQ(result, expected) << key;
+        // The window is gone once closed.
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            EXPECT_EQ(qobject_cast<CEULADlg*>(widget), nullptr);
+    }
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST(VersionTest, FourPartVersionOfThisRelease)
+{
+    uint32_t major = 9, minor = 9, build = 9, revision = 9;
+    EXPECT_TRUE(CGlobalFunctions::GetFileVersion(major, minor, build, revision));
+    EXPECT_EQ(std::vector<uint32_t>({major, minor, build, revision}),
+              std::vector<uint32_t>({1, 8, 0, 0}));
+    EXPECT_EQ(CGlobalFunctions::GetFileVersionString(), QStringLiteral("1.8.0.0"));
+}
+
+TEST_F(HelpTest, HomePageLinkOpensItsAddressWithTheVersion)
+{
+    clickLink(*dialog, IDC_HOME_LINK);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("https://caldrimo.example/nimbrel/?ver=1.8.0.0")});
+}
+
+struct HrefCase
+{
+    const char* name;
+    const char* href;
+    const char* expected; // nullptr: nothing is opened
+};
+
+class HomePageHrefTest : public HelpTest, public ::testing::WithParamInterface<HrefCase>
+{
+};
+
+TEST_P(HomePageHrefTest, OnlyWebAddressesAreOpened)
+{
+    dialog->SetDlgItemText(
+        IDC_HOME_LINK,
+        QStringLiteral("<a href=\"%1\">home page</a>").arg(QString::fromLatin1(GetParam().href)));
+    clickLink(*dialog, IDC_HOME_LINK);
+    const QStringList expected =
+        GetParam().expected ? QStringList{QString::fromLatin1(GetParam().expected)} : QStringList{};
+    EXPECT_EQ(opened, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hrefs, HomePageHrefTest,
+    ::testing::Values(HrefCase{"http", "http://caldrimo.example/",
+                               "http://caldrimo.example/?ver=1.8.0.0"},
+                      HrefCase{"upper_case_scheme", "HTTPS://caldrimo.example/n",
+                               "https://caldrimo.example/n?ver=1.8.0.0"},
+                      HrefCase{"file", "file:///usr/bin/xterm", nullptr},
+                      HrefCase{"javascript", "javascript:alert(1)", nullptr},
+                      HrefCase{"other_scheme", "smb://caldrimo.example/share", nullptr},
+                      HrefCase{"no_host", "https:///path", nullptr},
+                      HrefCase{"empty", "", nullptr}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace

@@ -1,0 +1,232 @@
+// History.ini without a window: what is read, what a lookup's query does to
+// the stored history, Clear History, and two writers at once.
+
+#include "history/HistoryFile.h"
+
+#include "TempHome.h"
+#include "ini/CIniFile.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+const QString kDataDir = QStringLiteral(HISTORY_TEST_DATA);
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Whether the file holds nothing but the two sections, nrec and ind-0 to
+// ind-<nrec-1>: a line break in a stored query must not have made a line of
+// its own.
+testing::AssertionResult hasHistoryStructure(const QString& path)
+{
+    static const QRegularExpression line(
+        QStringLiteral("^(\\[main\\]|\\[History\\]|nrec=\\d+|ind-(\\d+)=.*)$"));
+    const QString text = QString::fromUtf8(readAll(path));
+    int entries = 0;
+    for (const QString& row :
+         text.split(QRegularExpression(QStringLiteral("\r\n|\n")), Qt::SkipEmptyParts)) {
+        const auto match = line.match(row);
+        if (!match.hasMatch())
+            return testing::AssertionFailure() << "stray line: " << row.toStdString();
+        if (match.capturedLength(2) > 0)
+            ++entries;
+    }
+    CIniFile ini;
+    ini.SetFileName(path);
+    const uint32_t count = ini.GetNumber(QStringLiteral("main"), QStringLiteral("nrec"));
+    if (static_cast<uint32_t>(entries) != count)
+        return testing::AssertionFailure() << entries << " entries, nrec=" << count;
+    return testing::AssertionSuccess();
+}
+
+class HistoryFileTest : public ::testing::Test
+{
+protected:
+    HistoryFileTest() { ini.SetFileName(path); }
+
+    void copyFixture(const QString& name)
+    {
+        ASSERT_TRUE(QFile::copy(kDataDir + u'/' + name, path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    QString stored(const QString& key) const
+    {
+        return ini.GetString(QStringLiteral("History"), key, QStringLiteral("<absent>"));
+    }
+
+    TempHome home;
+    const QString path = home.path() + QStringLiteral("/History.ini");
+    CIniFile ini;
+};
+
+struct ReadCase
+{
+    const char* name;
+    const char* fixture; // nullptr: no file
+    QStringList expected;
+};
+
+class HistoryReadTest : public HistoryFileTest, public ::testing::WithParamInterface<ReadCase>
+{
+};
+
+TEST_P(HistoryReadTest, ReadsWhatTheWindowLoadsAndTheListShows)
+{
+    if (GetParam().fixture)
+        copyFixture(QString::fromLatin1(GetParam().fixture));
+    EXPECT_EQ(ReadHistoryFile(ini), GetParam().expected);
+    const QStringList listItems =
+        GetParam().expected.isEmpty() ? QStringList{QString()} : GetParam().expected;
+    EXPECT_EQ(HistoryListItems(ini), listItems);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HistoryReadTest,
+    ::testing::Values(ReadCase{"no_file", nullptr, {}},
+                      ReadCase{"nrec_25",
+                               "nrec_25.ini",
+                               {"query0", "query1", "query2", "query3", "query4", "query5",
+                                "query6", "query7", "query8", "query9"}},
+                      ReadCase{"nrec_not_a_number", "nrec_not_a_number.ini", {}},
+                      ReadCase{"missing_entry", "missing_entry.ini", {"alpha", "", "gamma"}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+struct RecordCase
+{
+    const char* name;
+    const char* fixture; // nullptr: no file
+    QStringList queries; // lookups started, in order
+    QStringList expected;
+};
+
+class HistoryRecordTest : public HistoryFileTest, public ::testing::WithParamInterface<RecordCase>
+{
+};
+
+// Each query goes through what a lookup does: load once, then per lookup
+// promote the query and rewrite the file.
+TEST_P(HistoryRecordTest, StoresTheTenMostRecentDistinctQueries)
+{
+    if (GetParam().fixture)
+        copyFixture(QString::fromLatin1(GetParam().fixture));
+    QStringList history = ReadHistoryFile(ini);
+    for (const QString& query : GetParam().queries) {
+        PromoteQuery(history, query);
+        WriteHistoryFile(ini, history);
+    }
+    EXPECT_EQ(ReadHistoryFile(ini), GetParam().expected);
+    EXPECT_TRUE(hasHistoryStructure(path));
+}
+
+QStringList elevenQueries()
+{
+    QStringList queries;
+    for (int i = 1; i <= 11; ++i)
+        queries << QStringLiteral("host%1").arg(i);
+    return queries;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lookups, HistoryRecordTest,
+    ::testing::Values(RecordCase{"repeat_moves_to_top", nullptr, {"a", "b", "a"}, {"a", "b"}},
+                      RecordCase{"case_counts", nullptr, {"Host", "host"}, {"host", "Host"}},
+                      RecordCase{"blanks_count", nullptr, {"a", " a", "a "}, {"a ", " a", "a"}},
+                      RecordCase{"eleventh_pushes_oldest_out",
+                                 nullptr,
+                                 elevenQueries(),
+                                 {"host11", "host10", "host9", "host8", "host7", "host6", "host5",
+                                  "host4", "host3", "host2"}},
+                      // Nothing is added, but the file is rewritten from memory, so the
+                      // stale key goes.
+                      RecordCase{"empty_query_rewrites_file", "stale_entry.ini", {""}, {"x", "y"}},
+                      RecordCase{"long_file_history_cut_to_ten",
+                                 "nrec_25.ini",
+                                 {"new"},
+                                 {"new", "query0", "query1", "query2", "query3", "query4", "query5",
+                                  "query6", "query7", "query8"}},
+                      // Pasted queries keep their line breaks.
+                      RecordCase{"line_breaks_kept",
+                                 nullptr,
+                                 {"one\r\ntwo", "three\n", "[main]\nnrec=7"},
+                                 {"[main]\nnrec=7", "three\n", "one\r\ntwo"}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(HistoryFileTest, EmptyQueryOnAFreshStartWritesAnEmptyHistory)
+{
+    QStringList history = ReadHistoryFile(ini);
+    PromoteQuery(history, QString());
+    WriteHistoryFile(ini, history);
+    EXPECT_TRUE(history.isEmpty());
+    EXPECT_EQ(ini.GetString(QStringLiteral("main"), QStringLiteral("nrec"), QString()),
+              QStringLiteral("0"));
+    EXPECT_EQ(HistoryListItems(ini), QStringList{QString()});
+}
+
+TEST_F(HistoryFileTest, ClearLeavesKeysFromTenOnInPlace)
+{
+    copyFixture(QStringLiteral("user_keys_beyond_ten.ini"));
+    ClearHistoryFile(ini);
+    EXPECT_EQ(ini.GetString(QStringLiteral("main"), QStringLiteral("nrec"), QString()),
+              QStringLiteral("0"));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(stored(QStringLiteral("ind-%1").arg(i)), QStringLiteral("<absent>")) << i;
+    EXPECT_EQ(stored(QStringLiteral("ind-10")), QStringLiteral("query10"));
+    EXPECT_EQ(stored(QStringLiteral("ind-11")), QStringLiteral("query11"));
+    EXPECT_EQ(HistoryListItems(ini), QStringList{QString()});
+}
+
+// Two windows of the same user, each with its own history in memory, record
+// queries at the same time. Every read in between finds a whole file; at the
+// end the History section is one window's last ten queries, in order.
+TEST_F(HistoryFileTest, TwoWindowsWritingAtOnceNeverBreakTheFile)
+{
+    constexpr int kRounds = 60;
+    QProcess a;
+    QProcess b;
+    a.start(QStringLiteral(HISTORY_WRITER), {path, QStringLiteral("a"), QString::number(kRounds)});
+    b.start(QStringLiteral(HISTORY_WRITER), {path, QStringLiteral("b"), QString::number(kRounds)});
+    ASSERT_TRUE(a.waitForStarted());
+    ASSERT_TRUE(b.waitForStarted());
+    static const QRegularExpression query(QStringLiteral("^[ab]\\d+$"));
+    int reads = 0;
+    std::optional<QString> broken;
+    while ((a.state() != QProcess::NotRunning || b.state() != QProcess::NotRunning) && !broken) {
+        // An nrec from one window with the other's shorter section gives
+        // empty entries for a moment, as a missing key does; nothing else.
+        for (const QString& entry : ReadHistoryFile(ini)) {
+            if (!entry.isEmpty() && !query.match(entry).hasMatch())
+                broken = entry;
+        }
+        ++reads;
+        a.waitForFinished(1);
+        b.waitForFinished(1);
+    }
+    for (QProcess* writer : {&a, &b}) {
+        writer->waitForFinished();
+        ASSERT_EQ(writer->state(), QProcess::NotRunning);
+        EXPECT_EQ(writer->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(writer->exitCode(), 0);
+    }
+    EXPECT_FALSE(broken) << broken.value_or(QString()).toStdString();
+    EXPECT_GT(reads, 0);
+
+    EXPECT_TRUE(hasHistoryStructure(path));
+    const QStringList last = ReadHistoryFile(ini);
+    ASSERT_EQ(last.size(), 10);
+    const QChar window = last.front().front();
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(last.at(i), QStringLiteral("%1%2").arg(window).arg(kRounds - 1 - i));
+}
+
+} // namespace

@@ -1,0 +1,208 @@
+// The history in the real window: lookups started with the button, the
+// drop-down list opened with the mouse, entries picked from it, Clear
+// History.
+
+#include "TempHome.h"
+#include "history/HistoryFile.h"
+#include "lookup/Resolver.h"
+#include "main_dialog/CNimbrelDlg.h"
+#include "platform/DropDownComboBox.h"
+#include "resources/ResourceIds.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString kDataDir = QStringLiteral(HISTORY_TEST_DATA);
+
+// Answers every lookup at once with "Host not found"; the history does not
+// care what a lookup finds.
+class NoSuchHostResolver final : public Resolver
+{
+public:
+    HostEntry hostByName(const std::string&) override
+    {
+        return {{}, ResolverError{ResolverCondition::HostNotFound, 0}};
+    }
+    std::optional<std::string> hostByAddress(const Ipv4Address&) override { return {}; }
+    AddressInfo addressInfo(const std::string&) override
+    {
+        return {{}, ResolverError{ResolverCondition::HostNotFound, 0}};
+    }
+    std::optional<std::string> addressToText(int, std::span<const std::uint8_t>) override
+    {
+        return {};
+    }
+    std::optional<std::vector<std::uint8_t>> textToAddress(int, const std::string&) override
+    {
+        return {};
+    }
+    std::optional<std::string> nameInfo(const Ipv6Address&) override { return {}; }
+    bool supportsIpv6() override { return true; }
+};
+
+class HistoryWindowTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<CNimbrelDlg> start()
+    {
+        auto dialog = std::make_unique<CNimbrelDlg>();
+        dialog->SetResolver(std::make_shared<NoSuchHostResolver>());
+        dialog->Create();
+        dialog->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        return dialog;
+    }
+
+    QString historyPath() const
+    {
+        return home.appDataPath() + QStringLiteral("/Caldrimo/Nimbrel/History.ini");
+    }
+
+    void putHistoryFile(const QString& fixture)
+    {
+        QDir().mkpath(QFileInfo(historyPath()).path());
+        ASSERT_TRUE(QFile::copy(kDataDir + u'/' + fixture, historyPath()));
+        QFile::setPermissions(historyPath(), QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    QStringList storedHistory() const
+    {
+        CIniFile ini;
+        ini.SetFileName(historyPath());
+        return ReadHistoryFile(ini);
+    }
+
+    static QLineEdit* edit(CNimbrelDlg& dialog) { return dialog.m_cmbInput->lineEdit(); }
+
+    // Types the query over whatever the box holds and clicks "Nimbrel".
+    static void lookUp(CNimbrelDlg& dialog, const QString& query)
+    {
+        edit(dialog)->setFocus();
+        edit(dialog)->selectAll();
+        if (query.isEmpty())
+            QTest::keyClick(edit(dialog), Qt::Key_Delete);
+        else
+            QTest::keyClicks(edit(dialog), query);
+        QTest::mouseClick(dialog.GetDlgItem(IDC_LOOKUP), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.GetDlgItem(IDC_LOOKUP)->isEnabled(); }));
+    }
+
+    // Opens the list with a click on the box's arrow, as a user does.
+    static QStringList dropDown(CNimbrelDlg& dialog)
+    {
+        DropDownComboBox* combo = dialog.m_cmbInput;
+        QTest::mouseClick(combo, Qt::LeftButton, {},
+                          QPoint(combo->width() - 4, combo->height() / 2));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return combo->view()->isVisible(); }));
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        return items;
+    }
+
+    static void pick(CNimbrelDlg& dialog, int row)
+    {
+        QAbstractItemView* view = dialog.m_cmbInput->view();
+        // The list ignores a release this soon after the click that opened it.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        // The list shows three rows at a time; scroll as a user would.
+        const QModelIndex index = view->model()->index(row, 0);
+        view->scrollTo(index);
+        const QRect rect = view->visualRect(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !view->isVisible(); }));
+    }
+
+    TempHome home;
+};
+
+TEST_F(HistoryWindowTest, LookupsFillTheHistoryAndANewWindowOffersIt)
+{
+    {
+        auto dialog = start();
+        for (const char* query : {"a", "b", "a", "Host", "host"})
+            lookUp(*dialog, QString::fromLatin1(query));
+        EXPECT_EQ(dialog->m_History, QStringList({"host", "Host", "a", "b"}));
+        EXPECT_EQ(storedHistory(), QStringList({"host", "Host", "a", "b"}));
+    }
+    auto dialog = start();
+    EXPECT_EQ(dialog->m_History, QStringList({"host", "Host", "a", "b"}));
+    // The list stays empty until it is first dropped down.
+    EXPECT_EQ(dialog->m_cmbInput->count(), 0);
+    EXPECT_EQ(dropDown(*dialog), QStringList({"host", "Host", "a", "b"}));
+}
+
+TEST_F(HistoryWindowTest, DropDownKeepsTheTypedTextAndPickingFillsTheQuery)
+{
+    putHistoryFile(QStringLiteral("nrec_25.ini"));
+    auto dialog = start();
+    EXPECT_EQ(dialog->m_History.size(), 10);
+
+    edit(*dialog)->setFocus();
+    QTest::keyClicks(edit(*dialog), QStringLiteral("half-typ"));
+    const QStringList items = dropDown(*dialog);
+    ASSERT_EQ(items.size(), 10);
+    EXPECT_EQ(items.front(), QStringLiteral("query0"));
+    EXPECT_EQ(items.back(), QStringLiteral("query9"));
+    EXPECT_EQ(edit(*dialog)->text(), QStringLiteral("half-typ"));
+    EXPECT_EQ(dialog->m_strInput, QStringLiteral("half-typ"));
+
+    pick(*dialog, 3);
+    EXPECT_EQ(edit(*dialog)->text(), QStringLiteral("query3"));
+    EXPECT_EQ(dialog->m_strInput, QStringLiteral("query3"));
+}
+
+TEST_F(HistoryWindowTest, ListShowsTheFileAsItIsNowNotTheWindowsMemory)
+{
+    auto dialog = start();
+    EXPECT_EQ(dropDown(*dialog), QStringList{QString()});
+    QTest::keyClick(dialog->m_cmbInput->view(), Qt::Key_Escape);
+
+    // Another window of the same user records a query meanwhile.
+    CIniFile other;
+    other.SetFileName(historyPath());
+    WriteHistoryFile(other, {QStringLiteral("from-elsewhere")});
+    EXPECT_TRUE(dialog->m_History.isEmpty());
+    EXPECT_EQ(dropDown(*dialog), QStringList{QStringLiteral("from-elsewhere")});
+}
+
+TEST_F(HistoryWindowTest, ClearHistoryEmptiesMemoryAndFileButNotTheQuery)
+{
+    putHistoryFile(QStringLiteral("user_keys_beyond_ten.ini"));
+    auto dialog = start();
+    dropDown(*dialog);
+    pick(*dialog, 1);
+    ASSERT_EQ(edit(*dialog)->text(), QStringLiteral("query1"));
+
+    QTest::mouseClick(dialog->GetDlgItem(IDC_CLEAR_HISTORY), Qt::LeftButton);
+    EXPECT_TRUE(dialog->m_History.isEmpty());
+    EXPECT_TRUE(storedHistory().isEmpty());
+    EXPECT_EQ(edit(*dialog)->text(), QStringLiteral("query1"));
+    EXPECT_EQ(dropDown(*dialog), QStringList{QString()});
+    EXPECT_EQ(edit(*dialog)->text(), QStringLiteral("query1"));
+}
+
+TEST_F(HistoryWindowTest, LookupWithAnEmptyQueryRewritesTheFileFromMemory)
+{
+    putHistoryFile(QStringLiteral("stale_entry.ini"));
+    auto dialog = start();
+    lookUp(*dialog, QString());
+    EXPECT_EQ(storedHistory(), QStringList({"x", "y"}));
+    CIniFile ini;
+    ini.SetFileName(historyPath());
+    EXPECT_EQ(
+        ini.GetString(QStringLiteral("History"), QStringLiteral("ind-7"), QStringLiteral("gone")),
+        QStringLiteral("gone"));
+}
+
+} // namespace
