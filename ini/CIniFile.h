@@ -13,8 +13,8 @@
 // Reads never fail: a missing file, section or key gives the default. Values
 // come back cut to their first 255 characters. Writes return false when the
 // file cannot be written (folder missing, file read-only, no permission, no
-// lock within five seconds) and then change nothing; a write that
-// finds nothing to change leaves the file untouched and returns true.
+// lock within five seconds) and then change nothing; a write that finds
+// nothing to change leaves the file untouched and returns true.
 //
 // A write replaces the file atomically, so a crash at any moment leaves the
 // old content or the new one. Each write reads, changes and replaces the

@@ -39,13 +39,14 @@
 // backslashes all start one of \\, \r or \n as escaped and decodes it;
 // anything else, including a hand-written value like @"C:\Temp", is taken as
 // it stands. Since the writer never stores a plain value starting with @",
-// the rule is unambiguous: every string reads back exactly as written.
+// the rule is unambiguous: every text (of well-formed UTF-16, as UTF-8 output
+// requires) reads back exactly as written.
 //
-// Encoding. Bytes with a UTF-8 byte order mark, or valid UTF-8 throughout,
-// are UTF-8; a UTF-16 byte order mark selects UTF-16; anything else is 8-bit
-// text of code page 1252 (how the platform's profile functions write), so no
-// byte sequence fails to load. Output is always UTF-8, with a byte order
-// mark only when the input had a UTF-8 one.
+// Encoding. A UTF-16 byte order mark selects UTF-16. Otherwise, after an
+// optional UTF-8 byte order mark, bytes that are valid UTF-8 throughout are
+// UTF-8 and anything else is 8-bit text of code page 1252 (as the platform's
+// profile functions write it), so no byte sequence fails to load. Output is
+// always UTF-8, with a byte order mark only when the input had a UTF-8 one.
 class IniDocument
 {
 public:
@@ -83,9 +84,9 @@ public:
     // Removes every entry of key in section.
     bool removeKey(QStringView section, QStringView key);
     // Removes every entry of section and puts entries, in their order, where
-    // the first removed entry stood (after the last remaining line of the
-    // section's first occurrence when it had none); adds a missing section.
-    // Other lines of the section (comments, blanks) stay.
+    // the first removed entry stood (right after the header of the section's
+    // first occurrence when it had none); adds a missing section. Other lines
+    // of the section (comments, blanks) stay.
     bool replaceSection(QStringView section, const QList<Entry>& entries);
 
     // A section name can be written when it holds no "]", CR or LF and has no
