@@ -6,8 +6,10 @@
 #include "lookup/NarrowQuery.h"
 #include "main_dialog/CNimbrelDlg.h"
 #include "platform/DataExchange.h"
+#include "platform/DropDownComboBox.h"
 #include "resources/ResourceIds.h"
 
+#include <QApplication>
 #include <QProgressBar>
 
 #include <algorithm>
@@ -96,6 +98,10 @@ LRESULT CNimbrelDlg::OnLookupDone(WPARAM, LPARAM)
     for (int id : {IDC_TOOLS_IP, IDC_TOOLS_HOST, IDC_COPY_IP, IDC_COPY_HOST, IDC_CLEAR_HISTORY})
         EnableDlgItem(id, true);
     SetDlgItemText(IDC_RECORD_COUNT, QStringLiteral("Nu. of Records: %1").arg(m_recordCount));
+    // The query box lost the focus when it was disabled; it gets it back, so
+    // Enter starts the next lookup.
+    if (QApplication::focusWidget() == this)
+        m_cmbInput->setFocus(Qt::OtherFocusReason);
     return 0;
 }
 

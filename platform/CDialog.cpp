@@ -8,6 +8,7 @@
 #include "platform/WindowText.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFontDatabase>
@@ -218,8 +219,16 @@ QString CDialog::GetDlgItemText(int id) const
 
 void CDialog::EnableDlgItem(int id, bool enable)
 {
-    if (QWidget* widget = GetDlgItem(id))
-        widget->setEnabled(enable);
+    QWidget* widget = GetDlgItem(id);
+    if (!widget)
+        return;
+    // Qt would hand the focus of a control being disabled on to the next
+    // one, where Enter would press that button instead of the default one;
+    // the dialog holds the focus itself instead.
+    QWidget* focused = QApplication::focusWidget();
+    if (!enable && focused && (focused == widget || widget->isAncestorOf(focused)))
+        setFocus(Qt::OtherFocusReason);
+    widget->setEnabled(enable);
 }
 
 std::vector<QAbstractButton*> CDialog::RadioGroup(int firstId) const

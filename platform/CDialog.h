@@ -40,6 +40,8 @@ public:
     QWidget* GetDlgItem(int id) const;
     void SetDlgItemText(int id, const QString& text);
     QString GetDlgItemText(int id) const;
+    // Disabling the control that has the focus leaves the focus with the
+    // dialog itself, so Enter still goes to the default button.
     void EnableDlgItem(int id, bool enable);
 
     // true: controls into members; false: members into controls.

@@ -9,7 +9,8 @@
 #include "platform/DropDownComboBox.h"
 #include "resources/ResourceIds.h"
 
-#include <QCoreApplication>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTest>
@@ -144,6 +145,22 @@ TEST_F(LookupRequestTest, SuccessShowsTheFirstRecordAndTheSpinStepsWithinBounds)
     QTest::mouseClick(arrows, Qt::LeftButton, {},
                       QPoint(arrows->width() / 2, arrows->height() - 2));
     EXPECT_EQ(text(IDC_RECORD_INDEX), QStringLiteral("Record: 1"));
+}
+
+TEST_F(LookupRequestTest, EnterAfterALookupStartsTheNextOne)
+{
+    setThreeAddresses();
+    lookUp(QStringLiteral("three.nimbrel.test"));
+    // While it runs the focus is on no button, so Enter presses nothing.
+    EXPECT_FALSE(qobject_cast<QAbstractButton*>(QApplication::focusWidget()));
+    ASSERT_TRUE(pumpUntil([&] { return idle(); }));
+    QWidget* focused = QApplication::focusWidget();
+    EXPECT_TRUE(focused == dialog->m_cmbInput || dialog->m_cmbInput->isAncestorOf(focused));
+
+    resolver->setHostEntry({{Ip::ipv4("198.51.100.7")}, std::nullopt});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(
+        pumpUntil([&] { return idle() && text(IDC_IP_TEXT) == QStringLiteral("198.51.100.7"); }));
 }
 
 TEST_F(LookupRequestTest, FailureShowsItsTextInBothBoxesAndStepsKeepIt)
