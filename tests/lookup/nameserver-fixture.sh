@@ -62,6 +62,11 @@ cleanup() {
         kill "$DNSMASQ_PID" 2>/dev/null || true
         wait "$DNSMASQ_PID" 2>/dev/null || true
     fi
+    # Whatever else still runs inside this run's own namespace was started
+    # by this run (a test program interrupted mid-way, say).
+    if ip netns pids "$NS" >/dev/null 2>&1; then
+        ip netns pids "$NS" | xargs -r kill -9 2>/dev/null || true
+    fi
     ip netns del "$NS" 2>/dev/null || true
     rm -rf "$ETC" "$WORK"
     rmdir /etc/netns 2>/dev/null || true
@@ -97,7 +102,8 @@ for i in $(seq 1 17); do
     printf '2001:db8::100:%x host6-%d.nimbrel.test many6.nimbrel.test\n' "$i" "$i" >>"$zone"
 done
 
-in_ns dnsmasq --keep-in-foreground --conf-file=/dev/null --user=root --pid-file= \
+# Started by ip itself, which becomes dnsmasq, so that $! is dnsmasq's pid.
+ip netns exec "$NS" dnsmasq --keep-in-foreground --conf-file=/dev/null --user=root --pid-file= \
     --listen-address=127.0.0.1 --bind-interfaces --port=53 \
     --no-resolv --no-hosts --addn-hosts="$zone" \
     --local=/nimbrel.test/ --local=/2.0.192.in-addr.arpa/ --local=/8.b.d.0.1.0.0.2.ip6.arpa/ \

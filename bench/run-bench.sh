@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds the lookup benchmark and runs it against the test name server.
+#   bench/run-bench.sh [BUILD_DIR]     (default: build-bench, a release build)
+# Needs root: the name server runs in a network namespace of its own.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-bench}
+[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target lookup_bench -j"$(nproc)"
+exec bash tests/lookup/nameserver-fixture.sh "$build/bench/lookup_bench"
