@@ -2,6 +2,7 @@
 // spin arrows and keys, the stop button and closing, against a scripted
 // resolver.
 
+#include "EventPump.h"
 #include "ScriptedResolver.h"
 #include "TempHome.h"
 #include "lookup/LookupRunner.h"
@@ -17,26 +18,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
 #include <memory>
-#include <thread>
 
 namespace {
 
 using Ip = ScriptedResolver;
-
-bool pumpUntil(const std::function<bool()>& cond, int timeoutMs = 10000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!cond()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 class LookupRequestTest : public ::testing::Test
 {
@@ -101,14 +87,14 @@ TEST_F(LookupRequestTest, WhileRunningTheBoxesWaitAndTheControlsAreLocked)
         EXPECT_TRUE(dialog->GetDlgItem(id)->isEnabled()) << id;
 
     resolver->release();
-    ASSERT_TRUE(pumpUntil([&] { return idle(); }));
+    ASSERT_TRUE(PumpUntil([&] { return idle(); }));
 }
 
 TEST_F(LookupRequestTest, SuccessShowsTheFirstRecordAndTheSpinStepsWithinBounds)
 {
     setThreeAddresses();
     lookUp(QStringLiteral("three.nimbrel.test"));
-    ASSERT_TRUE(pumpUntil([&] { return idle(); }));
+    ASSERT_TRUE(PumpUntil([&] { return idle(); }));
 
     EXPECT_EQ(text(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 3"));
     EXPECT_EQ(text(IDC_RECORD_INDEX), QStringLiteral("Record: 0"));
@@ -153,21 +139,21 @@ TEST_F(LookupRequestTest, EnterAfterALookupStartsTheNextOne)
     lookUp(QStringLiteral("three.nimbrel.test"));
     // While it runs the focus is on no button, so Enter presses nothing.
     EXPECT_FALSE(qobject_cast<QAbstractButton*>(QApplication::focusWidget()));
-    ASSERT_TRUE(pumpUntil([&] { return idle(); }));
+    ASSERT_TRUE(PumpUntil([&] { return idle(); }));
     QWidget* focused = QApplication::focusWidget();
     EXPECT_TRUE(focused == dialog->m_cmbInput || dialog->m_cmbInput->isAncestorOf(focused));
 
     resolver->setHostEntry({{Ip::ipv4("198.51.100.7")}, std::nullopt});
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_TRUE(
-        pumpUntil([&] { return idle() && text(IDC_IP_TEXT) == QStringLiteral("198.51.100.7"); }));
+        PumpUntil([&] { return idle() && text(IDC_IP_TEXT) == QStringLiteral("198.51.100.7"); }));
 }
 
 TEST_F(LookupRequestTest, FailureShowsItsTextInBothBoxesAndStepsKeepIt)
 {
     resolver->setHostEntry({{}, ResolverError{ResolverCondition::HostNotFound, 1}});
     lookUp(QStringLiteral("missing.nimbrel.test"));
-    ASSERT_TRUE(pumpUntil([&] { return idle(); }));
+    ASSERT_TRUE(PumpUntil([&] { return idle(); }));
     EXPECT_EQ(text(IDC_IP_TEXT), QStringLiteral("Host not found"));
     EXPECT_EQ(text(IDC_HOST_TEXT), QStringLiteral("Host not found"));
     EXPECT_EQ(text(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 0"));
@@ -182,7 +168,7 @@ TEST_F(LookupRequestTest, StopWhileTheResolverBlocksGivesEverythingBackAtOnce)
 {
     setThreeAddresses();
     lookUp(QStringLiteral("first.nimbrel.test"));
-    ASSERT_TRUE(pumpUntil([&] { return idle(); }));
+    ASSERT_TRUE(PumpUntil([&] { return idle(); }));
 
     resolver->blockIn(ScriptedResolver::Call::HostByName);
     lookUp(QStringLiteral("three.nimbrel.test"));
@@ -210,10 +196,10 @@ TEST_F(LookupRequestTest, ANewLookupStartsFromEmptySlots)
 {
     setThreeAddresses();
     lookUp(QStringLiteral("three.nimbrel.test"));
-    ASSERT_TRUE(pumpUntil([&] { return idle(); }));
+    ASSERT_TRUE(PumpUntil([&] { return idle(); }));
     resolver->setHostEntry({{Ip::ipv4("198.51.100.7")}, std::nullopt});
     lookUp(QStringLiteral("one.nimbrel.test"));
-    ASSERT_TRUE(pumpUntil([&] { return idle(); }));
+    ASSERT_TRUE(PumpUntil([&] { return idle(); }));
     EXPECT_EQ(text(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 1"));
     for (int i = 1; i < CNimbrelDlg::kRecordSlots; ++i) {
         EXPECT_TRUE(dialog->m_addresses[i].isEmpty()) << i;
@@ -230,11 +216,11 @@ TEST_F(LookupRequestTest, IPv6ModeChosenDuringALookupAppliesToTheNextOne)
     ASSERT_TRUE(resolver->waitUntilBlocked(1));
     QTest::mouseClick(dialog->GetDlgItem(IDC_IPV6), Qt::LeftButton);
     resolver->release();
-    ASSERT_TRUE(pumpUntil([&] { return idle(); }));
+    ASSERT_TRUE(PumpUntil([&] { return idle(); }));
     EXPECT_EQ(text(IDC_IP_TEXT), QStringLiteral("192.0.2.1"));
 
     lookUp(QStringLiteral("both.nimbrel.test"));
-    ASSERT_TRUE(pumpUntil([&] { return idle(); }));
+    ASSERT_TRUE(PumpUntil([&] { return idle(); }));
     EXPECT_EQ(text(IDC_IP_TEXT), QStringLiteral("2001:db8::5"));
 }
 
@@ -256,9 +242,9 @@ TEST_F(LookupRequestTest, WhenNoThreadCanStartTheControlsComeBackAndTheBoxesSayS
     // Once the resolver answers, the threads end and lookups start again.
     resolver->release();
     resolver->setHostEntry({{Ip::ipv4("198.51.100.7")}, std::nullopt});
-    ASSERT_TRUE(pumpUntil([&] {
+    ASSERT_TRUE(PumpUntil([&] {
         lookUp(QStringLiteral("one.nimbrel.test"));
-        pumpUntil([&] { return idle(); });
+        PumpUntil([&] { return idle(); });
         return text(IDC_IP_TEXT) == QStringLiteral("198.51.100.7");
     }));
 }

@@ -1,5 +1,6 @@
 #include "lookup/LookupRunner.h"
 
+#include "EventPump.h"
 #include "RecordingReporter.h"
 #include "ScriptedResolver.h"
 #include "lookup/LookupThreadProc.h"
@@ -10,26 +11,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
-#include <thread>
-
 using ::testing::ElementsAreArray;
 
 namespace {
-
-// Runs the GUI thread's event loop until cond holds; false after timeoutMs.
-bool pumpUntil(const std::function<bool()>& cond, int timeoutMs = 10000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!cond()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 // Lets every event already posted be delivered.
 void drainEvents()
@@ -76,7 +60,7 @@ TEST(LookupRunner, DeliversTheWorkersProgressAndResultOnTheGuiThread)
 
     ASSERT_TRUE(runner.start(0, "three.nimbrel.test", resolver));
     EXPECT_TRUE(runner.isRunning());
-    ASSERT_TRUE(pumpUntil([&] { return !log.results.empty(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !log.results.empty(); }));
     EXPECT_FALSE(runner.isRunning());
 
     // The same lookup run directly, for the exact sequence and records.
@@ -92,7 +76,7 @@ TEST(LookupRunner, DeliversTheWorkersProgressAndResultOnTheGuiThread)
     }
     EXPECT_EQ(result.hostNames[1], "two.nimbrel.test");
     EXPECT_EQ(result.ipText, "192.0.2.1");
-    EXPECT_TRUE(pumpUntil([&] { return runner.liveThreads() == 0; }));
+    EXPECT_TRUE(PumpUntil([&] { return runner.liveThreads() == 0; }));
 }
 
 TEST(LookupRunner, AbandonedLookupReportsNothingMore)
@@ -111,7 +95,7 @@ TEST(LookupRunner, AbandonedLookupReportsNothingMore)
     runner.abandon();
     EXPECT_FALSE(runner.isRunning());
     resolver->release();
-    ASSERT_TRUE(pumpUntil([&] { return runner.liveThreads() == 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return runner.liveThreads() == 0; }));
     drainEvents();
 
     EXPECT_EQ(log.events.size(), before);
@@ -132,9 +116,9 @@ TEST(LookupRunner, NewLookupReplacesABlockedOne)
     ASSERT_TRUE(runner.start(0, "stuck.nimbrel.test", stuck));
     ASSERT_TRUE(stuck->waitUntilBlocked(1));
     ASSERT_TRUE(runner.start(0, "quick.nimbrel.test", answering));
-    ASSERT_TRUE(pumpUntil([&] { return !log.results.empty(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !log.results.empty(); }));
     stuck->release();
-    ASSERT_TRUE(pumpUntil([&] { return runner.liveThreads() == 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return runner.liveThreads() == 0; }));
     drainEvents();
 
     ASSERT_EQ(log.results.size(), 1u);
@@ -155,7 +139,7 @@ TEST(LookupRunner, DestroyedRunnerLeavesItsThreadToFinishAlone)
     resolver->release();
 
     // The thread's last act is to let go of the resolver and the mailbox.
-    ASSERT_TRUE(pumpUntil([&] { return resolver.use_count() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return resolver.use_count() == 1; }));
     drainEvents();
     EXPECT_TRUE(log.results.empty());
 }
@@ -186,13 +170,13 @@ TEST(LookupRunner, AbandonedThreadsAreCapped)
     ASSERT_TRUE(resolver->waitUntilBlocked(kCap));
 
     resolver->release();
-    ASSERT_TRUE(pumpUntil([&] { return runner.liveThreads() == 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return runner.liveThreads() == 0; }));
     drainEvents();
     EXPECT_TRUE(log.results.empty());
 
     // Room again once the threads have ended.
     ASSERT_TRUE(runner.start(0, "three.nimbrel.test", resolver));
-    ASSERT_TRUE(pumpUntil([&] { return !log.results.empty(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !log.results.empty(); }));
     EXPECT_EQ(log.results.front().recordCount, 3);
 }
 

@@ -3,6 +3,7 @@
 // the program finds is compared with what getent finds there for the same
 // names, as sets, since dnsmasq rotates the order of its answers.
 
+#include "EventPump.h"
 #include "TempHome.h"
 #include "lookup/LookupReporter.h"
 #include "lookup/LookupResult.h"
@@ -21,12 +22,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
-#include <functional>
 #include <set>
-#include <thread>
 
 namespace {
+
+constexpr int kPumpTimeoutMs = 20000;
 
 // No-op reporter: these tests look at the records.
 class QuietReporter final : public LookupReporter
@@ -88,18 +88,6 @@ LookupResult lookUp(int ipv, const std::string& query)
     LookupThreadProc({ipv, query}, result, resolver, reporter);
     EXPECT_EQ(reporter.doneCount, 1);
     return result;
-}
-
-bool pumpUntil(const std::function<bool()>& cond, int timeoutMs = 20000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!cond()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
 }
 
 // Checks a successful lookup's records against getent: as many as it lists
@@ -211,7 +199,8 @@ protected:
         edit->selectAll();
         QTest::keyClicks(edit, query);
         QTest::keyClick(edit, Qt::Key_Return);
-        ASSERT_TRUE(pumpUntil([&] { return dialog->GetDlgItem(IDC_LOOKUP)->isEnabled(); }));
+        ASSERT_TRUE(
+            PumpUntil([&] { return dialog->GetDlgItem(IDC_LOOKUP)->isEnabled(); }, kPumpTimeoutMs));
     }
 
     QString text(int id) const { return dialog->GetDlgItemText(id); }
@@ -311,9 +300,9 @@ TEST(SilentNameServer, LookupWaitsUntilAbandoned)
     auto resolver = std::make_shared<InFlightResolver>();
 
     ASSERT_TRUE(runner.start(0, "dual.nimbrel.test", resolver));
-    ASSERT_TRUE(pumpUntil([&] { return resolver->inFlight == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return resolver->inFlight == 1; }, kPumpTimeoutMs));
     // A second of silence: still asking, nothing reported.
-    pumpUntil([] { return false; }, 1000);
+    PumpUntil([] { return false; }, 1000);
     EXPECT_TRUE(runner.isRunning());
     EXPECT_FALSE(finished);
     EXPECT_EQ(resolver->inFlight, 1);
@@ -342,7 +331,7 @@ TEST(SilentNameServer, QuickStartStopCyclesStayWithinTheCap)
     }
     EXPECT_EQ(started, kCap);
     EXPECT_EQ(highest, kCap);
-    EXPECT_TRUE(pumpUntil([&] { return resolver->inFlight == kCap; }));
+    EXPECT_TRUE(PumpUntil([&] { return resolver->inFlight == kCap; }, kPumpTimeoutMs));
     EXPECT_EQ(runner.liveThreads(), kCap);
 }
 
@@ -359,7 +348,7 @@ TEST(SilentNameServer, WindowStopsAndClosesWithoutWaiting)
 
     QTest::keyClicks(edit, QStringLiteral("dual.nimbrel.test"));
     QTest::keyClick(edit, Qt::Key_Return);
-    ASSERT_TRUE(pumpUntil([&] { return resolver->inFlight == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return resolver->inFlight == 1; }, kPumpTimeoutMs));
     EXPECT_EQ(dialog->GetDlgItemText(IDC_IP_TEXT), QStringLiteral("Please Wait"));
 
     QTest::mouseClick(dialog->GetDlgItem(IDC_STOP), Qt::LeftButton);
@@ -370,7 +359,7 @@ TEST(SilentNameServer, WindowStopsAndClosesWithoutWaiting)
     EXPECT_EQ(resolver->inFlight, 1);
 
     QTest::keyClick(edit, Qt::Key_Return);
-    ASSERT_TRUE(pumpUntil([&] { return resolver->inFlight == 2; }));
+    ASSERT_TRUE(PumpUntil([&] { return resolver->inFlight == 2; }, kPumpTimeoutMs));
     QTest::keyClick(edit, Qt::Key_Escape);
     EXPECT_FALSE(dialog->isVisible());
     dialog.reset();

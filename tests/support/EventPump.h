@@ -1,0 +1,7 @@
+#pragma once
+
+#include <functional>
+
+// Runs the GUI thread's event loop until cond holds; false when timeoutMs
+// passes first. For waiting on work that reports back through queued events.
+bool PumpUntil(const std::function<bool()>& cond, int timeoutMs = 10000);
