@@ -4,6 +4,7 @@
 #include "platform/Icons.h"
 #include "resources/DialogTemplates.h"
 #include "resources/ResourceIds.h"
+#include "tools_menu/ButtonImages.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr QSize kButtonIconSize(16, 16);
 const QString kDefaultBrowseFolder = QStringLiteral("/usr/bin");
 
 } // namespace
@@ -49,10 +49,7 @@ void CAEApp::DoDataExchange(CDataExchange* pDX)
 bool CAEApp::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    m_btnOK->setIcon(m_hIconOK);
-    m_btnOK->setIconSize(kButtonIconSize);
-    m_btnCancel->setIcon(m_hIconCancel);
-    m_btnCancel->setIconSize(kButtonIconSize);
+    SetOkCancelImages(m_btnOK, m_hIconOK, m_btnCancel, m_hIconCancel);
     setWindowIcon(m_hIcon);
     return true;
 }

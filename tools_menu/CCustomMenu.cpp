@@ -5,6 +5,7 @@
 #include "platform/Icons.h"
 #include "resources/DialogTemplates.h"
 #include "resources/ResourceIds.h"
+#include "tools_menu/ButtonImages.h"
 #include "tools_menu/CAEApp.h"
 #include "tools_menu/MenuConfig.h"
 
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr QSize kButtonIconSize(16, 16);
 constexpr int kMaxRows = static_cast<int>(kMaxToolMenuEntries);
 
 enum Column { CaptionColumn, ApplicationColumn, ParametersColumn };
@@ -55,10 +55,7 @@ bool CCustomMenu::OnInitDialog()
 {
     CDialog::OnInitDialog();
 
-    m_btnOK->setIcon(m_hIconOK);
-    m_btnOK->setIconSize(kButtonIconSize);
-    m_btnCancel->setIcon(m_hIconCancel);
-    m_btnCancel->setIconSize(kButtonIconSize);
+    SetOkCancelImages(m_btnOK, m_hIconOK, m_btnCancel, m_hIconCancel);
     setWindowIcon(m_hIcon);
     // Centring over the opener is Qt's own placement of a dialog with a
     // parent when it is first shown.
