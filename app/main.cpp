@@ -1,12 +1,18 @@
-#include "app/CNimbrelApp.h"
+#include "app/CommandLine.h"
+#include "main_dialog/MainWindow.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
-    CNimbrelApp theApp;
-    theApp.m_lpCmdLine = CWinApp::CommandLineFromArguments(QApplication::arguments());
-    theApp.InitInstance();
-    return 0;
+    CommandLine commandLine(argc, argv);
+    QApplication application(commandLine.qtArgc(), commandLine.qtArgv());
+    QApplication::setOrganizationName(QStringLiteral("Caldrimo"));
+
+    MainWindow window;
+    window.setQuery(commandLine.query());
+    // Esc or the close box end the window, and with it the program.
+    QObject::connect(&window, &QDialog::finished, &application, &QCoreApplication::quit);
+    window.show();
+    return QApplication::exec();
 }

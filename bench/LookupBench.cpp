@@ -20,12 +20,14 @@
 #include "lookup/LookupRunner.h"
 #include "lookup/LookupThreadProc.h"
 #include "lookup/SystemResolver.h"
-#include "main_dialog/CNimbrelDlg.h"
+#include "main_dialog/MainWindow.h"
+#include "platform/DialogBuilder.h"
 #include "platform/DropDownComboBox.h"
 #include "resources/ResourceIds.h"
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -183,12 +185,11 @@ struct Window
 {
     Window()
     {
-        dialog = std::make_unique<CNimbrelDlg>();
-        dialog->Create();
+        dialog = std::make_unique<MainWindow>();
         dialog->show();
         if (!QTest::qWaitForWindowExposed(dialog.get()))
             std::printf("  the window was not shown\n");
-        edit = dialog->m_cmbInput->lineEdit();
+        edit = Control<QComboBox>(*dialog, IDC_INPUT)->lineEdit();
     }
     void type(const QString& query)
     {
@@ -196,9 +197,9 @@ struct Window
         edit->selectAll();
         QTest::keyClicks(edit, query);
     }
-    bool idle() const { return dialog->GetDlgItem(IDC_LOOKUP)->isEnabled(); }
+    bool idle() const { return Control(*dialog, IDC_LOOKUP)->isEnabled(); }
 
-    std::unique_ptr<CNimbrelDlg> dialog;
+    std::unique_ptr<MainWindow> dialog;
     QLineEdit* edit = nullptr;
 };
 
@@ -236,7 +237,7 @@ void benchResponsiveness()
         total.push_back(ms(Clock::now() - start));
         ticker.stop();
         longest.push_back(worst);
-        if (window.dialog->GetDlgItemText(IDC_RECORD_COUNT) !=
+        if (Control<QLabel>(*window.dialog, IDC_RECORD_COUNT)->text() !=
             QStringLiteral("Nu. of Records: 15")) {
             std::printf("  the window did not show 15 records; no figures\n");
             return;
@@ -265,7 +266,7 @@ void benchStop()
                 break; // no thread could be started
             QTest::qWait(20);
             const Clock::time_point start = Clock::now();
-            QTest::mouseClick(window.dialog->GetDlgItem(IDC_STOP), Qt::LeftButton);
+            QTest::mouseClick(Control(*window.dialog, IDC_STOP), Qt::LeftButton);
             pumpUntil([&] { return window.idle(); });
             latency.push_back(ms(Clock::now() - start));
         }
@@ -284,21 +285,24 @@ int closeChild()
     qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
     qputenv("APPDATA", (home.path() + "/appdata").toLocal8Bit());
 
-    CNimbrelDlg dialog;
-    dialog.m_strInput = QStringLiteral("dual.nimbrel.test");
+    MainWindow dialog;
+    dialog.setQuery(QStringLiteral("dual.nimbrel.test"));
+    QLineEdit* edit = Control<QComboBox>(dialog, IDC_INPUT)->lineEdit();
     QTimer::singleShot(0, &dialog, [&] {
-        QTest::keyClick(dialog.m_cmbInput->lineEdit(), Qt::Key_Return);
+        QTest::keyClick(edit, Qt::Key_Return);
         QTimer::singleShot(50, &dialog, [&] {
             const auto at = std::chrono::duration_cast<std::chrono::nanoseconds>(
                                 Clock::now().time_since_epoch())
                                 .count();
             std::printf("esc-at %lld running=%d\n", static_cast<long long>(at),
-                        dialog.GetDlgItem(IDC_STOP)->isEnabled() ? 1 : 0);
+                        Control(dialog, IDC_STOP)->isEnabled() ? 1 : 0);
             std::fflush(stdout);
-            QTest::keyClick(dialog.m_cmbInput->lineEdit(), Qt::Key_Escape);
+            QTest::keyClick(edit, Qt::Key_Escape);
         });
     });
-    dialog.DoModal();
+    dialog.show();
+    QObject::connect(&dialog, &QDialog::finished, &QCoreApplication::quit);
+    QCoreApplication::exec();
     return 0;
 }
 

@@ -5,7 +5,6 @@
 #include "platform/LimitedLineEdit.h"
 #include "platform/LinkControl.h"
 #include "platform/UpDownControl.h"
-#include "platform/WindowText.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -20,26 +19,27 @@ namespace {
 // The edit field of a drop-down combo box is as high as a text line; the
 // rest of the template's height is the list below it.
 constexpr int kComboEditHeightUnits = 13;
-constexpr int kListItemHeightUnits = 10;
 
+// Every widget made here belongs to parent.
 QWidget* MakeWidget(const ControlTemplate& control, QWidget* parent)
 {
     switch (control.kind) {
     case ControlKind::StaticText: {
-        auto* label = new QLabel(parent);
+        auto* label = new QLabel(control.text, parent);
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         return label;
     }
     case ControlKind::Edit: {
         auto* edit = new LimitedLineEdit(parent);
+        edit->setText(control.text);
         edit->setReadOnly(control.styles & ReadOnly);
         edit->setFrame(control.styles & Border);
-        edit->StopAtVisibleWidth(!(control.styles & AutoHScroll));
+        edit->stopAtVisibleWidth(!(control.styles & AutoHScroll));
         return edit;
     }
     case ControlKind::MultiLineEdit: {
-        auto* edit = new QPlainTextEdit(parent);
+        auto* edit = new QPlainTextEdit(control.text, parent);
         edit->setReadOnly(control.styles & ReadOnly);
         edit->setLineWrapMode(QPlainTextEdit::NoWrap);
         // Lines scroll sideways with the caret; no bar is shown for it.
@@ -51,17 +51,21 @@ QWidget* MakeWidget(const ControlTemplate& control, QWidget* parent)
     }
     case ControlKind::UpDown:
         return new UpDownControl(parent);
-    case ControlKind::Link:
-        return new LinkControl(parent);
+    case ControlKind::Link: {
+        auto* link = new LinkControl(parent);
+        link->setMarkup(control.text);
+        return link;
+    }
     case ControlKind::RadioButton:
-        return new QRadioButton(parent);
+        return new QRadioButton(control.text, parent);
     case ControlKind::PushButton:
     case ControlKind::DefaultPushButton: {
-        auto* button = new QPushButton(parent);
+        auto* button = new QPushButton(control.text, parent);
         button->setDefault(control.kind == ControlKind::DefaultPushButton);
         return button;
     }
     case ControlKind::IconPushButton:
+        // Its template text is never shown.
         return new IconButton(parent);
     case ControlKind::ProgressBar: {
         auto* bar = new QProgressBar(parent);
@@ -72,8 +76,7 @@ QWidget* MakeWidget(const ControlTemplate& control, QWidget* parent)
     }
     case ControlKind::DropDownCombo: {
         auto* combo = new DropDownComboBox(parent);
-        const int listUnits = control.rect.height() - kComboEditHeightUnits;
-        combo->setMaxVisibleItems(std::max(1, listUnits / kListItemHeightUnits));
+        combo->setEditText(control.text);
         return combo;
     }
     case ControlKind::ListView: {
@@ -117,7 +120,5 @@ QWidget* CreateControl(const ControlTemplate& control, DialogBaseUnits base, QWi
     widget->setFocusPolicy(FocusPolicyFor(control));
     if (control.id > 0)
         widget->setObjectName(QString::number(control.id));
-    if (!control.text.isEmpty())
-        SetWindowText(widget, control.text);
     return widget;
 }

@@ -8,7 +8,8 @@
 
 // A dialog described as data: caption, size and font, and its controls in
 // template order (which is also the tab order). Positions and sizes are in
-// dialog units; DialogUnits turns them into pixels for the font in use.
+// dialog units; DialogUnits turns them into pixels for the font in use and
+// BuildDialog makes the widgets.
 
 enum class ControlKind {
     StaticText,
@@ -34,16 +35,15 @@ enum ControlStyle : unsigned {
     AutoHScroll = 1u << 3,
     VScroll = 1u << 4,
     GroupStart = 1u << 5,
-    AlignRight = 1u << 6,  // up-down: sits at the right edge of its buddy
-    ArrowKeys = 1u << 7,   // up-down: Up/Down keys in the buddy step it
-    IconCentred = 1u << 8, // icon push button with a centred icon
+    AlignRight = 1u << 6, // up-down: sits at the right edge of its buddy
+    ArrowKeys = 1u << 7,  // up-down: Up/Down keys in the buddy step it
 };
 
 // Kinds of window frame a template asks for.
 enum class DialogFrame {
-    MinimizeBox, // caption, system menu and a minimise box
-    Plain,       // caption and system menu only
-    ToolWindow,  // small caption with a close box
+    MainWindow, // the application's own window: caption, minimise box, taskbar entry
+    Plain,      // caption and system menu only
+    ToolWindow, // small caption with a close box
 };
 
 struct ControlTemplate

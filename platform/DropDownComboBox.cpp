@@ -12,7 +12,7 @@ DropDownComboBox::DropDownComboBox(QWidget* parent) : QComboBox(parent)
     setCompleter(nullptr);
 }
 
-LimitedLineEdit* DropDownComboBox::Edit() const
+LimitedLineEdit* DropDownComboBox::limitedEdit() const
 {
     return static_cast<LimitedLineEdit*>(lineEdit());
 }

@@ -14,7 +14,7 @@ class DropDownComboBox : public QComboBox
 public:
     explicit DropDownComboBox(QWidget* parent = nullptr);
 
-    LimitedLineEdit* Edit() const;
+    LimitedLineEdit* limitedEdit() const;
     void showPopup() override;
 
 signals:

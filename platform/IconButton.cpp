@@ -1,12 +1,25 @@
 #include "platform/IconButton.h"
 
+#include <QEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QToolTip>
 
 IconButton::IconButton(QWidget* parent) : QPushButton(parent)
 {}
 
-void IconButton::SetImage(const QIcon& icon, QSize size)
+// Qt shows tooltips on disabled widgets too.
+bool IconButton::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && !isEnabled()) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    return QPushButton::event(event);
+}
+
+void IconButton::setImage(const QIcon& icon, QSize size)
 {
     setIcon(icon);
     setIconSize(size);

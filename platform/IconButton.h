@@ -4,7 +4,8 @@
 
 // A push button that shows only its icon, centred, at the icon's own size:
 // small buttons keep their image even where the style's padding would not
-// leave room for it. Its template text is never shown.
+// leave room for it. Its tooltip shows only while it is enabled, as a native
+// button's does.
 class IconButton : public QPushButton
 {
     Q_OBJECT
@@ -13,8 +14,9 @@ public:
     explicit IconButton(QWidget* parent = nullptr);
 
     // The image, or none when icon is null.
-    void SetImage(const QIcon& icon, QSize size);
+    void setImage(const QIcon& icon, QSize size);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 };

@@ -53,7 +53,7 @@ int LimitedLineEdit::visibleTextWidth() const
     return contents.marginsRemoved(textMargins()).width() - 2 * 2 - 1;
 }
 
-void LimitedLineEdit::InsertLimited(const QString& text)
+void LimitedLineEdit::insertLimited(const QString& text)
 {
     if (isReadOnly())
         return;
@@ -68,7 +68,7 @@ void LimitedLineEdit::InsertLimited(const QString& text)
 void LimitedLineEdit::keyPressEvent(QKeyEvent* event)
 {
     if (event->matches(QKeySequence::Paste)) {
-        InsertLimited(QGuiApplication::clipboard()->text());
+        insertLimited(QGuiApplication::clipboard()->text());
         return;
     }
     const QString typed = event->text();
@@ -97,7 +97,7 @@ void LimitedLineEdit::dropEvent(QDropEvent* event)
 {
     if (event->mimeData()->hasText() && !isReadOnly()) {
         event->acceptProposedAction();
-        InsertLimited(event->mimeData()->text());
+        insertLimited(event->mimeData()->text());
         return;
     }
     QLineEdit::dropEvent(event);
@@ -110,7 +110,7 @@ void LimitedLineEdit::contextMenuEvent(QContextMenuEvent* event)
         if (action->objectName() == QLatin1String("edit-paste")) {
             action->disconnect();
             connect(action, &QAction::triggered, this,
-                    [this] { InsertLimited(QGuiApplication::clipboard()->text()); });
+                    [this] { insertLimited(QGuiApplication::clipboard()->text()); });
         }
     }
     menu->exec(event->globalPos());

@@ -14,15 +14,15 @@ public:
     explicit LimitedLineEdit(QWidget* parent = nullptr);
 
     // 0 means no limit.
-    void LimitText(int maxChars) { m_limit = maxChars; }
-    int TextLimit() const { return m_limit; }
+    void setTextLimit(int maxChars) { m_limit = maxChars; }
+    int textLimit() const { return m_limit; }
     // An edit that does not scroll sideways: the user's input also stops
     // where the text would no longer fit the visible width.
-    void StopAtVisibleWidth(bool stop) { m_stopAtWidth = stop; }
+    void stopAtVisibleWidth(bool stop) { m_stopAtWidth = stop; }
 
     // Inserts as much of text as the limit leaves room for, replacing the
     // selection, as a user's paste does.
-    void InsertLimited(const QString& text);
+    void insertLimited(const QString& text);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

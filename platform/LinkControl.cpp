@@ -1,6 +1,9 @@
 #include "platform/LinkControl.h"
 
+#include <QKeyEvent>
 #include <QRegularExpression>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 namespace {
 
@@ -13,7 +16,9 @@ const QString kAnchorScheme = QStringLiteral("nimbrel-link:");
 LinkControl::LinkControl(QWidget* parent) : QLabel(parent)
 {
     setTextFormat(Qt::RichText);
-    setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    // Links reachable by keyboard would each be a Tab stop of their own
+    // after the label's; the control takes the keys itself instead.
+    setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     setFocusPolicy(Qt::StrongFocus);
     connect(this, &QLabel::linkActivated, this, [this](const QString& link) {
         if (!link.startsWith(kAnchorScheme))
@@ -24,7 +29,7 @@ LinkControl::LinkControl(QWidget* parent) : QLabel(parent)
     });
 }
 
-void LinkControl::SetMarkup(const QString& markup)
+void LinkControl::setMarkup(const QString& markup)
 {
     static const QRegularExpression anchor(
         QStringLiteral("<a(?:\\s+href\\s*=\\s*\"([^\"]*)\")?\\s*>"),
@@ -43,4 +48,27 @@ void LinkControl::SetMarkup(const QString& markup)
     }
     html += markup.mid(last);
     setText(html);
+}
+
+void LinkControl::keyPressEvent(QKeyEvent* event)
+{
+    const bool activates = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                           event->key() == Qt::Key_Space;
+    if (activates && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        !m_hrefs.isEmpty()) {
+        emit linkClicked(0, m_hrefs.constFirst());
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void LinkControl::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QStylePainter painter(this);
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
 }

@@ -5,8 +5,9 @@
 
 // A text with links written in <a> markup, as the dialogs describe them:
 // "<a href=\"https://example.org\">example.org</a>" or "<a>Help</a>". A click
-// (or Enter on the focused link) reports the link's index and its href,
-// which is empty for a link written without one.
+// on a link reports its index and its href, which is empty for a link written
+// without one. The control is one Tab stop, as a native link control is:
+// Enter or Space on it acts as a click on its first link.
 class LinkControl : public QLabel
 {
     Q_OBJECT
@@ -14,11 +15,15 @@ class LinkControl : public QLabel
 public:
     explicit LinkControl(QWidget* parent = nullptr);
 
-    void SetMarkup(const QString& markup);
-    QString Markup() const { return m_markup; }
+    void setMarkup(const QString& markup);
+    QString markup() const { return m_markup; }
 
 signals:
     void linkClicked(int index, const QString& href);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QString m_markup;

@@ -8,9 +8,10 @@
 UpDownControl::UpDownControl(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
+    connect(&m_repeat, &QTimer::timeout, this, &UpDownControl::repeatStep);
 }
 
-void UpDownControl::SetBuddy(QWidget* buddy, bool alignRight, bool arrowKeys)
+void UpDownControl::setBuddy(QWidget* buddy, bool alignRight, bool arrowKeys)
 {
     m_buddy = buddy;
     if (!buddy)
@@ -29,7 +30,7 @@ bool UpDownControl::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_buddy && event->type() == QEvent::KeyPress && isEnabled()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            emit deltaPos(key == Qt::Key_Up ? -1 : +1);
+            emit stepped(key == Qt::Key_Up ? -1 : +1);
             return true;
         }
     }
@@ -41,24 +42,51 @@ int UpDownControl::deltaAt(const QPoint& position) const
     return position.y() < height() / 2 ? -1 : +1;
 }
 
+// The first step comes with the press; held longer than the style's
+// threshold, the arrow repeats at the style's rate, as a spin box does.
 void UpDownControl::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    m_pressedDelta = deltaAt(event->position().toPoint());
+    m_pointer = event->position().toPoint();
+    m_pressedDelta = deltaAt(m_pointer);
     update();
+    m_repeat.start(style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold, nullptr, this));
+    emit stepped(m_pressedDelta);
+}
+
+void UpDownControl::mouseMoveEvent(QMouseEvent* event)
+{
+    m_pointer = event->position().toPoint();
 }
 
 void UpDownControl::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || m_pressedDelta == 0)
-        return;
-    const int delta = m_pressedDelta;
+    if (event->button() == Qt::LeftButton)
+        stopRepeating();
+}
+
+void UpDownControl::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange && !isEnabled())
+        stopRepeating();
+    QWidget::changeEvent(event);
+}
+
+// While held, only the pressed arrow under the pointer steps; moving off it
+// pauses the repeat, as on a native spin control.
+void UpDownControl::repeatStep()
+{
+    m_repeat.setInterval(style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatRate, nullptr, this));
+    if (rect().contains(m_pointer) && deltaAt(m_pointer) == m_pressedDelta)
+        emit stepped(m_pressedDelta);
+}
+
+void UpDownControl::stopRepeating()
+{
+    m_repeat.stop();
     m_pressedDelta = 0;
     update();
-    if (rect().contains(event->position().toPoint()) &&
-        deltaAt(event->position().toPoint()) == delta)
-        emit deltaPos(delta);
 }
 
 void UpDownControl::paintEvent(QPaintEvent*)

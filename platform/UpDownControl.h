@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 // A pair of spin arrows that steps something beside it. It keeps no value of
-// its own: each press of an arrow, or of Up/Down in its buddy when arrow keys
-// are on, reports a step of -1 (up) or +1 (down).
+// its own: pressing an arrow reports a step of -1 (up) or +1 (down) at once
+// and keeps reporting steps while the arrow is held, as a native spin control
+// does; so does Up/Down in its buddy when arrow keys are on.
 class UpDownControl : public QWidget
 {
     Q_OBJECT
@@ -15,21 +17,27 @@ public:
 
     // Attaches the control to its buddy; with alignRight it moves to the
     // buddy's right edge and the buddy gives up that much width.
-    void SetBuddy(QWidget* buddy, bool alignRight, bool arrowKeys);
-    QWidget* Buddy() const { return m_buddy; }
+    void setBuddy(QWidget* buddy, bool alignRight, bool arrowKeys);
+    QWidget* buddy() const { return m_buddy; }
 
 signals:
-    void deltaPos(int delta);
+    void stepped(int delta);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     int deltaAt(const QPoint& position) const;
+    void repeatStep();
+    void stopRepeating();
 
     QPointer<QWidget> m_buddy;
+    QTimer m_repeat;
+    QPoint m_pointer; // where the held button is, in this control
     int m_pressedDelta = 0;
 };

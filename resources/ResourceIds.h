@@ -5,7 +5,6 @@
 
 // Dialog templates and other resources.
 inline constexpr int IDD_NIMBREL_DIALOG = 102;
-inline constexpr int IDS_SOCKETS_INIT_FAILED = 103;
 inline constexpr int IDR_TOOLS_MENU = 140;
 inline constexpr int IDD_HELP = 143;
 inline constexpr int IDD_CUSTOMIZE_MENU = 144;
@@ -23,6 +22,10 @@ inline constexpr int IDI_MENU_CUSTOMIZE = 145;
 inline constexpr int IDI_MENU_TOOL = 146;
 inline constexpr int IDI_CANCEL = 147;
 inline constexpr int IDI_OK = 148;
+
+// The OK and Cancel buttons of a dialog.
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
 
 // Main window.
 inline constexpr int IDC_LOOKUP = 1001;

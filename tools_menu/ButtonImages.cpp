@@ -1,14 +1,19 @@
 #include "tools_menu/ButtonImages.h"
 
-#include <QIcon>
+#include "platform/DialogBuilder.h"
+#include "platform/Icons.h"
+#include "resources/ResourceIds.h"
+
+#include <QDialog>
 #include <QPushButton>
 
-void SetOkCancelImages(QPushButton* ok, const QIcon& okIcon, QPushButton* cancel,
-                       const QIcon& cancelIcon)
+void SetOkCancelImages(QDialog& dialog)
 {
     constexpr QSize kButtonIconSize(16, 16);
-    ok->setIcon(okIcon);
-    ok->setIconSize(kButtonIconSize);
-    cancel->setIcon(cancelIcon);
-    cancel->setIconSize(kButtonIconSize);
+    const std::pair<int, int> images[] = {{IDOK, IDI_OK}, {IDCANCEL, IDI_CANCEL}};
+    for (const auto& [id, icon] : images) {
+        auto* button = Control<QPushButton>(dialog, id);
+        button->setIcon(LoadIconResource(icon));
+        button->setIconSize(kButtonIconSize);
+    }
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-class QIcon;
-class QPushButton;
+class QDialog;
 
 // Puts the 16 × 16 images beside the texts of a dialog's OK and Cancel
-// buttons, as both Tools-menu dialogs show them.
-void SetOkCancelImages(QPushButton* ok, const QIcon& okIcon, QPushButton* cancel,
-                       const QIcon& cancelIcon);
+// buttons (ids 1 and 2 of its template), as both Tools-menu dialogs show
+// them.
+void SetOkCancelImages(QDialog& dialog);

@@ -1,35 +1,54 @@
-// The Tools popup of the main window: the three "T" buttons open it beside
-// their fields, an entry starts its application with the field's value, and
-// "Customize" opens the dialog that edits the entries.
-
 #include "tools_menu/ToolsPopup.h"
 
-#include "main_dialog/CNimbrelDlg.h"
 #include "resources/ResourceIds.h"
-#include "tools_menu/CCustomMenu.h"
+#include "tools_menu/CustomizeMenuDialog.h"
 #include "tools_menu/MenuConfig.h"
 
-#include <QCursor>
 #include <QMenu>
 
-namespace {
-
-// The field whose text "%val" stands for, by the button beside it.
-QString ValueBesideButton(const CNimbrelDlg& dialog, int buttonId)
+ToolsPopup::ToolsPopup(const QString& menuConfPath) : m_menuConfPath(menuConfPath)
 {
-    switch (buttonId) {
-    case IDC_TOOLS_IP:
-        return dialog.m_ipText;
-    case IDC_TOOLS_HOST:
-        return dialog.m_hostText;
-    case IDC_TOOLS_INPUT:
-        return dialog.m_strInput;
-    default:
-        return {};
-    }
+    m_menuConf.SetFileName(menuConfPath);
+    m_toolImage.Load(IDI_MENU_TOOL);
+    m_customizeImage.Load(IDI_MENU_CUSTOMIZE);
 }
 
-} // namespace
+std::unique_ptr<QMenu> ToolsPopup::build(QWidget* parent)
+{
+    std::unique_ptr<QMenu> menu = LoadToolsMenu(parent);
+    const QIcon toolImage(m_toolImage.bitmap);
+    FindMenuCommand(*menu, ID_TOOLS_CUSTOMIZE)->setIcon(QIcon(m_customizeImage.bitmap));
+    for (int id = ID_TOOLS_ENTRY_FIRST; id <= ID_TOOLS_ENTRY_LAST; ++id)
+        FindMenuCommand(*menu, id)->setIcon(toolImage);
+
+    const std::size_t count = ReadMenuConfForPopup(m_menuConf, m_entries);
+    for (std::size_t j = 0; j < kMaxToolMenuEntries; ++j) {
+        QAction* item = FindMenuCommand(*menu, ID_TOOLS_ENTRY_FIRST + static_cast<int>(j));
+        if (j < count) {
+            item->setText(m_entries[j].caption);
+        } else {
+            menu->removeAction(item);
+            delete item;
+        }
+    }
+    return menu;
+}
+
+void ToolsPopup::exec(QWidget* owner, const QPoint& at, const QString& value)
+{
+    int command = 0;
+    {
+        const std::unique_ptr<QMenu> menu = build(owner);
+        command = MenuCommandOf(menu->exec(at));
+    }
+    if (command >= ID_TOOLS_ENTRY_FIRST && command <= ID_TOOLS_ENTRY_LAST) {
+        m_launcher.Launch(m_entries[static_cast<std::size_t>(command - ID_TOOLS_ENTRY_FIRST)],
+                          value);
+    } else if (command == ID_TOOLS_CUSTOMIZE) {
+        CustomizeMenuDialog customize(m_menuConfPath, owner);
+        customize.exec();
+    }
+}
 
 std::unique_ptr<QMenu> LoadToolsMenu(QWidget* parent)
 {
@@ -55,55 +74,4 @@ QAction* FindMenuCommand(const QMenu& menu, int commandId)
 int MenuCommandOf(const QAction* action)
 {
     return action && !action->isSeparator() ? action->data().toInt() : 0;
-}
-
-std::unique_ptr<QMenu> CNimbrelDlg::BuildToolsPopup()
-{
-    std::unique_ptr<QMenu> menu = LoadToolsMenu(this);
-    const QIcon toolImage(m_bmpMenuTool.bitmap);
-    FindMenuCommand(*menu, ID_TOOLS_CUSTOMIZE)->setIcon(QIcon(m_bmpMenuCustomize.bitmap));
-    for (int id = ID_TOOLS_ENTRY_FIRST; id <= ID_TOOLS_ENTRY_LAST; ++id)
-        FindMenuCommand(*menu, id)->setIcon(toolImage);
-
-    const std::size_t count = ReadMenuConfForPopup(m_iniMenuConf, m_ToolEntries);
-    for (std::size_t j = 0; j < kMaxToolMenuEntries; ++j) {
-        QAction* item = FindMenuCommand(*menu, ID_TOOLS_ENTRY_FIRST + static_cast<int>(j));
-        if (j < count) {
-            item->setText(m_ToolEntries[j].caption);
-        } else {
-            menu->removeAction(item);
-            delete item;
-        }
-    }
-    return menu;
-}
-
-void CNimbrelDlg::SetToolLauncher(CToolLauncher launcher)
-{
-    m_toolLauncher = std::move(launcher);
-}
-
-void CNimbrelDlg::OnToolsButton(int id)
-{
-    UpdateData(true);
-    // Taken now: a lookup ending while the popup is open must not change
-    // the value the user saw when pressing the button.
-    const QString value = ValueBesideButton(*this, id);
-    const QPoint at = QCursor::pos();
-
-    int command = 0;
-    {
-        const std::unique_ptr<QMenu> menu = BuildToolsPopup();
-        command = MenuCommandOf(menu->exec(at));
-    }
-
-    if (command >= ID_TOOLS_ENTRY_FIRST && command <= ID_TOOLS_ENTRY_LAST) {
-        m_toolLauncher.Launch(
-            m_ToolEntries[static_cast<std::size_t>(command - ID_TOOLS_ENTRY_FIRST)], value);
-    } else if (command == ID_TOOLS_CUSTOMIZE) {
-        // The main window is the owner Customize runs over.
-        CCustomMenu customize(this);
-        customize.m_strMenuConfPath = m_strMenuConfPath;
-        customize.DoModal();
-    }
 }

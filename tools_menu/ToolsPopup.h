@@ -1,16 +1,54 @@
 #pragma once
 
+#include "ini/CIniFile.h"
+#include "tools_menu/CToolLauncher.h"
+#include "tools_menu/MenuIconBitmap.h"
+#include "tools_menu/ToolMenuEntry.h"
+
+#include <QString>
+
+#include <array>
 #include <memory>
 
 class QAction;
 class QMenu;
+class QPoint;
 class QWidget;
+
+// The Tools popup beside the main window's fields: up to seven entries read
+// from MenuConf.ini each time it opens, a separator and "Customize". An entry
+// starts its application with the value of the field beside the button that
+// opened the popup; "Customize" opens the dialog that edits the entries.
+class ToolsPopup
+{
+public:
+    explicit ToolsPopup(const QString& menuConfPath);
+
+    // What entries are started with (tests watch launches).
+    void setLauncher(CToolLauncher launcher) { m_launcher = std::move(launcher); }
+
+    // The popup filled from MenuConf.ini, ready to show, owned by parent as
+    // its Qt parent: the entries' captions with the tool image, a separator
+    // and "Customize" with its own image.
+    std::unique_ptr<QMenu> build(QWidget* parent);
+
+    // Shows the popup over owner at the screen position at and carries out
+    // the user's choice with value, which is taken before the popup opens.
+    void exec(QWidget* owner, const QPoint& at, const QString& value);
+
+private:
+    QString m_menuConfPath;
+    CIniFile m_menuConf;
+    MenuIconBitmap m_toolImage;
+    MenuIconBitmap m_customizeImage;
+    std::array<ToolMenuEntry, kMaxToolMenuEntries> m_entries;
+    CToolLauncher m_launcher;
+};
 
 // The Tools popup as its menu resource holds it, before it is filled:
 // entry slots with the placeholder texts "1" to "7" and the command ids
 // 32778 to 32784, a separator, and "Customize" (32777). Each item's command
-// id is its action's data. CNimbrelDlg::BuildToolsPopup fills it from
-// MenuConf.ini.
+// id is its action's data.
 std::unique_ptr<QMenu> LoadToolsMenu(QWidget* parent);
 
 // The item of menu with this command id, or null.

@@ -3,9 +3,10 @@
 // browser starts.
 
 #include "TempHome.h"
-#include "help/CEULADlg.h"
-#include "help/CGlobalFunctions.h"
-#include "main_dialog/CNimbrelDlg.h"
+#include "help/HelpDialog.h"
+#include "help/Version.h"
+#include "main_dialog/MainWindow.h"
+#include "platform/DialogBuilder.h"
 #include "platform/LinkControl.h"
 #include "resources/ResourceIds.h"
 
@@ -32,9 +33,9 @@ QByteArray helpDocumentBytes()
 }
 
 // A click on the link's text, as the mouse does it.
-void clickLink(CNimbrelDlg& dialog, int id)
+void clickLink(MainWindow& dialog, int id)
 {
-    QWidget* link = dialog.GetDlgItem(id);
+    QWidget* link = Control(dialog, id);
     QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(4, link->height() / 2));
 }
 
@@ -43,20 +44,20 @@ class HelpTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        dialog = std::make_unique<CNimbrelDlg>();
-        dialog->SetUrlOpener([this](const QUrl& url) { opened << url.toString(); });
-        dialog->Create();
+        dialog = std::make_unique<MainWindow>();
+        dialog->setUrlOpener([this](const QUrl& url) { opened << url.toString(); });
         dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
     }
 
     // Clicks Help and runs inspect on the Help window while it is open;
     // inspect must close it. Returns whether a Help window showed.
-    bool withHelpWindow(const std::function<void(CEULADlg&)>& inspect)
+    bool withHelpWindow(const std::function<void(HelpDialog&)>& inspect,
+                        const std::function<void()>& open = {})
     {
         bool shown = false;
         QTimer::singleShot(0, [&] {
-            auto* help = qobject_cast<CEULADlg*>(QApplication::activeModalWidget());
+            auto* help = qobject_cast<HelpDialog*>(QApplication::activeModalWidget());
             if (!help)
                 return;
             shown = true;
@@ -68,17 +69,20 @@ protected:
             if (help->isVisible())
                 help->done(-1);
         });
-        clickLink(*dialog, IDC_HELP_LINK);
+        if (open)
+            open();
+        else
+            clickLink(*dialog, IDC_HELP_LINK);
         return shown;
     }
 
-    static QPlainTextEdit* textBox(CEULADlg& help)
+    static QPlainTextEdit* textBox(HelpDialog& help)
     {
-        return qobject_cast<QPlainTextEdit*>(help.GetDlgItem(IDC_HELP_TEXT));
+        return Control<QPlainTextEdit>(help, IDC_HELP_TEXT);
     }
 
     TempHome home;
-    std::unique_ptr<CNimbrelDlg> dialog;
+    std::unique_ptr<MainWindow> dialog;
     QStringList opened;
 };
 
@@ -102,7 +106,7 @@ TEST_F(HelpTest, HelpShowsTheDocumentLineForLineUnselected)
 {
     const QStringList lines =
         QString::fromLatin1(helpDocumentBytes()).split(QStringLiteral("\r\n"));
-    const bool shown = withHelpWindow([&](CEULADlg& help) {
+    const bool shown = withHelpWindow([&](HelpDialog& help) {
         QPlainTextEdit* box = textBox(help);
         ASSERT_NE(box, nullptr);
         QStringList shownLines;
@@ -128,11 +132,12 @@ TEST_F(HelpTest, HelpShowsTheDocumentLineForLineUnselected)
 
 TEST_F(HelpTest, EnterAndEscCloseAndEachClickOpensAFreshWindow)
 {
-    const std::pair<Qt::Key, int> keys[] = {
-        {Qt::Key_Escape, IDCANCEL}, {Qt::Key_Return, IDOK}, {Qt::Key_Enter, IDOK}};
+    const std::pair<Qt::Key, int> keys[] = {{Qt::Key_Escape, QDialog::Rejected},
+                                            {Qt::Key_Return, QDialog::Accepted},
+                                            {Qt::Key_Enter, QDialog::Accepted}};
     for (const auto& [key, expected] : keys) {
         int result = 0;
-        const bool shown = withHelpWindow([&, key = key](CEULADlg& help) {
+        const bool shown = withHelpWindow([&, key = key](HelpDialog& help) {
             // Whatever a former window showed, a new one starts at the top.
             EXPECT_EQ(textBox(help)->verticalScrollBar()->value(), 0);
             textBox(help)->verticalScrollBar()->setValue(5);
@@ -144,18 +149,38 @@ TEST_F(HelpTest, EnterAndEscCloseAndEachClickOpensAFreshWindow)
         EXPECT_EQ(result, expected) << key;
         // The window is gone once closed.
         for (QWidget* widget : QApplication::topLevelWidgets())
-            EXPECT_EQ(qobject_cast<CEULADlg*>(widget), nullptr);
+            EXPECT_EQ(qobject_cast<HelpDialog*>(widget), nullptr);
     }
     EXPECT_TRUE(dialog->isVisible());
 }
 
+// Each link takes one Tab stop, and Enter or Space on it acts as a click.
+TEST_F(HelpTest, EnterOrSpaceOnAFocusedLinkActsAsAClick)
+{
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        QWidget* help = Control(*dialog, IDC_HELP_LINK);
+        const bool shown = withHelpWindow([](HelpDialog& window) { window.reject(); },
+                                          [&] {
+                                              help->setFocus(Qt::TabFocusReason);
+                                              QTest::keyClick(help, key);
+                                          });
+        EXPECT_TRUE(shown) << key;
+
+        QWidget* homeLink = Control(*dialog, IDC_HOME_LINK);
+        homeLink->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(homeLink, key);
+    }
+    EXPECT_EQ(opened,
+              QStringList(2, QStringLiteral("https://caldrimo.example/nimbrel/?ver=1.8.0.0")));
+}
+
 TEST(VersionTest, FourPartVersionOfThisRelease)
 {
-    uint32_t major = 9, minor = 9, build = 9, revision = 9;
-    EXPECT_TRUE(CGlobalFunctions::GetFileVersion(major, minor, build, revision));
-    EXPECT_EQ(std::vector<uint32_t>({major, minor, build, revision}),
-              std::vector<uint32_t>({1, 8, 0, 0}));
-    EXPECT_EQ(CGlobalFunctions::GetFileVersionString(), QStringLiteral("1.8.0.0"));
+    const FileVersion version = ProgramFileVersion();
+    EXPECT_EQ(
+        std::vector<uint32_t>({version.major, version.minor, version.build, version.revision}),
+        std::vector<uint32_t>({1, 8, 0, 0}));
+    EXPECT_EQ(ProgramFileVersionText(), QStringLiteral("1.8.0.0"));
 }
 
 TEST_F(HelpTest, HomePageLinkOpensItsAddressWithTheVersion)
@@ -177,9 +202,9 @@ class HomePageHrefTest : public HelpTest, public ::testing::WithParamInterface<H
 
 TEST_P(HomePageHrefTest, OnlyWebAddressesAreOpened)
 {
-    dialog->SetDlgItemText(
-        IDC_HOME_LINK,
-        QStringLiteral("<a href=\"%1\">home page</a>").arg(QString::fromLatin1(GetParam().href)));
+    Control<LinkControl>(*dialog, IDC_HOME_LINK)
+        ->setMarkup(QStringLiteral("<a href=\"%1\">home page</a>")
+                        .arg(QString::fromLatin1(GetParam().href)));
     clickLink(*dialog, IDC_HOME_LINK);
     const QStringList expected =
         GetParam().expected ? QStringList{QString::fromLatin1(GetParam().expected)} : QStringList{};

@@ -5,7 +5,8 @@
 #include "TempHome.h"
 #include "history/HistoryFile.h"
 #include "lookup/Resolver.h"
-#include "main_dialog/CNimbrelDlg.h"
+#include "main_dialog/MainWindow.h"
+#include "platform/DialogBuilder.h"
 #include "platform/DropDownComboBox.h"
 #include "resources/ResourceIds.h"
 
@@ -53,11 +54,10 @@ public:
 class HistoryWindowTest : public ::testing::Test
 {
 protected:
-    std::unique_ptr<CNimbrelDlg> start()
+    std::unique_ptr<MainWindow> start()
     {
-        auto dialog = std::make_unique<CNimbrelDlg>();
-        dialog->SetResolver(std::make_shared<NoSuchHostResolver>());
-        dialog->Create();
+        auto dialog = std::make_unique<MainWindow>();
+        dialog->setResolver(std::make_shared<NoSuchHostResolver>());
         dialog->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
         return dialog;
@@ -82,10 +82,14 @@ protected:
         return ReadHistoryFile(ini);
     }
 
-    static QLineEdit* edit(CNimbrelDlg& dialog) { return dialog.m_cmbInput->lineEdit(); }
+    static DropDownComboBox* queryBox(MainWindow& dialog)
+    {
+        return Control<DropDownComboBox>(dialog, IDC_INPUT);
+    }
+    static QLineEdit* edit(MainWindow& dialog) { return queryBox(dialog)->lineEdit(); }
 
     // Types the query over whatever the box holds and clicks "Nimbrel".
-    static void lookUp(CNimbrelDlg& dialog, const QString& query)
+    static void lookUp(MainWindow& dialog, const QString& query)
     {
         edit(dialog)->setFocus();
         edit(dialog)->selectAll();
@@ -93,14 +97,14 @@ protected:
             QTest::keyClick(edit(dialog), Qt::Key_Delete);
         else
             QTest::keyClicks(edit(dialog), query);
-        QTest::mouseClick(dialog.GetDlgItem(IDC_LOOKUP), Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.GetDlgItem(IDC_LOOKUP)->isEnabled(); }));
+        QTest::mouseClick(Control(dialog, IDC_LOOKUP), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Control(dialog, IDC_LOOKUP)->isEnabled(); }));
     }
 
     // Opens the list with a click on the box's arrow, as a user does.
-    static QStringList dropDown(CNimbrelDlg& dialog)
+    static QStringList dropDown(MainWindow& dialog)
     {
-        DropDownComboBox* combo = dialog.m_cmbInput;
+        DropDownComboBox* combo = queryBox(dialog);
         QTest::mouseClick(combo, Qt::LeftButton, {},
                           QPoint(combo->width() - 4, combo->height() / 2));
         EXPECT_TRUE(QTest::qWaitFor([&] { return combo->view()->isVisible(); }));
@@ -110,14 +114,12 @@ protected:
         return items;
     }
 
-    static void pick(CNimbrelDlg& dialog, int row)
+    static void pick(MainWindow& dialog, int row)
     {
-        QAbstractItemView* view = dialog.m_cmbInput->view();
+        QAbstractItemView* view = queryBox(dialog)->view();
         // The list ignores a release this soon after the click that opened it.
         QTest::qWait(QApplication::doubleClickInterval() + 50);
-        // The list shows three rows at a time; scroll as a user would.
         const QModelIndex index = view->model()->index(row, 0);
-        view->scrollTo(index);
         const QRect rect = view->visualRect(index);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
         EXPECT_TRUE(QTest::qWaitFor([&] { return !view->isVisible(); }));
@@ -132,13 +134,11 @@ TEST_F(HistoryWindowTest, LookupsFillTheHistoryAndANewWindowOffersIt)
         auto dialog = start();
         for (const char* query : {"a", "b", "a", "Host", "host"})
             lookUp(*dialog, QString::fromLatin1(query));
-        EXPECT_EQ(dialog->m_History, QStringList({"host", "Host", "a", "b"}));
         EXPECT_EQ(storedHistory(), QStringList({"host", "Host", "a", "b"}));
     }
     auto dialog = start();
-    EXPECT_EQ(dialog->m_History, QStringList({"host", "Host", "a", "b"}));
     // The list stays empty until it is first dropped down.
-    EXPECT_EQ(dialog->m_cmbInput->count(), 0);
+    EXPECT_EQ(queryBox(*dialog)->count(), 0);
     EXPECT_EQ(dropDown(*dialog), QStringList({"host", "Host", "a", "b"}));
 }
 
@@ -146,8 +146,6 @@ TEST_F(HistoryWindowTest, DropDownKeepsTheTypedTextAndPickingFillsTheQuery)
 {
     putHistoryFile(QStringLiteral("nrec_25.ini"));
     auto dialog = start();
-    EXPECT_EQ(dialog->m_History.size(), 10);
-
     edit(*dialog)->setFocus();
     QTest::keyClicks(edit(*dialog), QStringLiteral("half-typ"));
     const QStringList items = dropDown(*dialog);
@@ -155,24 +153,23 @@ TEST_F(HistoryWindowTest, DropDownKeepsTheTypedTextAndPickingFillsTheQuery)
     EXPECT_EQ(items.front(), QStringLiteral("query0"));
     EXPECT_EQ(items.back(), QStringLiteral("query9"));
     EXPECT_EQ(edit(*dialog)->text(), QStringLiteral("half-typ"));
-    EXPECT_EQ(dialog->m_strInput, QStringLiteral("half-typ"));
+    EXPECT_EQ(dialog->query(), QStringLiteral("half-typ"));
 
     pick(*dialog, 3);
     EXPECT_EQ(edit(*dialog)->text(), QStringLiteral("query3"));
-    EXPECT_EQ(dialog->m_strInput, QStringLiteral("query3"));
+    EXPECT_EQ(dialog->query(), QStringLiteral("query3"));
 }
 
 TEST_F(HistoryWindowTest, ListShowsTheFileAsItIsNowNotTheWindowsMemory)
 {
     auto dialog = start();
     EXPECT_EQ(dropDown(*dialog), QStringList{QString()});
-    QTest::keyClick(dialog->m_cmbInput->view(), Qt::Key_Escape);
+    QTest::keyClick(queryBox(*dialog)->view(), Qt::Key_Escape);
 
     // Another window of the same user records a query meanwhile.
     CIniFile other;
     other.SetFileName(historyPath());
     WriteHistoryFile(other, {QStringLiteral("from-elsewhere")});
-    EXPECT_TRUE(dialog->m_History.isEmpty());
     EXPECT_EQ(dropDown(*dialog), QStringList{QStringLiteral("from-elsewhere")});
 }
 
@@ -184,12 +181,16 @@ TEST_F(HistoryWindowTest, ClearHistoryEmptiesMemoryAndFileButNotTheQuery)
     pick(*dialog, 1);
     ASSERT_EQ(edit(*dialog)->text(), QStringLiteral("query1"));
 
-    QTest::mouseClick(dialog->GetDlgItem(IDC_CLEAR_HISTORY), Qt::LeftButton);
-    EXPECT_TRUE(dialog->m_History.isEmpty());
+    QTest::mouseClick(Control(*dialog, IDC_CLEAR_HISTORY), Qt::LeftButton);
     EXPECT_TRUE(storedHistory().isEmpty());
     EXPECT_EQ(edit(*dialog)->text(), QStringLiteral("query1"));
     EXPECT_EQ(dropDown(*dialog), QStringList{QString()});
     EXPECT_EQ(edit(*dialog)->text(), QStringLiteral("query1"));
+    QTest::keyClick(queryBox(*dialog)->view(), Qt::Key_Escape);
+
+    // The window forgot them too: the next lookup stores its query alone.
+    lookUp(*dialog, QStringLiteral("next"));
+    EXPECT_EQ(storedHistory(), QStringList{QStringLiteral("next")});
 }
 
 TEST_F(HistoryWindowTest, LookupWithAnEmptyQueryRewritesTheFileFromMemory)

@@ -4,9 +4,11 @@
 
 #include "EventPump.h"
 #include "ScriptedResolver.h"
+#include "ShownText.h"
 #include "TempHome.h"
 #include "lookup/LookupRunner.h"
-#include "main_dialog/CNimbrelDlg.h"
+#include "main_dialog/MainWindow.h"
+#include "platform/DialogBuilder.h"
 #include "platform/DropDownComboBox.h"
 #include "resources/ResourceIds.h"
 
@@ -30,9 +32,8 @@ protected:
     void SetUp() override
     {
         resolver = std::make_shared<ScriptedResolver>();
-        dialog = std::make_unique<CNimbrelDlg>();
-        dialog->SetResolver(resolver);
-        dialog->Create();
+        dialog = std::make_unique<MainWindow>();
+        dialog->setResolver(resolver);
         dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
     }
@@ -48,20 +49,22 @@ protected:
     // Types the query and presses Enter in the query box.
     void lookUp(const QString& query)
     {
-        QLineEdit* edit = dialog->m_cmbInput->lineEdit();
+        QLineEdit* edit = queryEdit();
         edit->setFocus();
         edit->selectAll();
         QTest::keyClicks(edit, query);
         QTest::keyClick(edit, Qt::Key_Return);
     }
 
-    bool idle() const { return dialog->GetDlgItem(IDC_LOOKUP)->isEnabled(); }
-    QString text(int id) const { return dialog->GetDlgItemText(id); }
-    void spin(Qt::Key key) { QTest::keyClick(dialog->GetDlgItem(IDC_IP_TEXT), key); }
+    QLineEdit* queryEdit() const { return Control<QComboBox>(*dialog, IDC_INPUT)->lineEdit(); }
+    bool idle() const { return Control(*dialog, IDC_LOOKUP)->isEnabled(); }
+    QString text(int id) const { return ShownText(*dialog, id); }
+    void spin(Qt::Key key) { QTest::keyClick(Control(*dialog, IDC_IP_TEXT), key); }
+    int progress() const { return Control<QProgressBar>(*dialog, IDC_PROGRESS)->value(); }
 
     TempHome home;
     std::shared_ptr<ScriptedResolver> resolver;
-    std::unique_ptr<CNimbrelDlg> dialog;
+    std::unique_ptr<MainWindow> dialog;
 };
 
 // Controls a lookup disables, and gives back when it ends.
@@ -81,10 +84,10 @@ TEST_F(LookupRequestTest, WhileRunningTheBoxesWaitAndTheControlsAreLocked)
     EXPECT_EQ(text(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records:"));
     EXPECT_EQ(text(IDC_RECORD_INDEX), QStringLiteral("Record: 0"));
     for (int id : kBusyControls)
-        EXPECT_FALSE(dialog->GetDlgItem(id)->isEnabled()) << id;
-    EXPECT_TRUE(dialog->GetDlgItem(IDC_STOP)->isEnabled());
+        EXPECT_FALSE(Control(*dialog, id)->isEnabled()) << id;
+    EXPECT_TRUE(Control(*dialog, IDC_STOP)->isEnabled());
     for (int id : {IDC_IPV4, IDC_IPV6, IDC_TOOLS_INPUT})
-        EXPECT_TRUE(dialog->GetDlgItem(id)->isEnabled()) << id;
+        EXPECT_TRUE(Control(*dialog, id)->isEnabled()) << id;
 
     resolver->release();
     ASSERT_TRUE(PumpUntil([&] { return idle(); }));
@@ -100,9 +103,9 @@ TEST_F(LookupRequestTest, SuccessShowsTheFirstRecordAndTheSpinStepsWithinBounds)
     EXPECT_EQ(text(IDC_RECORD_INDEX), QStringLiteral("Record: 0"));
     EXPECT_EQ(text(IDC_IP_TEXT), QStringLiteral("192.0.2.1"));
     EXPECT_EQ(text(IDC_HOST_TEXT), QStringLiteral("one.nimbrel.test"));
-    EXPECT_FALSE(dialog->GetDlgItem(IDC_STOP)->isEnabled());
+    EXPECT_FALSE(Control(*dialog, IDC_STOP)->isEnabled());
     for (int id : kBusyControls)
-        EXPECT_TRUE(dialog->GetDlgItem(id)->isEnabled()) << id;
+        EXPECT_TRUE(Control(*dialog, id)->isEnabled()) << id;
 
     struct Step
     {
@@ -127,7 +130,7 @@ TEST_F(LookupRequestTest, SuccessShowsTheFirstRecordAndTheSpinStepsWithinBounds)
         EXPECT_EQ(text(IDC_HOST_TEXT), QLatin1String(step.host));
     }
     // The arrows themselves step too: the lower one forward.
-    QWidget* arrows = dialog->GetDlgItem(IDC_RECORD_SPIN);
+    QWidget* arrows = Control(*dialog, IDC_RECORD_SPIN);
     QTest::mouseClick(arrows, Qt::LeftButton, {},
                       QPoint(arrows->width() / 2, arrows->height() - 2));
     EXPECT_EQ(text(IDC_RECORD_INDEX), QStringLiteral("Record: 1"));
@@ -141,10 +144,13 @@ TEST_F(LookupRequestTest, EnterAfterALookupStartsTheNextOne)
     EXPECT_FALSE(qobject_cast<QAbstractButton*>(QApplication::focusWidget()));
     ASSERT_TRUE(PumpUntil([&] { return idle(); }));
     QWidget* focused = QApplication::focusWidget();
-    EXPECT_TRUE(focused == dialog->m_cmbInput || dialog->m_cmbInput->isAncestorOf(focused));
+    QWidget* queryBox = Control(*dialog, IDC_INPUT);
+    EXPECT_TRUE(focused == queryBox || queryBox->isAncestorOf(focused));
 
     resolver->setHostEntry({{Ip::ipv4("198.51.100.7")}, std::nullopt});
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    // Enter starts a lookup and never closes the window.
+    EXPECT_TRUE(dialog->isVisible());
     ASSERT_TRUE(
         PumpUntil([&] { return idle() && text(IDC_IP_TEXT) == QStringLiteral("198.51.100.7"); }));
 }
@@ -173,14 +179,14 @@ TEST_F(LookupRequestTest, StopWhileTheResolverBlocksGivesEverythingBackAtOnce)
     resolver->blockIn(ScriptedResolver::Call::HostByName);
     lookUp(QStringLiteral("three.nimbrel.test"));
     ASSERT_TRUE(resolver->waitUntilBlocked(1));
-    QTest::mouseClick(dialog->GetDlgItem(IDC_STOP), Qt::LeftButton);
+    QTest::mouseClick(Control(*dialog, IDC_STOP), Qt::LeftButton);
 
     EXPECT_TRUE(idle());
     EXPECT_EQ(text(IDC_IP_TEXT), QString());
     EXPECT_EQ(text(IDC_HOST_TEXT), QString());
     EXPECT_EQ(text(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 0"));
-    EXPECT_EQ(dialog->m_Progress->value(), 0);
-    EXPECT_FALSE(dialog->GetDlgItem(IDC_STOP)->isEnabled());
+    EXPECT_EQ(progress(), 0);
+    EXPECT_FALSE(Control(*dialog, IDC_STOP)->isEnabled());
     // The earlier lookup's records are gone: no step shows them.
     spin(Qt::Key_Down);
     EXPECT_EQ(text(IDC_IP_TEXT), QString());
@@ -201,9 +207,11 @@ TEST_F(LookupRequestTest, ANewLookupStartsFromEmptySlots)
     lookUp(QStringLiteral("one.nimbrel.test"));
     ASSERT_TRUE(PumpUntil([&] { return idle(); }));
     EXPECT_EQ(text(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 1"));
-    for (int i = 1; i < CNimbrelDlg::kRecordSlots; ++i) {
-        EXPECT_TRUE(dialog->m_addresses[i].isEmpty()) << i;
-        EXPECT_TRUE(dialog->m_hostNames[i].isEmpty()) << i;
+    // No step reaches a record of the earlier lookup.
+    for (int i = 0; i < 3; ++i) {
+        spin(Qt::Key_Down);
+        EXPECT_EQ(text(IDC_RECORD_INDEX), QStringLiteral("Record: 0"));
+        EXPECT_EQ(text(IDC_IP_TEXT), QStringLiteral("198.51.100.7"));
     }
 }
 
@@ -214,7 +222,7 @@ TEST_F(LookupRequestTest, IPv6ModeChosenDuringALookupAppliesToTheNextOne)
     resolver->blockIn(ScriptedResolver::Call::HostByName);
     lookUp(QStringLiteral("both.nimbrel.test"));
     ASSERT_TRUE(resolver->waitUntilBlocked(1));
-    QTest::mouseClick(dialog->GetDlgItem(IDC_IPV6), Qt::LeftButton);
+    QTest::mouseClick(Control(*dialog, IDC_IPV6), Qt::LeftButton);
     resolver->release();
     ASSERT_TRUE(PumpUntil([&] { return idle(); }));
     EXPECT_EQ(text(IDC_IP_TEXT), QStringLiteral("192.0.2.1"));
@@ -231,7 +239,7 @@ TEST_F(LookupRequestTest, WhenNoThreadCanStartTheControlsComeBackAndTheBoxesSayS
     for (int i = 0; i < LookupRunner::kDefaultMaxLiveThreads; ++i) {
         lookUp(QStringLiteral("never.nimbrel.test"));
         ASSERT_TRUE(resolver->waitUntilBlocked(i + 1));
-        QTest::mouseClick(dialog->GetDlgItem(IDC_STOP), Qt::LeftButton);
+        QTest::mouseClick(Control(*dialog, IDC_STOP), Qt::LeftButton);
     }
     lookUp(QStringLiteral("never.nimbrel.test"));
     EXPECT_TRUE(idle());
@@ -254,7 +262,7 @@ TEST_F(LookupRequestTest, ClosingDuringABlockedLookupDoesNotWait)
     resolver->blockIn(ScriptedResolver::Call::HostByName);
     lookUp(QStringLiteral("never.nimbrel.test"));
     ASSERT_TRUE(resolver->waitUntilBlocked(1));
-    QTest::keyClick(dialog->m_cmbInput->lineEdit(), Qt::Key_Escape);
+    QTest::keyClick(queryEdit(), Qt::Key_Escape);
     EXPECT_FALSE(dialog->isVisible());
     dialog.reset();
     resolver->release();

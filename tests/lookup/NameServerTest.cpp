@@ -4,16 +4,18 @@
 // names, as sets, since dnsmasq rotates the order of its answers.
 
 #include "EventPump.h"
+#include "ShownText.h"
 #include "TempHome.h"
 #include "lookup/LookupReporter.h"
 #include "lookup/LookupResult.h"
 #include "lookup/LookupRunner.h"
 #include "lookup/LookupThreadProc.h"
 #include "lookup/SystemResolver.h"
-#include "main_dialog/CNimbrelDlg.h"
+#include "main_dialog/MainWindow.h"
 #include "platform/DropDownComboBox.h"
 #include "resources/ResourceIds.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QProcess>
@@ -186,24 +188,23 @@ class AnsweringNameServerWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
-        dialog = std::make_unique<CNimbrelDlg>();
-        dialog->Create();
+        dialog = std::make_unique<MainWindow>();
         dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
     }
 
     void lookUp(const QString& query)
     {
-        QLineEdit* edit = dialog->m_cmbInput->lineEdit();
+        QLineEdit* edit = Control<QComboBox>(*dialog, IDC_INPUT)->lineEdit();
         edit->setFocus();
         edit->selectAll();
         QTest::keyClicks(edit, query);
         QTest::keyClick(edit, Qt::Key_Return);
         ASSERT_TRUE(
-            PumpUntil([&] { return dialog->GetDlgItem(IDC_LOOKUP)->isEnabled(); }, kPumpTimeoutMs));
+            PumpUntil([&] { return Control(*dialog, IDC_LOOKUP)->isEnabled(); }, kPumpTimeoutMs));
     }
 
-    QString text(int id) const { return dialog->GetDlgItemText(id); }
+    QString text(int id) const { return ShownText(*dialog, id); }
 
     // Every record, stepping down from the first one.
     LookupResult shownRecords()
@@ -214,7 +215,7 @@ protected:
             EXPECT_EQ(text(IDC_RECORD_INDEX), QStringLiteral("Record: %1").arg(i));
             shown.addresses[i] = text(IDC_IP_TEXT);
             shown.hostNames[i] = text(IDC_HOST_TEXT);
-            QTest::keyClick(dialog->GetDlgItem(IDC_IP_TEXT), Qt::Key_Down);
+            QTest::keyClick(Control(*dialog, IDC_IP_TEXT), Qt::Key_Down);
         }
         shown.ipText = shown.addresses[0];
         shown.hostText = shown.hostNames[0];
@@ -222,7 +223,7 @@ protected:
     }
 
     TempHome home;
-    std::unique_ptr<CNimbrelDlg> dialog;
+    std::unique_ptr<MainWindow> dialog;
 };
 
 TEST_F(AnsweringNameServerWindow, ShowsTheRecordsGetentFinds)
@@ -231,7 +232,7 @@ TEST_F(AnsweringNameServerWindow, ShowsTheRecordsGetentFinds)
     EXPECT_EQ(text(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 15"));
     expectRecordsMatchGetent(shownRecords(), QStringLiteral("many.nimbrel.test"), 0);
 
-    QTest::mouseClick(dialog->GetDlgItem(IDC_IPV6), Qt::LeftButton);
+    QTest::mouseClick(Control(*dialog, IDC_IPV6), Qt::LeftButton);
     lookUp(QStringLiteral("v6only.nimbrel.test"));
     EXPECT_EQ(text(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 2"));
     expectRecordsMatchGetent(shownRecords(), QStringLiteral("v6only.nimbrel.test"), 1);
@@ -339,23 +340,22 @@ TEST(SilentNameServer, WindowStopsAndClosesWithoutWaiting)
 {
     TempHome home;
     auto resolver = std::make_shared<InFlightResolver>();
-    auto dialog = std::make_unique<CNimbrelDlg>();
-    dialog->SetResolver(resolver);
-    dialog->Create();
+    auto dialog = std::make_unique<MainWindow>();
+    dialog->setResolver(resolver);
     dialog->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
-    QLineEdit* edit = dialog->m_cmbInput->lineEdit();
+    QLineEdit* edit = Control<QComboBox>(*dialog, IDC_INPUT)->lineEdit();
 
     QTest::keyClicks(edit, QStringLiteral("dual.nimbrel.test"));
     QTest::keyClick(edit, Qt::Key_Return);
     ASSERT_TRUE(PumpUntil([&] { return resolver->inFlight == 1; }, kPumpTimeoutMs));
-    EXPECT_EQ(dialog->GetDlgItemText(IDC_IP_TEXT), QStringLiteral("Please Wait"));
+    EXPECT_EQ(ShownText(*dialog, IDC_IP_TEXT), QStringLiteral("Please Wait"));
 
-    QTest::mouseClick(dialog->GetDlgItem(IDC_STOP), Qt::LeftButton);
-    EXPECT_TRUE(dialog->GetDlgItem(IDC_LOOKUP)->isEnabled());
-    EXPECT_FALSE(dialog->GetDlgItem(IDC_STOP)->isEnabled());
-    EXPECT_EQ(dialog->GetDlgItemText(IDC_IP_TEXT), QString());
-    EXPECT_EQ(dialog->GetDlgItemText(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 0"));
+    QTest::mouseClick(Control(*dialog, IDC_STOP), Qt::LeftButton);
+    EXPECT_TRUE(Control(*dialog, IDC_LOOKUP)->isEnabled());
+    EXPECT_FALSE(Control(*dialog, IDC_STOP)->isEnabled());
+    EXPECT_EQ(ShownText(*dialog, IDC_IP_TEXT), QString());
+    EXPECT_EQ(ShownText(*dialog, IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 0"));
     EXPECT_EQ(resolver->inFlight, 1);
 
     QTest::keyClick(edit, Qt::Key_Return);

@@ -2,8 +2,9 @@
 // application's clipboard.
 
 #include "TempHome.h"
-#include "main_dialog/CNimbrelDlg.h"
 #include "main_dialog/ClipboardText.h"
+#include "main_dialog/MainWindow.h"
+#include "platform/DialogBuilder.h"
 #include "platform/DropDownComboBox.h"
 #include "resources/ResourceIds.h"
 
@@ -40,36 +41,30 @@ class ClipboardTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        dialog = std::make_unique<CNimbrelDlg>();
-        dialog->Create();
+        dialog = std::make_unique<MainWindow>();
         dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
     }
 
-    void click(int id) { QTest::mouseClick(dialog->GetDlgItem(id), Qt::LeftButton); }
-    QString query() const { return dialog->m_cmbInput->lineEdit()->text(); }
-    void setQuery(const QString& text)
-    {
-        dialog->m_strInput = text;
-        dialog->UpdateData(false);
-    }
+    void click(int id) { QTest::mouseClick(Control(*dialog, id), Qt::LeftButton); }
+    QString query() const { return queryBox()->lineEdit()->text(); }
+    DropDownComboBox* queryBox() const { return Control<DropDownComboBox>(*dialog, IDC_INPUT); }
+    QLineEdit* box(int id) const { return Control<QLineEdit>(*dialog, id); }
 
     TempHome home;
-    std::unique_ptr<CNimbrelDlg> dialog;
+    std::unique_ptr<MainWindow> dialog;
 };
 
 TEST_F(ClipboardTest, CopyTakesWhatEachBoxShowsEvenWhenEmpty)
 {
     for (const auto& [box, button] :
          {std::pair{IDC_IP_TEXT, IDC_COPY_IP}, std::pair{IDC_HOST_TEXT, IDC_COPY_HOST}}) {
-        // The box, not the member, is what counts.
-        dialog->m_ipText = dialog->m_hostText = QStringLiteral("stale member");
-        dialog->SetDlgItemText(box, QStringLiteral("Host not found"));
+        this->box(box)->setText(QStringLiteral("Host not found"));
         clipboard().setText(QStringLiteral("before"));
         click(button);
         EXPECT_EQ(clipboard().text(), QStringLiteral("Host not found")) << button;
 
-        dialog->SetDlgItemText(box, QString());
+        this->box(box)->setText(QString());
         click(button);
         ASSERT_TRUE(clipboard().mimeData()->hasFormat(QStringLiteral("text/plain"))) << button;
         EXPECT_EQ(clipboard().text(), QString()) << button;
@@ -78,7 +73,7 @@ TEST_F(ClipboardTest, CopyTakesWhatEachBoxShowsEvenWhenEmpty)
 
 TEST_F(ClipboardTest, CopyWritesPlainUnicodeTextOnly)
 {
-    dialog->SetDlgItemText(IDC_HOST_TEXT, QStringLiteral("b\u00fccher.example"));
+    box(IDC_HOST_TEXT)->setText(QStringLiteral("b\u00fccher.example"));
     click(IDC_COPY_HOST);
     EXPECT_EQ(clipboard().mimeData()->formats(), QStringList{QStringLiteral("text/plain")});
     EXPECT_EQ(clipboard().text(), QStringLiteral("b\u00fccher.example"));
@@ -97,11 +92,11 @@ class PasteTest : public ClipboardTest, public ::testing::WithParamInterface<Pas
 
 TEST_P(PasteTest, PasteReplacesTheQueryWhole)
 {
-    setQuery(QStringLiteral("old query"));
+    dialog->setQuery(QStringLiteral("old query"));
     GetParam().fill();
     click(IDC_PASTE_INPUT);
     EXPECT_EQ(query(), GetParam().expected);
-    EXPECT_EQ(dialog->m_strInput, GetParam().expected);
+    EXPECT_EQ(dialog->query(), GetParam().expected);
 }
 
 const QString kLongText = QString(5000, QLatin1Char('x'));
@@ -158,23 +153,17 @@ TEST_F(ClipboardTest, GetClipboardTextLeavesTheOutputAloneWithoutText)
 
 TEST_F(ClipboardTest, ClearEmptiesTheQueryOnly)
 {
-    dialog->m_cmbInput->addItems({QStringLiteral("earlier"), QStringLiteral("older")});
-    dialog->m_addresses[0] = QStringLiteral("192.0.2.1");
-    dialog->m_recordCount = 1;
-    dialog->m_ipText = QStringLiteral("192.0.2.1");
-    dialog->m_hostText = QStringLiteral("one.example");
-    dialog->m_strInput = QStringLiteral("one.example");
-    dialog->UpdateData(false);
+    queryBox()->addItems({QStringLiteral("earlier"), QStringLiteral("older")});
+    box(IDC_IP_TEXT)->setText(QStringLiteral("192.0.2.1"));
+    box(IDC_HOST_TEXT)->setText(QStringLiteral("one.example"));
+    dialog->setQuery(QStringLiteral("one.example"));
 
     click(IDC_CLEAR_INPUT);
     EXPECT_EQ(query(), QString());
-    EXPECT_EQ(dialog->m_strInput, QString());
-    ASSERT_EQ(dialog->m_cmbInput->count(), 2);
-    EXPECT_EQ(dialog->m_cmbInput->itemText(1), QStringLiteral("older"));
-    EXPECT_EQ(dialog->GetDlgItemText(IDC_IP_TEXT), QStringLiteral("192.0.2.1"));
-    EXPECT_EQ(dialog->GetDlgItemText(IDC_HOST_TEXT), QStringLiteral("one.example"));
-    EXPECT_EQ(dialog->m_addresses[0], QStringLiteral("192.0.2.1"));
-    EXPECT_EQ(dialog->m_recordCount, 1);
+    ASSERT_EQ(queryBox()->count(), 2);
+    EXPECT_EQ(queryBox()->itemText(1), QStringLiteral("older"));
+    EXPECT_EQ(box(IDC_IP_TEXT)->text(), QStringLiteral("192.0.2.1"));
+    EXPECT_EQ(box(IDC_HOST_TEXT)->text(), QStringLiteral("one.example"));
 }
 
 } // namespace

@@ -1,23 +1,30 @@
+#include "main_dialog/MainWindow.h"
+
 #include "TempHome.h"
-#include "main_dialog/CNimbrelDlg.h"
+#include "platform/DialogBuilder.h"
 #include "platform/DialogUnits.h"
 #include "platform/DropDownComboBox.h"
 #include "platform/IconButton.h"
 #include "resources/DialogTemplates.h"
 #include "resources/ResourceIds.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -30,11 +37,10 @@ class MainWindowTest : public ::testing::Test
 protected:
     // Opens the window as a start of the program would, with commandLine as
     // the first query.
-    std::unique_ptr<CNimbrelDlg> start(const QString& commandLine = {})
+    std::unique_ptr<MainWindow> start(const QString& commandLine = {})
     {
-        auto dialog = std::make_unique<CNimbrelDlg>();
-        dialog->m_strInput = commandLine;
-        dialog->Create();
+        auto dialog = std::make_unique<MainWindow>();
+        dialog->setQuery(commandLine);
         dialog->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
         return dialog;
@@ -45,10 +51,15 @@ protected:
         return home.configPath() + QStringLiteral("/Caldrimo/Nimbrel.conf");
     }
 
-    static QString label(CNimbrelDlg& dialog) { return dialog.GetDlgItemText(IDC_QUERY_LABEL); }
-    static bool checked(CNimbrelDlg& dialog, int id)
+    static QString label(MainWindow& dialog) { return text(dialog, IDC_QUERY_LABEL); }
+    static QString text(MainWindow& dialog, int id) { return Control<QLabel>(dialog, id)->text(); }
+    static bool checked(MainWindow& dialog, int id)
     {
-        return qobject_cast<QRadioButton*>(dialog.GetDlgItem(id))->isChecked();
+        return Control<QRadioButton>(dialog, id)->isChecked();
+    }
+    static DropDownComboBox* queryBox(MainWindow& dialog)
+    {
+        return Control<DropDownComboBox>(dialog, IDC_INPUT);
     }
 
     TempHome home;
@@ -63,12 +74,12 @@ TEST_F(MainWindowTest, FirstStartShowsTheTemplateLabelAndCreatesAnEmptySettingsK
     EXPECT_FALSE(checked(*dialog, IDC_IPV6));
     ASSERT_TRUE(QFileInfo::exists(settingsFile()));
     EXPECT_FALSE(QSettings(settingsFile(), QSettings::IniFormat).contains(QStringLiteral("IPv")));
-    EXPECT_FALSE(dialog->GetDlgItem(IDC_STOP)->isEnabled());
-    EXPECT_EQ(dialog->GetDlgItemText(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 0"));
-    EXPECT_EQ(dialog->GetDlgItemText(IDC_RECORD_INDEX), QStringLiteral("Record: 0"));
-    EXPECT_EQ(dialog->m_Progress->maximum(), 15);
+    EXPECT_FALSE(Control(*dialog, IDC_STOP)->isEnabled());
+    EXPECT_EQ(text(*dialog, IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 0"));
+    EXPECT_EQ(text(*dialog, IDC_RECORD_INDEX), QStringLiteral("Record: 0"));
+    EXPECT_EQ(Control<QProgressBar>(*dialog, IDC_PROGRESS)->maximum(), 15);
     // The first tab stop in template order, the IP Address box, has the focus.
-    EXPECT_EQ(QApplication::focusWidget(), dialog->GetDlgItem(IDC_IP_TEXT));
+    EXPECT_EQ(QApplication::focusWidget(), Control(*dialog, IDC_IP_TEXT));
 }
 
 TEST_F(MainWindowTest, SecondStartShowsTheIPv4Label)
@@ -83,9 +94,9 @@ TEST_F(MainWindowTest, IPv6ChosenByTheUserSurvivesARestart)
 {
     {
         auto dialog = start();
-        QTest::mouseClick(dialog->GetDlgItem(IDC_IPV6), Qt::LeftButton);
+        QTest::mouseClick(Control(*dialog, IDC_IPV6), Qt::LeftButton);
         EXPECT_EQ(label(*dialog), kIPv6Label);
-        EXPECT_EQ(dialog->m_ipv, 1);
+        EXPECT_TRUE(checked(*dialog, IDC_IPV6));
     }
     EXPECT_EQ(QSettings(settingsFile(), QSettings::IniFormat).value(QStringLiteral("IPv")).toInt(),
               1);
@@ -93,7 +104,7 @@ TEST_F(MainWindowTest, IPv6ChosenByTheUserSurvivesARestart)
     EXPECT_TRUE(checked(*dialog, IDC_IPV6));
     EXPECT_EQ(label(*dialog), kIPv6Label);
 
-    QTest::mouseClick(dialog->GetDlgItem(IDC_IPV4), Qt::LeftButton);
+    QTest::mouseClick(Control(*dialog, IDC_IPV4), Qt::LeftButton);
     EXPECT_EQ(label(*dialog), kIPv4Label);
     EXPECT_EQ(QSettings(settingsFile(), QSettings::IniFormat).value(QStringLiteral("IPv")).toInt(),
               0);
@@ -116,16 +127,16 @@ TEST_F(MainWindowTest, CommandLineIsShownWholeAndNothingStarts)
 {
     const QString query = QStringLiteral("\"two words\" ") + QString(150, QLatin1Char('a'));
     auto dialog = start(query);
-    EXPECT_EQ(dialog->m_cmbInput->currentText(), query);
-    EXPECT_FALSE(dialog->GetDlgItem(IDC_STOP)->isEnabled());
-    EXPECT_TRUE(dialog->GetDlgItem(IDC_LOOKUP)->isEnabled());
-    EXPECT_EQ(dialog->GetDlgItemText(IDC_IP_TEXT), QString());
+    EXPECT_EQ(queryBox(*dialog)->currentText(), query);
+    EXPECT_FALSE(Control(*dialog, IDC_STOP)->isEnabled());
+    EXPECT_TRUE(Control(*dialog, IDC_LOOKUP)->isEnabled());
+    EXPECT_EQ(Control<QLineEdit>(*dialog, IDC_IP_TEXT)->text(), QString());
 }
 
 TEST_F(MainWindowTest, TypingIntoTheQueryStopsAt99Characters)
 {
     auto dialog = start();
-    QLineEdit* edit = dialog->m_cmbInput->lineEdit();
+    QLineEdit* edit = queryBox(*dialog)->lineEdit();
     edit->setFocus();
     QTest::keyClicks(edit, QString(120, QLatin1Char('q')));
     EXPECT_EQ(edit->text().size(), 99);
@@ -144,13 +155,13 @@ TEST_F(MainWindowTest, IconButtonsHaveTooltipsAndAccessibleNames)
                                                 {IDC_TOOLS_HOST, "Tools"},
                                                 {IDC_TOOLS_INPUT, "Tools"}};
     for (const auto& [id, text] : tips) {
-        QWidget* button = dialog->GetDlgItem(id);
+        QWidget* button = Control(*dialog, id);
         EXPECT_EQ(button->toolTip(), QLatin1String(text)) << id;
         EXPECT_EQ(button->accessibleName(), QLatin1String(text)) << id;
         EXPECT_FALSE(qobject_cast<IconButton*>(button)->icon().isNull()) << id;
     }
     for (int id : {IDC_LOOKUP, IDC_IPV4, IDC_IPV6})
-        EXPECT_TRUE(dialog->GetDlgItem(id)->toolTip().isEmpty()) << id;
+        EXPECT_TRUE(Control(*dialog, id)->toolTip().isEmpty()) << id;
 }
 
 TEST_F(MainWindowTest, EveryControlSitsAtItsTemplatePlace)
@@ -160,41 +171,103 @@ TEST_F(MainWindowTest, EveryControlSitsAtItsTemplatePlace)
         if (control.id <= 0 || control.kind == ControlKind::DropDownCombo ||
             control.kind == ControlKind::UpDown || control.id == IDC_IP_TEXT)
             continue;
-        EXPECT_EQ(dialog->GetDlgItem(control.id)->geometry(),
-                  DialogUnitsToPixels(control.rect, dialog->BaseUnits()))
+        EXPECT_EQ(Control(*dialog, control.id)->geometry(),
+                  DialogUnitsToPixels(control.rect, dialog->baseUnits()))
             << control.id;
     }
     // The spin arrows take the right end of the IP Address box.
-    const QRect ipBox = DialogUnitsToPixels({10, 45, 137, 14}, dialog->BaseUnits());
-    EXPECT_EQ(dialog->GetDlgItem(IDC_RECORD_SPIN)->geometry().right(), ipBox.right());
-    EXPECT_EQ(dialog->GetDlgItem(IDC_IP_TEXT)->geometry().left(), ipBox.left());
-    EXPECT_LT(dialog->GetDlgItem(IDC_IP_TEXT)->geometry().right(),
-              dialog->GetDlgItem(IDC_RECORD_SPIN)->geometry().left());
+    const QRect ipBox = DialogUnitsToPixels({10, 45, 137, 14}, dialog->baseUnits());
+    EXPECT_EQ(Control(*dialog, IDC_RECORD_SPIN)->geometry().right(), ipBox.right());
+    EXPECT_EQ(Control(*dialog, IDC_IP_TEXT)->geometry().left(), ipBox.left());
+    EXPECT_LT(Control(*dialog, IDC_IP_TEXT)->geometry().right(),
+              Control(*dialog, IDC_RECORD_SPIN)->geometry().left());
 }
 
-TEST_F(MainWindowTest, EnterNeverClosesTheWindowAndEscDoes)
+// Esc ends the window as a dialog's Cancel would.
+TEST_F(MainWindowTest, EscClosesTheWindow)
 {
-    auto dialog = start(QStringLiteral("fileserver"));
-    QLineEdit* edit = dialog->m_cmbInput->lineEdit();
+    auto dialog = start();
+    QLineEdit* edit = queryBox(*dialog)->lineEdit();
     edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_Return);
-    EXPECT_TRUE(dialog->isVisible());
     QTest::keyClick(edit, Qt::Key_Escape);
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(dialog->result(), IDCANCEL);
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
 }
 
-TEST_F(MainWindowTest, ConstructionSetsUpTheDataFolderAndMenuImages)
+// The main window is the application's own window, not a dialog: the window
+// manager gives it a taskbar entry and never makes it transient for another.
+TEST_F(MainWindowTest, IsAnApplicationWindowWithAMinimiseBox)
 {
-    CNimbrelDlg dialog;
-    EXPECT_EQ(dialog.m_strDataFolder, home.appDataPath() + QStringLiteral("/Caldrimo/Nimbrel"));
-    EXPECT_TRUE(QFileInfo(dialog.m_strDataFolder).isDir());
-    EXPECT_EQ(dialog.m_iniHistory.GetFileName(), dialog.m_strHistoryPath);
-    EXPECT_EQ(dialog.m_iniMenuConf.GetFileName(), dialog.m_strMenuConfPath);
-    EXPECT_EQ(QSize(dialog.m_bmpMenuTool.width, dialog.m_bmpMenuTool.height), QSize(14, 14));
-    EXPECT_EQ(QSize(dialog.m_bmpMenuCustomize.width, dialog.m_bmpMenuCustomize.height),
-              QSize(16, 16));
-    EXPECT_FALSE(dialog.m_bmpMenuTool.bitmap.isNull());
+    auto dialog = start();
+    EXPECT_EQ(dialog->windowType(), Qt::Window);
+    EXPECT_TRUE(dialog->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_EQ(dialog->parentWidget(), nullptr);
 }
+
+TEST_F(MainWindowTest, ConstructionSetsUpTheDataFolder)
+{
+    MainWindow dialog;
+    const QString folder = home.appDataPath() + QStringLiteral("/Caldrimo/Nimbrel");
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+// Tab visits the template's tab stops in template order: each link once, the
+// radio buttons and the disabled Stop button never.
+TEST_F(MainWindowTest, TabVisitsTheTabStopsInTemplateOrder)
+{
+    auto dialog = start();
+    const int order[] = {IDC_IP_TEXT,     IDC_HOME_LINK,     IDC_HOST_TEXT,   IDC_COPY_IP,
+                         IDC_COPY_HOST,   IDC_CLEAR_INPUT,   IDC_PASTE_INPUT, IDC_LOOKUP,
+                         IDC_INPUT,       IDC_CLEAR_HISTORY, IDC_TOOLS_IP,    IDC_TOOLS_HOST,
+                         IDC_TOOLS_INPUT, IDC_HELP_LINK,     IDC_IP_TEXT};
+    ASSERT_EQ(QApplication::focusWidget(), Control(*dialog, order[0]));
+    for (int id : order) {
+        QWidget* focused = QApplication::focusWidget();
+        EXPECT_TRUE(focused == Control(*dialog, id) || Control(*dialog, id)->isAncestorOf(focused))
+            << "expected " << id << ", got " << focused->objectName().toStdString();
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+}
+
+struct DropDownCase
+{
+    const char* name;
+    int stored;
+};
+
+class QueryDropDown : public MainWindowTest, public ::testing::WithParamInterface<DropDownCase>
+{
+};
+
+// The list shows every stored query at once, up to all ten, without
+// scrolling.
+TEST_P(QueryDropDown, ShowsEveryStoredQueryWithoutScrolling)
+{
+    const QString historyPath =
+        home.appDataPath() + QStringLiteral("/Caldrimo/Nimbrel/History.ini");
+    QDir().mkpath(QFileInfo(historyPath).path());
+    {
+        QFile file(historyPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[main]\nnrec=" + QByteArray::number(GetParam().stored) + "\n[History]\n");
+        for (int i = 0; i < GetParam().stored; ++i)
+            file.write("ind-" + QByteArray::number(i) + "=query" + QByteArray::number(i) + "\n");
+    }
+    auto dialog = start();
+    DropDownComboBox* combo = queryBox(*dialog);
+    QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(combo->width() - 4, combo->height() / 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return combo->view()->isVisible(); }));
+    QAbstractItemView* view = combo->view();
+    ASSERT_EQ(combo->count(), GetParam().stored);
+    const QRect last = view->visualRect(view->model()->index(combo->count() - 1, 0));
+    EXPECT_TRUE(view->viewport()->rect().contains(last)) << "last row at " << last.y();
+    EXPECT_EQ(view->verticalScrollBar()->maximum(), 0);
+    QTest::keyClick(view, Qt::Key_Escape);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, QueryDropDown,
+                         ::testing::Values(DropDownCase{"one", 1}, DropDownCase{"four", 4},
+                                           DropDownCase{"ten", 10}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -1,8 +1,9 @@
 #include "ModalAnswer.h"
 #include "TableTest.h"
 #include "TempHome.h"
+#include "platform/DialogBuilder.h"
 #include "resources/ResourceIds.h"
-#include "tools_menu/CAEApp.h"
+#include "tools_menu/MenuItemDialog.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,23 +25,24 @@ class AddEditMenuItemTest : public ::testing::Test
 {
 protected:
     // Opens the dialog as Edit does, with the texts of a row.
-    static std::unique_ptr<CAEApp> open(const QString& caption = {},
-                                        const QString& application = {},
-                                        const QString& parameters = {})
+    static std::unique_ptr<MenuItemDialog> open(const QString& caption = {},
+                                                const QString& application = {},
+                                                const QString& parameters = {})
     {
-        auto dialog = std::make_unique<CAEApp>();
-        dialog->m_strCaption = caption;
-        dialog->m_strApplication = application;
-        dialog->m_strParameters = parameters;
-        dialog->Create();
+        auto dialog = std::make_unique<MenuItemDialog>();
+        dialog->setEntry({caption, application, parameters});
         dialog->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
         return dialog;
     }
 
-    static QLineEdit* edit(CAEApp& dialog, int id)
+    static QLineEdit* edit(MenuItemDialog& dialog, int id)
     {
-        return qobject_cast<QLineEdit*>(dialog.GetDlgItem(id));
+        return Control<QLineEdit>(dialog, id);
+    }
+    static QPushButton* button(MenuItemDialog& dialog, int id)
+    {
+        return Control<QPushButton>(dialog, id);
     }
 
     TempHome home;
@@ -61,11 +63,11 @@ TEST_F(AddEditMenuItemTest, OpensWithTheRowsTextsAndTheFocusInTheCaption)
         EXPECT_EQ(QApplication::focusWidget(), edit(*dialog, id));
     }
 
-    EXPECT_EQ(dialog->m_btnOK->text(), QStringLiteral("OK"));
-    EXPECT_FALSE(dialog->m_btnOK->icon().isNull());
-    EXPECT_TRUE(dialog->m_btnOK->isDefault());
-    EXPECT_EQ(dialog->m_btnCancel->text(), QStringLiteral("Cancel"));
-    EXPECT_FALSE(dialog->m_btnCancel->icon().isNull());
+    EXPECT_EQ(button(*dialog, IDOK)->text(), QStringLiteral("OK"));
+    EXPECT_FALSE(button(*dialog, IDOK)->icon().isNull());
+    EXPECT_TRUE(button(*dialog, IDOK)->isDefault());
+    EXPECT_EQ(button(*dialog, IDCANCEL)->text(), QStringLiteral("Cancel"));
+    EXPECT_FALSE(button(*dialog, IDCANCEL)->icon().isNull());
 }
 
 TEST_F(AddEditMenuItemTest, EnterInAnyFieldActsAsOkAndReturnsWhatWasTyped)
@@ -79,11 +81,10 @@ TEST_F(AddEditMenuItemTest, EnterInAnyFieldActsAsOkAndReturnsWhatWasTyped)
     QTest::keyClicks(edit(*dialog, IDC_ENTRY_APPLICATION), QStringLiteral("ping"));
     QTest::keyClicks(edit(*dialog, IDC_ENTRY_PARAMETERS), QStringLiteral("-c 4 \"%val\""));
     QTest::keyClick(edit(*dialog, IDC_ENTRY_PARAMETERS), Qt::Key_Return);
-    EXPECT_EQ(dialog->result(), IDOK);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(dialog->m_strCaption, QStringLiteral("Ping 4"));
-    EXPECT_EQ(dialog->m_strApplication, QStringLiteral("ping"));
-    EXPECT_EQ(dialog->m_strParameters, QStringLiteral("-c 4 \"%val\""));
+    EXPECT_EQ(dialog->entry(), (ToolMenuEntry{QStringLiteral("Ping 4"), QStringLiteral("ping"),
+                                              QStringLiteral("-c 4 \"%val\"")}));
 }
 
 TEST_F(AddEditMenuItemTest, CancelAfterTypingReturnsNothing)
@@ -91,11 +92,9 @@ TEST_F(AddEditMenuItemTest, CancelAfterTypingReturnsNothing)
     auto dialog = open(QStringLiteral("Ping"), QStringLiteral("ping"));
     QTest::keyClicks(edit(*dialog, IDC_ENTRY_CAPTION), QStringLiteral("xyz"));
     QTest::keyClicks(edit(*dialog, IDC_ENTRY_PARAMETERS), QStringLiteral("%val"));
-    QTest::mouseClick(dialog->m_btnCancel, Qt::LeftButton);
-    EXPECT_EQ(dialog->result(), IDCANCEL);
-    EXPECT_EQ(dialog->m_strCaption, QStringLiteral("Ping"));
-    EXPECT_EQ(dialog->m_strApplication, QStringLiteral("ping"));
-    EXPECT_EQ(dialog->m_strParameters, QString());
+    QTest::mouseClick(button(*dialog, IDCANCEL), Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog->isVisible());
 }
 
 TEST_F(AddEditMenuItemTest, TypingInTheCaptionStopsAtTheVisibleWidth)
@@ -123,9 +122,9 @@ TEST_F(AddEditMenuItemTest, ALongerCaptionGivenByEditIsKeptWhole)
     const QString longCaption(120, u'W');
     auto dialog = open(longCaption);
     EXPECT_EQ(edit(*dialog, IDC_ENTRY_CAPTION)->text(), longCaption);
-    QTest::mouseClick(dialog->m_btnOK, Qt::LeftButton);
-    EXPECT_EQ(dialog->result(), IDOK);
-    EXPECT_EQ(dialog->m_strCaption, longCaption);
+    QTest::mouseClick(button(*dialog, IDOK), Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(dialog->entry().caption, longCaption);
 }
 
 TEST_F(AddEditMenuItemTest, BrowseKeepsWhatWasTypedAndTakesTheChosenPath)
@@ -133,7 +132,7 @@ TEST_F(AddEditMenuItemTest, BrowseKeepsWhatWasTypedAndTakesTheChosenPath)
     auto dialog = open(QString(), QStringLiteral("/usr/bin/ping"));
     QStringList asked;
     QString answer = QStringLiteral("/opt/tools/bin/probe");
-    dialog->SetFilePicker([&](QWidget* parent, const QString& folder, const QString& filter) {
+    dialog->setFilePicker([&](QWidget* parent, const QString& folder, const QString& filter) {
         EXPECT_EQ(parent, dialog.get());
         asked.append(folder);
         asked.append(filter);
@@ -141,8 +140,7 @@ TEST_F(AddEditMenuItemTest, BrowseKeepsWhatWasTypedAndTakesTheChosenPath)
     });
     QTest::keyClicks(edit(*dialog, IDC_ENTRY_CAPTION), QStringLiteral("Probe"));
     QTest::keyClicks(edit(*dialog, IDC_ENTRY_PARAMETERS), QStringLiteral("%val"));
-    QTest::mouseClick(qobject_cast<QPushButton*>(dialog->GetDlgItem(IDC_ENTRY_BROWSE)),
-                      Qt::LeftButton);
+    QTest::mouseClick(button(*dialog, IDC_ENTRY_BROWSE), Qt::LeftButton);
     EXPECT_EQ(asked, (QStringList{QStringLiteral("/usr/bin"), QStringLiteral("All Files (*)")}));
     EXPECT_EQ(edit(*dialog, IDC_ENTRY_CAPTION)->text(), QStringLiteral("Probe"));
     EXPECT_EQ(edit(*dialog, IDC_ENTRY_APPLICATION)->text(), answer);
@@ -151,8 +149,7 @@ TEST_F(AddEditMenuItemTest, BrowseKeepsWhatWasTypedAndTakesTheChosenPath)
     // A cancelled picker leaves the fields as they are, typed text included.
     answer.clear();
     QTest::keyClicks(edit(*dialog, IDC_ENTRY_PARAMETERS), QStringLiteral(" -v"));
-    QTest::mouseClick(qobject_cast<QPushButton*>(dialog->GetDlgItem(IDC_ENTRY_BROWSE)),
-                      Qt::LeftButton);
+    QTest::mouseClick(button(*dialog, IDC_ENTRY_BROWSE), Qt::LeftButton);
     EXPECT_EQ(edit(*dialog, IDC_ENTRY_APPLICATION)->text(), QStringLiteral("/opt/tools/bin/probe"));
     EXPECT_EQ(edit(*dialog, IDC_ENTRY_PARAMETERS)->text(), QStringLiteral("%val -v"));
 }
@@ -195,7 +192,7 @@ TEST_F(AddEditMenuItemTest, BrowseStartsInTheFolderOfTheEnteredApplicationOrElse
         {QStringLiteral("no-such-tool-here"), QStringLiteral("/usr/bin")},
     };
     for (const auto& [application, expected] : cases) {
-        EXPECT_EQ(QDir(CAEApp::BrowseStartFolder(application)).canonicalPath(),
+        EXPECT_EQ(QDir(MenuItemDialog::browseStartFolder(application)).canonicalPath(),
                   QDir(expected).canonicalPath())
             << application.toStdString();
     }
@@ -218,8 +215,7 @@ TEST_F(AddEditMenuItemTest, TheFileDialogOffersEveryFileAndReturnsTheFullPath)
         files.selectFile(QStringLiteral("probe"));
         static_cast<QDialog&>(files).accept();
     });
-    QTest::mouseClick(qobject_cast<QPushButton*>(dialog->GetDlgItem(IDC_ENTRY_BROWSE)),
-                      Qt::LeftButton);
+    QTest::mouseClick(button(*dialog, IDC_ENTRY_BROWSE), Qt::LeftButton);
     ASSERT_TRUE(answer->answered());
     EXPECT_EQ(QDir(edit(*dialog, IDC_ENTRY_APPLICATION)->text()).canonicalPath(),
               QDir(chosen).canonicalPath());

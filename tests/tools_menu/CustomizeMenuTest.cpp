@@ -1,10 +1,11 @@
 #include "ModalAnswer.h"
 #include "TableTest.h"
 #include "TempHome.h"
+#include "platform/DialogBuilder.h"
 #include "resources/ResourceIds.h"
-#include "tools_menu/CAEApp.h"
-#include "tools_menu/CCustomMenu.h"
+#include "tools_menu/CustomizeMenuDialog.h"
 #include "tools_menu/MenuConfig.h"
+#include "tools_menu/MenuItemDialog.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -69,35 +70,44 @@ protected:
     }
 
     // Opens the dialog as the Tools popup does, on confPath().
-    std::unique_ptr<CCustomMenu> open()
+    std::unique_ptr<CustomizeMenuDialog> open()
     {
-        auto dialog = std::make_unique<CCustomMenu>();
-        dialog->m_strMenuConfPath = confPath();
-        dialog->Create();
+        auto dialog = std::make_unique<CustomizeMenuDialog>(confPath());
         dialog->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
         return dialog;
     }
 
-    static QTreeWidget* listWidget(CCustomMenu& dialog)
+    static QTreeWidget* listWidget(CustomizeMenuDialog& dialog)
     {
-        return qobject_cast<QTreeWidget*>(dialog.GetDlgItem(IDC_MENU_LIST));
+        return Control<QTreeWidget>(dialog, IDC_MENU_LIST);
     }
 
-    static QStringList rows(CCustomMenu& dialog)
+    static QStringList rows(CustomizeMenuDialog& dialog)
     {
         QStringList result;
-        for (int row = 0; row < dialog.m_List.GetItemCount(); ++row)
-            result.append(dialog.m_List.GetItemText(row, 0) + u'|' +
-                          dialog.m_List.GetItemText(row, 1) + u'|' +
-                          dialog.m_List.GetItemText(row, 2));
+        QTreeWidget* list = listWidget(dialog);
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            const QTreeWidgetItem* item = list->topLevelItem(row);
+            result.append(item->text(0) + u'|' + item->text(1) + u'|' + item->text(2));
+        }
         return result;
     }
 
-    static int selectedRow(CCustomMenu& dialog) { return dialog.m_List.GetNextSelectedItem(-1); }
+    static int selectedRow(CustomizeMenuDialog& dialog)
+    {
+        const QList<QTreeWidgetItem*> selected = listWidget(dialog)->selectedItems();
+        return selected.isEmpty() ? -1 : listWidget(dialog)->indexOfTopLevelItem(selected.first());
+    }
+
+    static QPushButton* button(QWidget& dialog, int id) { return Control<QPushButton>(dialog, id); }
+    static QString text(MenuItemDialog& entry, int id)
+    {
+        return Control<QLineEdit>(entry, id)->text();
+    }
 
     // The enabled ones of Add, Edit, Delete, Move Up and Move Down.
-    static QString enabledButtons(CCustomMenu& dialog)
+    static QString enabledButtons(CustomizeMenuDialog& dialog)
     {
         const std::pair<int, const char*> buttons[] = {{IDC_MENU_ADD, "Add"},
                                                        {IDC_MENU_EDIT, "Edit"},
@@ -106,20 +116,20 @@ protected:
                                                        {IDC_MENU_MOVE_DOWN, "Down"}};
         QStringList enabled;
         for (const auto& [id, name] : buttons) {
-            if (dialog.GetDlgItem(id)->isEnabled())
+            if (Control(dialog, id)->isEnabled())
                 enabled.append(QString::fromLatin1(name));
         }
         return enabled.join(u' ');
     }
 
-    static void click(CDialog& dialog, int id)
+    static void click(QWidget& dialog, int id)
     {
-        auto* button = qobject_cast<QAbstractButton*>(dialog.GetDlgItem(id));
+        auto* button = Control<QAbstractButton>(dialog, id);
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
-    static void clickRow(CCustomMenu& dialog, int row, Qt::KeyboardModifiers modifiers = {})
+    static void clickRow(CustomizeMenuDialog& dialog, int row, Qt::KeyboardModifiers modifiers = {})
     {
         QTreeWidget* list = listWidget(dialog);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
@@ -127,13 +137,13 @@ protected:
     }
 
     // Fills the Add/Edit dialog as a user does and closes it with OK.
-    static void typeEntry(CAEApp& entry, const QString& caption, const QString& application,
+    static void typeEntry(MenuItemDialog& entry, const QString& caption, const QString& application,
                           const QString& parameters)
     {
         for (auto [id, text] :
              {std::pair{IDC_ENTRY_CAPTION, caption}, std::pair{IDC_ENTRY_APPLICATION, application},
               std::pair{IDC_ENTRY_PARAMETERS, parameters}}) {
-            auto* edit = qobject_cast<QLineEdit*>(entry.GetDlgItem(id));
+            auto* edit = Control<QLineEdit>(entry, id);
             edit->selectAll();
             QTest::keyClicks(edit, text);
         }
@@ -150,8 +160,8 @@ TEST_F(CustomizeMenuTest, OpensWithoutAFileAsAnEmptyListAndCancelCreatesNone)
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->topLevelItemCount(), 0);
     EXPECT_EQ(enabledButtons(*dialog), QStringLiteral("Add"));
-    EXPECT_TRUE(dialog->m_btnOK->isEnabled());
-    EXPECT_TRUE(dialog->m_btnCancel->isEnabled());
+    EXPECT_TRUE(button(*dialog, IDOK)->isEnabled());
+    EXPECT_TRUE(button(*dialog, IDCANCEL)->isEnabled());
 
     // The report list: three named columns of the given widths, one row at
     // a time selected as a whole, no editing in place.
@@ -167,13 +177,13 @@ TEST_F(CustomizeMenuTest, OpensWithoutAFileAsAnEmptyListAndCancelCreatesNone)
     EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_EQ(list->editTriggers(), QAbstractItemView::NoEditTriggers);
 
-    EXPECT_EQ(dialog->m_btnOK->text(), QStringLiteral("OK"));
-    EXPECT_FALSE(dialog->m_btnOK->icon().isNull());
-    EXPECT_EQ(dialog->m_btnCancel->text(), QStringLiteral("Cancel"));
-    EXPECT_FALSE(dialog->m_btnCancel->icon().isNull());
+    EXPECT_EQ(button(*dialog, IDOK)->text(), QStringLiteral("OK"));
+    EXPECT_FALSE(button(*dialog, IDOK)->icon().isNull());
+    EXPECT_EQ(button(*dialog, IDCANCEL)->text(), QStringLiteral("Cancel"));
+    EXPECT_FALSE(button(*dialog, IDCANCEL)->icon().isNull());
 
     click(*dialog, IDCANCEL);
-    EXPECT_EQ(dialog->result(), IDCANCEL);
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_FALSE(QFile::exists(confPath()));
 }
 
@@ -205,12 +215,12 @@ TEST_F(CustomizeMenuTest, AddingUpToSevenRowsDisablesAddAndDeletingEnablesItAgai
     auto dialog = open();
     for (int i = 0; i < 7; ++i) {
         const QString caption = QStringLiteral("Tool %1").arg(i);
-        auto answer = WhenModal<CAEApp>([&](CAEApp& entry) {
+        auto answer = WhenModal<MenuItemDialog>([&](MenuItemDialog& entry) {
             // Add opens with empty fields and the caption field ready.
-            EXPECT_TRUE(entry.GetDlgItemText(IDC_ENTRY_CAPTION).isEmpty());
-            EXPECT_TRUE(entry.GetDlgItemText(IDC_ENTRY_APPLICATION).isEmpty());
-            EXPECT_TRUE(entry.GetDlgItemText(IDC_ENTRY_PARAMETERS).isEmpty());
-            EXPECT_EQ(entry.focusWidget(), entry.GetDlgItem(IDC_ENTRY_CAPTION));
+            EXPECT_TRUE(text(entry, IDC_ENTRY_CAPTION).isEmpty());
+            EXPECT_TRUE(text(entry, IDC_ENTRY_APPLICATION).isEmpty());
+            EXPECT_TRUE(text(entry, IDC_ENTRY_PARAMETERS).isEmpty());
+            EXPECT_EQ(entry.focusWidget(), Control(entry, IDC_ENTRY_CAPTION));
             typeEntry(entry, caption, QStringLiteral("/opt/tool%1").arg(i),
                       QStringLiteral("-%1 %val").arg(i));
         });
@@ -235,8 +245,8 @@ TEST_F(CustomizeMenuTest, AddCancelledAddsNothing)
 {
     writeConf(MenuConf(2, 2));
     auto dialog = open();
-    auto answer = WhenModal<CAEApp>([](CAEApp& entry) {
-        QTest::keyClicks(entry.GetDlgItem(IDC_ENTRY_CAPTION), QStringLiteral("x"));
+    auto answer = WhenModal<MenuItemDialog>([](MenuItemDialog& entry) {
+        QTest::keyClicks(Control(entry, IDC_ENTRY_CAPTION), QStringLiteral("x"));
         click(entry, IDCANCEL);
     });
     click(*dialog, IDC_MENU_ADD);
@@ -290,27 +300,50 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Add Edit Delete Up"}),
     CaseName());
 
-TEST_F(CustomizeMenuTest, MoveUpOnRowOneMakesItTheFirstRow)
+struct MoveCase
 {
-    writeConf(MenuConf(3, 3));
-    auto dialog = open();
-    clickRow(*dialog, 1);
-    click(*dialog, IDC_MENU_MOVE_UP);
-    EXPECT_EQ(rows(*dialog), StoredRows({1, 0, 2}));
-    EXPECT_EQ(selectedRow(*dialog), 0);
-    EXPECT_EQ(enabledButtons(*dialog), QStringLiteral("Add Edit Delete Down"));
+    std::string name;
+    int count;
+    int selected;
+    int button;
+    QStringList rowsAfter;
+    int selectedAfter;
+    QString buttonsAfter;
+};
+
+void PrintTo(const MoveCase& row, std::ostream* out)
+{
+    *out << row.name;
 }
 
-TEST_F(CustomizeMenuTest, MoveDownOnTheSecondToLastRowMakesItTheLastRow)
+class CustomizeMenuMove : public CustomizeMenuTest, public ::testing::WithParamInterface<MoveCase>
 {
-    writeConf(MenuConf(4, 4));
+};
+
+// A row moves whole, all three texts, and stays selected in its new place.
+TEST_P(CustomizeMenuMove, MovesTheSelectedRowAndKeepsItSelected)
+{
+    const MoveCase& row = GetParam();
+    writeConf(MenuConf(row.count, row.count));
     auto dialog = open();
-    clickRow(*dialog, 2);
-    click(*dialog, IDC_MENU_MOVE_DOWN);
-    EXPECT_EQ(rows(*dialog), StoredRows({0, 1, 3, 2}));
-    EXPECT_EQ(selectedRow(*dialog), 3);
-    EXPECT_EQ(enabledButtons(*dialog), QStringLiteral("Add Edit Delete Up"));
+    clickRow(*dialog, row.selected);
+    click(*dialog, row.button);
+    EXPECT_EQ(rows(*dialog), row.rowsAfter);
+    EXPECT_EQ(selectedRow(*dialog), row.selectedAfter);
+    EXPECT_EQ(enabledButtons(*dialog), row.buttonsAfter);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    CustomizeMenu, CustomizeMenuMove,
+    ::testing::Values(MoveCase{"UpOnRowOneMakesItTheFirst", 3, 1, IDC_MENU_MOVE_UP,
+                               StoredRows({1, 0, 2}), 0, "Add Edit Delete Down"},
+                      MoveCase{"UpOnTheLastRow", 4, 3, IDC_MENU_MOVE_UP, StoredRows({0, 1, 3, 2}),
+                               2, "Add Edit Delete Up Down"},
+                      MoveCase{"DownOnTheFirstRow", 4, 0, IDC_MENU_MOVE_DOWN,
+                               StoredRows({1, 0, 2, 3}), 1, "Add Edit Delete Up Down"},
+                      MoveCase{"DownOnTheSecondToLastMakesItTheLast", 4, 2, IDC_MENU_MOVE_DOWN,
+                               StoredRows({0, 1, 3, 2}), 3, "Add Edit Delete Up"}),
+    CaseName());
 
 TEST_F(CustomizeMenuTest, WithoutASelectionTheRowCommandsOnlyAskForOne)
 {
@@ -343,11 +376,11 @@ TEST_F(CustomizeMenuTest, EditShowsTheRowAndOnlyOkChangesIt)
     auto dialog = open();
     clickRow(*dialog, 1);
 
-    auto cancelled = WhenModal<CAEApp>([](CAEApp& entry) {
-        EXPECT_EQ(entry.GetDlgItemText(IDC_ENTRY_CAPTION), QStringLiteral("Tool 1"));
-        EXPECT_EQ(entry.GetDlgItemText(IDC_ENTRY_APPLICATION), QStringLiteral("/opt/tool1"));
-        EXPECT_EQ(entry.GetDlgItemText(IDC_ENTRY_PARAMETERS), QStringLiteral("-1 %val"));
-        QTest::keyClicks(entry.GetDlgItem(IDC_ENTRY_CAPTION), QStringLiteral("changed"));
+    auto cancelled = WhenModal<MenuItemDialog>([](MenuItemDialog& entry) {
+        EXPECT_EQ(text(entry, IDC_ENTRY_CAPTION), QStringLiteral("Tool 1"));
+        EXPECT_EQ(text(entry, IDC_ENTRY_APPLICATION), QStringLiteral("/opt/tool1"));
+        EXPECT_EQ(text(entry, IDC_ENTRY_PARAMETERS), QStringLiteral("-1 %val"));
+        QTest::keyClicks(Control(entry, IDC_ENTRY_CAPTION), QStringLiteral("changed"));
         click(entry, IDCANCEL);
     });
     click(*dialog, IDC_MENU_EDIT);
@@ -356,7 +389,7 @@ TEST_F(CustomizeMenuTest, EditShowsTheRowAndOnlyOkChangesIt)
     EXPECT_EQ(selectedRow(*dialog), 1);
     EXPECT_EQ(enabledButtons(*dialog), QStringLiteral("Add Edit Delete Up Down"));
 
-    auto accepted = WhenModal<CAEApp>([](CAEApp& entry) {
+    auto accepted = WhenModal<MenuItemDialog>([](MenuItemDialog& entry) {
         typeEntry(entry, QStringLiteral("Ping"), QStringLiteral("ping"),
                   QStringLiteral("-c 4 %val"));
     });
@@ -373,9 +406,9 @@ TEST_F(CustomizeMenuTest, OkWithAnEmptyListStoresZeroAndLeavesTheSections)
     auto dialog = open();
     for (int i = 0; i < 3; ++i)
         click(*dialog, IDC_MENU_DELETE);
-    ASSERT_EQ(dialog->m_List.GetItemCount(), 0);
+    ASSERT_EQ(listWidget(*dialog)->topLevelItemCount(), 0);
     click(*dialog, IDOK);
-    EXPECT_EQ(dialog->result(), IDOK);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_FALSE(dialog->isVisible());
 
     CIniFile ini;
@@ -414,7 +447,7 @@ TEST_F(CustomizeMenuTest, OkStoresTheFirstSevenInTheirShownOrderAndLeavesHigherS
 struct CancelCase
 {
     std::string name;
-    std::function<void(CCustomMenu&)> close;
+    std::function<void(CustomizeMenuDialog&)> close;
 };
 
 void PrintTo(const CancelCase& row, std::ostream* out)
@@ -434,33 +467,34 @@ TEST_P(CustomizeMenuCancel, LeavesTheFileByteForByte)
                                 "[Row 0]\nCaption=Tool 0\nApplication=/opt/tool0\n";
     writeConf(original);
     auto dialog = open();
-    auto answer = WhenModal<CAEApp>(
-        [](CAEApp& entry) { typeEntry(entry, QStringLiteral("New"), QStringLiteral("new"), {}); });
+    auto answer = WhenModal<MenuItemDialog>([](MenuItemDialog& entry) {
+        typeEntry(entry, QStringLiteral("New"), QStringLiteral("new"), {});
+    });
     click(*dialog, IDC_MENU_ADD);
     ASSERT_TRUE(answer->answered());
     click(*dialog, IDC_MENU_MOVE_UP);
     clickRow(*dialog, 0);
     click(*dialog, IDC_MENU_DELETE);
-    ASSERT_EQ(dialog->m_List.GetItemCount(), 2);
+    ASSERT_EQ(listWidget(*dialog)->topLevelItemCount(), 2);
 
     GetParam().close(*dialog);
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(dialog->result(), IDCANCEL);
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_EQ(readConf(), original);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     CustomizeMenu, CustomizeMenuCancel,
     ::testing::Values(CancelCase{"CancelButton",
-                                 [](CCustomMenu& dialog) {
-                                     QTest::mouseClick(dialog.m_btnCancel, Qt::LeftButton);
+                                 [](CustomizeMenuDialog& dialog) {
+                                     QTest::mouseClick(Control(dialog, IDCANCEL), Qt::LeftButton);
                                  }},
                       CancelCase{"EscapeKey",
-                                 [](CCustomMenu& dialog) {
-                                     QTest::keyClick(dialog.GetDlgItem(IDC_MENU_LIST),
+                                 [](CustomizeMenuDialog& dialog) {
+                                     QTest::keyClick(Control(dialog, IDC_MENU_LIST),
                                                      Qt::Key_Escape);
                                  }},
-                      CancelCase{"CloseBox", [](CCustomMenu& dialog) { dialog.close(); }}),
+                      CancelCase{"CloseBox", [](CustomizeMenuDialog& dialog) { dialog.close(); }}),
     CaseName());
 
 } // namespace

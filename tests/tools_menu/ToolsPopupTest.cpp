@@ -3,15 +3,23 @@
 #include "ModalAnswer.h"
 #include "TableTest.h"
 #include "TempHome.h"
-#include "main_dialog/CNimbrelDlg.h"
+#include "main_dialog/MainWindow.h"
+#include "platform/DialogBuilder.h"
 #include "platform/IconButton.h"
 #include "resources/ResourceIds.h"
-#include "tools_menu/CCustomMenu.h"
+#include "tools_menu/CustomizeMenuDialog.h"
+#include "tools_menu/MenuIconBitmap.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -51,13 +59,12 @@ void PrintTo(const Launch& launch, std::ostream* out)
 class ToolsPopupTest : public ::testing::Test
 {
 protected:
-    std::unique_ptr<CNimbrelDlg> start()
+    std::unique_ptr<MainWindow> start()
     {
-        auto dialog = std::make_unique<CNimbrelDlg>();
-        dialog->Create();
+        auto dialog = std::make_unique<MainWindow>();
         dialog->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
-        dialog->SetToolLauncher(CToolLauncher(
+        dialog->setToolLauncher(CToolLauncher(
             [this](const QString& program, const QStringList& arguments) {
                 launched.append({program, arguments});
                 return true;
@@ -69,9 +76,16 @@ protected:
         return dialog;
     }
 
-    static void writeConf(CNimbrelDlg& dialog, const QByteArray& text)
+    // The window's MenuConf.ini, in the per-user data folder.
+    QString confPath() const
     {
-        QFile file(dialog.m_strMenuConfPath);
+        return home.appDataPath() + QStringLiteral("/Caldrimo/Nimbrel/MenuConf.ini");
+    }
+
+    void writeConf(const QByteArray& text)
+    {
+        QDir().mkpath(QFileInfo(confPath()).path());
+        QFile file(confPath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
     }
@@ -87,16 +101,19 @@ protected:
         return result;
     }
 
-    static IconButton* toolsButton(CNimbrelDlg& dialog, int id)
+    static IconButton* toolsButton(MainWindow& dialog, int id)
     {
-        return qobject_cast<IconButton*>(dialog.GetDlgItem(id));
+        return Control<IconButton>(dialog, id);
     }
 
     // Opens the popup from a "T" button as the user does and chooses the
-    // item with this command id (0: dismisses it with Escape).
-    static void choose(CNimbrelDlg& dialog, int buttonId, int commandId)
+    // item with this command id (0: dismisses it with Escape). Returns the
+    // popup's items as items() gives them.
+    static QStringList choose(MainWindow& dialog, int buttonId, int commandId)
     {
-        auto answer = WhenPopup([commandId](QMenu& menu) {
+        QStringList shown;
+        auto answer = WhenPopup([commandId, &shown](QMenu& menu) {
+            shown = items(menu);
             if (commandId == 0) {
                 QTest::keyClick(&menu, Qt::Key_Escape);
                 return;
@@ -108,6 +125,7 @@ protected:
         });
         QTest::mouseClick(toolsButton(dialog, buttonId), Qt::LeftButton);
         EXPECT_TRUE(answer->answered());
+        return shown;
     }
 
     TempHome home;
@@ -132,18 +150,24 @@ class ToolsPopupItems : public ToolsPopupTest, public ::testing::WithParamInterf
 
 TEST_P(ToolsPopupItems, ListEntriesThenSeparatorAndCustomize)
 {
-    auto dialog = start();
-    QFile::remove(dialog->m_strMenuConfPath);
     if (GetParam().conf)
-        writeConf(*dialog, *GetParam().conf);
-
-    const std::unique_ptr<QMenu> menu = dialog->BuildToolsPopup();
+        writeConf(*GetParam().conf);
+    ToolsPopup popup(confPath());
+    QWidget owner;
+    const std::unique_ptr<QMenu> menu = popup.build(&owner);
     EXPECT_EQ(items(*menu), GetParam().items);
-    EXPECT_EQ(menu->parentWidget(), dialog.get());
+    EXPECT_EQ(menu->parentWidget(), &owner);
 
-    // The blue ball beside the entries, the gear beside "Customize".
-    const QImage tool = dialog->m_bmpMenuTool.bitmap.toImage();
-    const QImage gear = dialog->m_bmpMenuCustomize.bitmap.toImage();
+    // The blue ball beside the entries, the gear beside "Customize", each
+    // at its stored size.
+    MenuIconBitmap toolImage;
+    toolImage.Load(IDI_MENU_TOOL);
+    MenuIconBitmap gearImage;
+    gearImage.Load(IDI_MENU_CUSTOMIZE);
+    EXPECT_EQ(QSize(toolImage.width, toolImage.height), QSize(14, 14));
+    EXPECT_EQ(QSize(gearImage.width, gearImage.height), QSize(16, 16));
+    const QImage tool = toolImage.bitmap.toImage();
+    const QImage gear = gearImage.bitmap.toImage();
     ASSERT_FALSE(tool.isNull());
     ASSERT_FALSE(gear.isNull());
     for (const QAction* action : menu->actions()) {
@@ -195,11 +219,11 @@ class ToolsPopupLaunch : public ToolsPopupTest, public ::testing::WithParamInter
 TEST_P(ToolsPopupLaunch, StartsTheEntryWithTheValueOfTheFieldBesideTheButton)
 {
     auto dialog = start();
-    writeConf(*dialog, MenuConf(3, 3));
-    // Shown in the fields only: the popup must take them in first.
-    dialog->SetDlgItemText(IDC_IP_TEXT, QStringLiteral("192.0.2.7"));
-    dialog->SetDlgItemText(IDC_HOST_TEXT, QStringLiteral("server1"));
-    dialog->SetDlgItemText(IDC_INPUT, QStringLiteral("10.0.0.1"));
+    writeConf(MenuConf(3, 3));
+    // What the fields show is the value.
+    Control<QLineEdit>(*dialog, IDC_IP_TEXT)->setText(QStringLiteral("192.0.2.7"));
+    Control<QLineEdit>(*dialog, IDC_HOST_TEXT)->setText(QStringLiteral("server1"));
+    Control<QComboBox>(*dialog, IDC_INPUT)->setEditText(QStringLiteral("10.0.0.1"));
 
     choose(*dialog, GetParam().button, ID_TOOLS_ENTRY_FIRST + 1);
     EXPECT_EQ(launched,
@@ -216,9 +240,9 @@ INSTANTIATE_TEST_SUITE_P(ToolsPopup, ToolsPopupLaunch,
 TEST_F(ToolsPopupTest, AValueWithBlanksAndShellSyntaxArrivesAsOneArgument)
 {
     auto dialog = start();
-    writeConf(*dialog, MenuConf(1, 1));
+    writeConf(MenuConf(1, 1));
     const QString hostile = QStringLiteral("-x a b; $(rm -rf ~) \"q\" 'r'");
-    dialog->SetDlgItemText(IDC_HOST_TEXT, hostile);
+    Control<QLineEdit>(*dialog, IDC_HOST_TEXT)->setText(hostile);
     choose(*dialog, IDC_TOOLS_HOST, ID_TOOLS_ENTRY_FIRST);
     EXPECT_EQ(launched, (QList<Launch>{{QStringLiteral("/bin/sh"),
                                         {QStringLiteral("-n"), QStringLiteral("0"), hostile}}}));
@@ -228,11 +252,11 @@ TEST_F(ToolsPopupTest, DismissingThePopupDoesNothing)
 {
     auto dialog = start();
     const QByteArray conf = MenuConf(3, 3);
-    writeConf(*dialog, conf);
+    writeConf(conf);
     choose(*dialog, IDC_TOOLS_INPUT, 0);
     EXPECT_TRUE(launched.isEmpty());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    QFile file(dialog->m_strMenuConfPath);
+    QFile file(confPath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), conf);
 }
@@ -240,21 +264,18 @@ TEST_F(ToolsPopupTest, DismissingThePopupDoesNothing)
 TEST_F(ToolsPopupTest, CustomizeEditsTheWindowsFileAndTheNextPopupShowsTheChange)
 {
     auto dialog = start();
-    writeConf(*dialog, MenuConf(3, 3));
-    auto customize = WhenModal<CCustomMenu>([&](CCustomMenu& menu) {
-        EXPECT_EQ(menu.m_strMenuConfPath, dialog->m_strMenuConfPath);
+    writeConf(MenuConf(3, 3));
+    auto customize = WhenModal<CustomizeMenuDialog>([&](CustomizeMenuDialog& menu) {
         EXPECT_EQ(menu.parentWidget(), dialog.get());
-        EXPECT_EQ(menu.m_List.GetItemCount(), 3);
-        QTest::mouseClick(qobject_cast<QAbstractButton*>(menu.GetDlgItem(IDC_MENU_DELETE)),
-                          Qt::LeftButton);
-        QTest::mouseClick(menu.m_btnOK, Qt::LeftButton);
+        EXPECT_EQ(Control<QTreeWidget>(menu, IDC_MENU_LIST)->topLevelItemCount(), 3);
+        QTest::mouseClick(Control(menu, IDC_MENU_DELETE), Qt::LeftButton);
+        QTest::mouseClick(Control(menu, IDOK), Qt::LeftButton);
     });
     choose(*dialog, IDC_TOOLS_IP, ID_TOOLS_CUSTOMIZE);
     ASSERT_TRUE(customize->answered());
     EXPECT_TRUE(launched.isEmpty());
 
-    const std::unique_ptr<QMenu> next = dialog->BuildToolsPopup();
-    EXPECT_EQ(items(*next),
+    EXPECT_EQ(choose(*dialog, IDC_TOOLS_HOST, 0),
               (QStringList{QStringLiteral("Tool 1=32778"), QStringLiteral("Tool 2=32779"),
                            QStringLiteral("-"), QStringLiteral("Customize=32777")}));
 }

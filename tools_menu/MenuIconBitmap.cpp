@@ -1,4 +1,4 @@
-#include "main_dialog/MenuIconBitmap.h"
+#include "tools_menu/MenuIconBitmap.h"
 
 #include "platform/Icons.h"
 

@@ -1,0 +1,40 @@
+#include "help/HelpDialog.h"
+
+#include "platform/DialogBuilder.h"
+#include "resources/DialogTemplates.h"
+#include "resources/ResourceIds.h"
+
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+
+HelpDialog::HelpDialog(const QString& text, QWidget* parent) : QDialog(parent)
+{
+    BuildDialog(*this, HelpDialogTemplate());
+    m_text = Control<QPlainTextEdit>(*this, IDC_HELP_TEXT);
+    m_text->setPlainText(text);
+    m_text->installEventFilter(this);
+}
+
+// Whatever was selected before, the text gets the focus unselected.
+bool HelpDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_text && event->type() == QEvent::FocusIn) {
+        QTextCursor cursor = m_text->textCursor();
+        cursor.clearSelection();
+        m_text->setTextCursor(cursor);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// The window has no push button for Enter to press, and the read-only box
+// does not take Enter itself, so Enter accepts here as it does in any dialog
+// without a default button.
+void HelpDialog::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

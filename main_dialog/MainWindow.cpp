@@ -1,0 +1,373 @@
+#include "main_dialog/MainWindow.h"
+
+#include "help/HelpDialog.h"
+#include "help/HelpDocument.h"
+#include "help/Version.h"
+#include "history/HistoryFile.h"
+#include "lookup/LookupRunner.h"
+#include "lookup/NarrowQuery.h"
+#include "lookup/SystemResolver.h"
+#include "main_dialog/ClipboardText.h"
+#include "main_dialog/IpVersionSetting.h"
+#include "platform/DialogBuilder.h"
+#include "platform/DropDownComboBox.h"
+#include "platform/IconButton.h"
+#include "platform/Icons.h"
+#include "platform/LimitedLineEdit.h"
+#include "platform/LinkControl.h"
+#include "platform/UpDownControl.h"
+#include "platform/UserFolders.h"
+#include "resources/DialogTemplates.h"
+#include "resources/ResourceIds.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+
+namespace {
+
+const QString kIPv4Label = QStringLiteral("IPv4 Address, Host or Comp. Name:");
+const QString kIPv6Label = QStringLiteral("IPv6 Address, Host or Comp. Name:");
+// Shown in both boxes when no thread could be started for a lookup (the
+// system refused one, or too many abandoned lookups still wait for their
+// resolver).
+const QString kLookupNotStarted = QStringLiteral("The lookup could not be started");
+
+constexpr int kQueryTypingLimit = 99;
+constexpr int kProgressMaximum = 15;
+constexpr QSize kButtonIconSize(16, 16);
+constexpr QSize kDropArrowSize(6, 4);
+
+QString RecordIndexText(int index)
+{
+    return QStringLiteral("Record: %1").arg(index);
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent)
+    : MainWindow(PrepareDataFolder(UserAppDataFolder(), ProgramDataFolder()), parent)
+{}
+
+MainWindow::MainWindow(const DataFolderPaths& paths, QWidget* parent)
+    : QDialog(parent), m_history(paths.historyPath), m_toolsPopup(paths.menuConfPath),
+      m_lookupRunner(new LookupRunner(LookupRunner::kDefaultMaxLiveThreads, this)),
+      m_resolver(std::make_shared<SystemResolver>()),
+      m_urlOpener([](const QUrl& url) { QDesktopServices::openUrl(url); })
+{
+    m_baseUnits = BuildDialog(*this, MainDialogTemplate());
+    takeControls();
+    setWindowTitle(QStringLiteral("Nimbrel (64-bit)"));
+    m_queryBox->limitedEdit()->setTextLimit(kQueryTypingLimit);
+    // The drop-down shows every stored query without scrolling.
+    m_queryBox->setMaxVisibleItems(kMaxStoredQueries);
+    setWindowIcon(LoadIconResource(IDR_MAINFRAME));
+    m_progress->setRange(0, kProgressMaximum);
+    SetControlEnabled(m_stopButton, false);
+    setButtonImages();
+    addToolTips();
+    loadIpVersion();
+    connectControls();
+}
+
+// A lookup still running is abandoned with the runner, never waited for.
+MainWindow::~MainWindow() = default;
+
+void MainWindow::takeControls()
+{
+    m_queryLabel = Control<QLabel>(*this, IDC_QUERY_LABEL);
+    m_queryBox = Control<DropDownComboBox>(*this, IDC_INPUT);
+    m_addressBox = Control<LimitedLineEdit>(*this, IDC_IP_TEXT);
+    m_hostBox = Control<LimitedLineEdit>(*this, IDC_HOST_TEXT);
+    m_recordArrows = Control<UpDownControl>(*this, IDC_RECORD_SPIN);
+    m_recordCount = Control<QLabel>(*this, IDC_RECORD_COUNT);
+    m_recordIndex = Control<QLabel>(*this, IDC_RECORD_INDEX);
+    m_homeLink = Control<LinkControl>(*this, IDC_HOME_LINK);
+    m_helpLink = Control<LinkControl>(*this, IDC_HELP_LINK);
+    m_ipv4Button = Control<QRadioButton>(*this, IDC_IPV4);
+    m_ipv6Button = Control<QRadioButton>(*this, IDC_IPV6);
+    m_lookupButton = Control<QPushButton>(*this, IDC_LOOKUP);
+    m_stopButton = Control<IconButton>(*this, IDC_STOP);
+    m_copyAddressButton = Control<IconButton>(*this, IDC_COPY_IP);
+    m_copyHostButton = Control<IconButton>(*this, IDC_COPY_HOST);
+    m_clearButton = Control<IconButton>(*this, IDC_CLEAR_INPUT);
+    m_pasteButton = Control<IconButton>(*this, IDC_PASTE_INPUT);
+    m_clearHistoryButton = Control<IconButton>(*this, IDC_CLEAR_HISTORY);
+    m_toolsAddressButton = Control<IconButton>(*this, IDC_TOOLS_IP);
+    m_toolsHostButton = Control<IconButton>(*this, IDC_TOOLS_HOST);
+    m_toolsQueryButton = Control<IconButton>(*this, IDC_TOOLS_INPUT);
+    m_progress = Control<QProgressBar>(*this, IDC_PROGRESS);
+}
+
+// In the order of the window's routing: buttons, links, the lookup's end,
+// the spin arrows, the mode, the query box's buttons, the history, the
+// Tools buttons and Help. Esc and the close box end the dialog as any
+// dialog's do; Enter presses the default button, "Nimbrel".
+void MainWindow::connectControls()
+{
+    connect(m_lookupButton, &QPushButton::clicked, this, &MainWindow::startLookup);
+    connect(m_copyAddressButton, &QPushButton::clicked, this, &MainWindow::copyAddress);
+    connect(m_copyHostButton, &QPushButton::clicked, this, &MainWindow::copyHost);
+    connect(m_homeLink, &LinkControl::linkClicked, this,
+            [this](int, const QString& href) { openHomePage(href); });
+    connect(m_lookupRunner, &LookupRunner::progressRange, this, &MainWindow::setProgressRange);
+    connect(m_lookupRunner, &LookupRunner::progressPos, m_progress, &QProgressBar::setValue);
+    connect(m_lookupRunner, &LookupRunner::finished, this, &MainWindow::showResult);
+    connect(m_recordArrows, &UpDownControl::stepped, this, &MainWindow::stepRecord);
+    connect(m_ipv4Button, &QRadioButton::clicked, this, [this] { chooseIpVersion(0); });
+    connect(m_ipv6Button, &QRadioButton::clicked, this, [this] { chooseIpVersion(1); });
+    connect(m_clearButton, &QPushButton::clicked, this, &MainWindow::clearQuery);
+    connect(m_pasteButton, &QPushButton::clicked, this, &MainWindow::pasteQuery);
+    connect(m_clearHistoryButton, &QPushButton::clicked, this, &MainWindow::clearHistory);
+    connect(m_stopButton, &QPushButton::clicked, this, &MainWindow::stopLookup);
+    connect(m_queryBox, &QComboBox::activated, this, &MainWindow::pickHistoryEntry);
+    connect(m_queryBox, &DropDownComboBox::dropDown, this, &MainWindow::fillHistoryList);
+    connect(m_toolsAddressButton, &QPushButton::clicked, this,
+            [this] { openToolsPopup(m_addressBox->text()); });
+    connect(m_toolsHostButton, &QPushButton::clicked, this,
+            [this] { openToolsPopup(m_hostBox->text()); });
+    connect(m_toolsQueryButton, &QPushButton::clicked, this, [this] { openToolsPopup(query()); });
+    connect(m_helpLink, &LinkControl::linkClicked, this, &MainWindow::showHelp);
+}
+
+void MainWindow::setButtonImages()
+{
+    const std::pair<IconButton*, int> images[] = {{m_clearHistoryButton, IDI_CLEAR_HISTORY},
+                                                  {m_clearButton, IDI_CLEAR},
+                                                  {m_copyAddressButton, IDI_COPY},
+                                                  {m_copyHostButton, IDI_COPY},
+                                                  {m_pasteButton, IDI_PASTE},
+                                                  {m_stopButton, IDI_STOP}};
+    for (const auto& [button, icon] : images)
+        button->setImage(LoadIconResource(icon), kButtonIconSize);
+    for (IconButton* tools : {m_toolsAddressButton, m_toolsHostButton, m_toolsQueryButton})
+        tools->setImage(LoadIconResource(IDI_DROP_ARROW), kDropArrowSize);
+}
+
+// The text names the button for a screen reader too, since it shows only an
+// icon.
+void MainWindow::addToolTips()
+{
+    const std::pair<QWidget*, const char*> tips[] = {{m_clearButton, "Clear"},
+                                                     {m_copyHostButton, "Copy Host to Clipboard"},
+                                                     {m_copyAddressButton, "Copy IP to Clipboard"},
+                                                     {m_pasteButton, "Paste"},
+                                                     {m_clearHistoryButton, "Clear History"},
+                                                     {m_stopButton, "Cancel"},
+                                                     {m_toolsAddressButton, "Tools"},
+                                                     {m_toolsHostButton, "Tools"},
+                                                     {m_toolsQueryButton, "Tools"}};
+    for (const auto& [button, text] : tips) {
+        button->setToolTip(QString::fromLatin1(text));
+        button->setAccessibleName(QString::fromLatin1(text));
+    }
+}
+
+// The mode is read before the key is created, so the very first start shows
+// the template's label; from then on the radio buttons can store the mode.
+void MainWindow::loadIpVersion()
+{
+    const std::optional<int> stored = ReadIpVersionSetting();
+    if (stored)
+        m_queryLabel->setText(*stored == 1 ? kIPv6Label : kIPv4Label);
+    (stored.value_or(0) == 1 ? m_ipv6Button : m_ipv4Button)->setChecked(true);
+    CreateIpVersionKey();
+}
+
+// A lookup already running keeps the mode it started with.
+void MainWindow::chooseIpVersion(int ipv)
+{
+    m_queryLabel->setText(ipv == 1 ? kIPv6Label : kIPv4Label);
+    WriteIpVersionSetting(ipv);
+}
+
+int MainWindow::ipVersion() const
+{
+    return m_ipv6Button->isChecked() ? 1 : 0;
+}
+
+QString MainWindow::query() const
+{
+    return m_queryBox->currentText();
+}
+
+void MainWindow::setQuery(const QString& query)
+{
+    m_queryBox->setEditText(query);
+}
+
+void MainWindow::setResolver(std::shared_ptr<Resolver> resolver)
+{
+    m_resolver = std::move(resolver);
+}
+
+void MainWindow::setUrlOpener(UrlOpener opener)
+{
+    m_urlOpener = std::move(opener);
+}
+
+void MainWindow::setToolLauncher(CToolLauncher launcher)
+{
+    m_toolsPopup.setLauncher(std::move(launcher));
+}
+
+void MainWindow::startLookup()
+{
+    m_history.record(query());
+    m_result = LookupResult();
+    m_currentRecord = 0;
+    m_recordIndex->setText(RecordIndexText(0));
+    m_recordCount->setText(QStringLiteral("Nu. of Records:"));
+    setLookupControlsEnabled(false);
+    m_progress->setValue(0);
+    showTexts(m_result.ipText, m_result.hostText);
+
+    if (m_lookupRunner->start(ipVersion(), NarrowQuery(query()), m_resolver))
+        return;
+    m_result.ipText = kLookupNotStarted;
+    m_result.hostText = kLookupNotStarted;
+    finishLookup();
+}
+
+// A range of 0..0 would turn the bar into a busy indicator; an empty bar is
+// what a lookup without records should leave.
+void MainWindow::setProgressRange(int max)
+{
+    m_progress->setRange(0, std::max(max, 1));
+}
+
+void MainWindow::showResult(const LookupResult& result)
+{
+    m_result = result;
+    finishLookup();
+}
+
+void MainWindow::finishLookup()
+{
+    showTexts(m_result.ipText, m_result.hostText);
+    setLookupControlsEnabled(true);
+    m_recordCount->setText(QStringLiteral("Nu. of Records: %1").arg(m_result.recordCount));
+    // The query box lost the focus when it was disabled; it gets it back, so
+    // Enter starts the next lookup.
+    if (QApplication::focusWidget() == this)
+        m_queryBox->setFocus(Qt::OtherFocusReason);
+}
+
+// Down proposes the next record, Up the previous; both stop at the ends.
+void MainWindow::stepRecord(int delta)
+{
+    const int target = m_currentRecord + delta;
+    if (target >= 0 && target < m_result.recordCount)
+        showRecord(target);
+}
+
+void MainWindow::showRecord(int index)
+{
+    m_currentRecord = index;
+    m_recordIndex->setText(RecordIndexText(index));
+    showTexts(m_result.addresses[index], m_result.hostNames[index]);
+}
+
+void MainWindow::stopLookup()
+{
+    m_lookupRunner->abandon();
+    m_result = LookupResult();
+    m_result.ipText.clear();
+    m_result.hostText.clear();
+    m_currentRecord = 0;
+    m_progress->setValue(0);
+    finishLookup();
+}
+
+// While a lookup runs, only Stop, the mode and the query's Tools button
+// stay usable.
+void MainWindow::setLookupControlsEnabled(bool enabled)
+{
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             m_queryBox, m_lookupButton, m_pasteButton, m_clearButton, m_toolsAddressButton,
+             m_toolsHostButton, m_copyAddressButton, m_copyHostButton, m_clearHistoryButton})
+        SetControlEnabled(control, enabled);
+    SetControlEnabled(m_stopButton, !enabled);
+}
+
+void MainWindow::showTexts(const QString& address, const QString& host)
+{
+    m_addressBox->setText(address);
+    m_hostBox->setText(host);
+}
+
+// The list shows what History.ini holds at this moment (another window may
+// have written it); the text being typed stands until the user picks one.
+void MainWindow::fillHistoryList()
+{
+    const QString typed = query();
+    m_queryBox->clear();
+    m_queryBox->addItems(m_history.listItems());
+    m_queryBox->setCurrentIndex(-1);
+    m_queryBox->setEditText(typed);
+}
+
+void MainWindow::pickHistoryEntry(int index)
+{
+    if (index >= 0)
+        m_queryBox->setEditText(m_queryBox->itemText(index));
+}
+
+void MainWindow::clearHistory()
+{
+    m_history.clear();
+}
+
+// What the box shows right now is copied: a record, an error text or nothing.
+void MainWindow::copyAddress()
+{
+    PutTextOnClipboard(m_addressBox->text());
+}
+
+void MainWindow::copyHost()
+{
+    PutTextOnClipboard(m_hostBox->text());
+}
+
+// The pasted text replaces the query whole: blanks and line breaks stay and
+// the typing limit does not apply (a lookup uses the first 99 bytes). A paste
+// never leaves the old query in place.
+void MainWindow::pasteQuery()
+{
+    QString text;
+    setQuery(GetClipboardText(text) ? text : QString());
+}
+
+// Only the query goes; the history list, the records and the result boxes
+// stay as they are.
+void MainWindow::clearQuery()
+{
+    setQuery(QString());
+}
+
+void MainWindow::openHomePage(const QString& href)
+{
+    const QUrl url = HomePageUrl(href, ProgramFileVersionText());
+    if (!url.isEmpty())
+        m_urlOpener(url);
+}
+
+// A fresh window for every click, gone when it is closed.
+void MainWindow::showHelp()
+{
+    HelpDialog help(HelpDocumentText(), this);
+    help.exec();
+}
+
+// The value is taken now: a lookup ending while the popup is open must not
+// change the value the user saw when pressing the button.
+void MainWindow::openToolsPopup(const QString& value)
+{
+    m_toolsPopup.exec(this, QCursor::pos(), value);
+}

@@ -1,0 +1,132 @@
+#pragma once
+
+// The main window: the query, the IPv4/IPv6 mode and one result record at a
+// time.
+//
+// How a lookup flows: "Nimbrel" (or Enter) runs startLookup(), which records
+// the query in the history and hands the query and the mode to the lookup
+// runner. The runner resolves the query on a thread of its own, forward to at
+// most 15 addresses and each address back to a name, writing only into a
+// record set of its own; progress and the finished result come back to this
+// window as the runner's signals, for the current lookup only. On completion
+// showResult() keeps the records, shows the first one and gives the controls
+// back; the spin arrows then step through the records with showRecord().
+// Stop abandons the lookup without waiting: whatever it still produces is
+// dropped.
+
+#include "help/HomePageLink.h"
+#include "history/QueryHistory.h"
+#include "lookup/LookupResult.h"
+#include "main_dialog/DataFolder.h"
+#include "platform/DialogUnits.h"
+#include "tools_menu/ToolsPopup.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class DropDownComboBox;
+class IconButton;
+class LimitedLineEdit;
+class LinkControl;
+class LookupRunner;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class Resolver;
+class UpDownControl;
+
+// A dialog for its keyboard handling (Enter presses "Nimbrel", Esc closes),
+// shown as the application's own top-level window.
+class MainWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The query box's text; the command line is the first query.
+    QString query() const;
+    void setQuery(const QString& query);
+
+    // The resolver the next lookups go through (the system's by default).
+    void setResolver(std::shared_ptr<Resolver> resolver);
+    // What the home-page link opens its URL with (the web browser by default).
+    void setUrlOpener(UrlOpener opener);
+    // What the Tools popup starts its entries with (tests watch launches).
+    void setToolLauncher(CToolLauncher launcher);
+
+    // The dialog-unit base the controls were placed with.
+    DialogBaseUnits baseUnits() const { return m_baseUnits; }
+
+private:
+    MainWindow(const DataFolderPaths& paths, QWidget* parent);
+    void takeControls();
+    void connectControls();
+    void setButtonImages();
+    void addToolTips();
+    void loadIpVersion();
+
+    void chooseIpVersion(int ipv);
+    int ipVersion() const;
+
+    void startLookup();
+    void setProgressRange(int max);
+    void showResult(const LookupResult& result);
+    void finishLookup();
+    void stepRecord(int delta);
+    void showRecord(int index);
+    void stopLookup();
+    void setLookupControlsEnabled(bool enabled);
+    void showTexts(const QString& address, const QString& host);
+
+    void fillHistoryList();
+    void pickHistoryEntry(int index);
+    void clearHistory();
+
+    void copyAddress();
+    void copyHost();
+    void pasteQuery();
+    void clearQuery();
+
+    void openHomePage(const QString& href);
+    void showHelp();
+    void openToolsPopup(const QString& value);
+
+    DialogBaseUnits m_baseUnits{};
+    QLabel* m_queryLabel = nullptr;
+    DropDownComboBox* m_queryBox = nullptr;
+    LimitedLineEdit* m_addressBox = nullptr;
+    LimitedLineEdit* m_hostBox = nullptr;
+    UpDownControl* m_recordArrows = nullptr;
+    QLabel* m_recordCount = nullptr;
+    QLabel* m_recordIndex = nullptr;
+    LinkControl* m_homeLink = nullptr;
+    LinkControl* m_helpLink = nullptr;
+    QRadioButton* m_ipv4Button = nullptr;
+    QRadioButton* m_ipv6Button = nullptr;
+    QPushButton* m_lookupButton = nullptr;
+    IconButton* m_stopButton = nullptr;
+    IconButton* m_copyAddressButton = nullptr;
+    IconButton* m_copyHostButton = nullptr;
+    IconButton* m_clearButton = nullptr;
+    IconButton* m_pasteButton = nullptr;
+    IconButton* m_clearHistoryButton = nullptr;
+    IconButton* m_toolsAddressButton = nullptr;
+    IconButton* m_toolsHostButton = nullptr;
+    IconButton* m_toolsQueryButton = nullptr;
+    QProgressBar* m_progress = nullptr;
+
+    QueryHistory m_history;
+    ToolsPopup m_toolsPopup;
+    // Owns the lookup threads' bookkeeping for the window's whole life, so
+    // the cap on lingering abandoned lookups holds across lookups.
+    LookupRunner* m_lookupRunner = nullptr;
+    std::shared_ptr<Resolver> m_resolver;
+    UrlOpener m_urlOpener;
+    // The records of the last lookup and the one shown.
+    LookupResult m_result;
+    int m_currentRecord = 0;
+};

@@ -1,6 +1,0 @@
-#include "platform/Sockets.h"
-
-bool AfxSocketInit()
-{
-    return true;
-}

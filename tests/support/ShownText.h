@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/DialogBuilder.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QString>
+
+// What the box or label with this id in dialog shows.
+inline QString ShownText(const QWidget& dialog, int id)
+{
+    if (auto* box = Control<QLineEdit>(dialog, id))
+        return box->text();
+    return Control<QLabel>(dialog, id)->text();
+}

@@ -1,0 +1,256 @@
+#include "tools_menu/CustomizeMenuDialog.h"
+
+#include "platform/DialogBuilder.h"
+#include "platform/Icons.h"
+#include "resources/DialogTemplates.h"
+#include "resources/ResourceIds.h"
+#include "tools_menu/ButtonImages.h"
+#include "tools_menu/MenuConfig.h"
+#include "tools_menu/MenuItemDialog.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int kMaxRows = static_cast<int>(kMaxToolMenuEntries);
+
+enum Column { CaptionColumn, ApplicationColumn, ParametersColumn };
+
+} // namespace
+
+CustomizeMenuDialog::CustomizeMenuDialog(const QString& menuConfPath, QWidget* parent)
+    : QDialog(parent)
+{
+    BuildDialog(*this, CustomizeMenuTemplate());
+    m_list = Control<QTreeWidget>(*this, IDC_MENU_LIST);
+    m_addButton = Control<QPushButton>(*this, IDC_MENU_ADD);
+    m_editButton = Control<QPushButton>(*this, IDC_MENU_EDIT);
+    m_deleteButton = Control<QPushButton>(*this, IDC_MENU_DELETE);
+    m_moveUpButton = Control<QPushButton>(*this, IDC_MENU_MOVE_UP);
+    m_moveDownButton = Control<QPushButton>(*this, IDC_MENU_MOVE_DOWN);
+    SetOkCancelImages(*this);
+    setWindowIcon(LoadIconResource(IDR_MAINFRAME));
+    // Centring over the opener is Qt's own placement of a dialog with a
+    // parent when it is first shown.
+
+    m_menuConf.SetFileName(menuConfPath);
+    setUpList();
+    connectControls();
+    showStoredRows();
+}
+
+// A report list: a header over three columns, one row selected at a time and
+// selected as a whole, no editing in place, no sorting.
+void CustomizeMenuDialog::setUpList()
+{
+    m_list->setHeaderHidden(false);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setAllColumnsShowFocus(true);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setSortingEnabled(false);
+    m_list->header()->setSectionsMovable(false);
+    m_list->setHeaderLabels(
+        {QStringLiteral("Caption"), QStringLiteral("Application"), QStringLiteral("Parameters")});
+    for (int column : {CaptionColumn, ApplicationColumn, ParametersColumn})
+        m_list->headerItem()->setTextAlignment(column, Qt::AlignLeft | Qt::AlignVCenter);
+    m_list->setColumnWidth(CaptionColumn, 85);
+    m_list->setColumnWidth(ApplicationColumn, 95);
+    m_list->setColumnWidth(ParametersColumn, 100);
+}
+
+// The first button states follow the stored count, before any row is
+// selected; selecting the first row then sets them for that row.
+void CustomizeMenuDialog::showStoredRows()
+{
+    const MenuConfRows stored = ReadMenuConfForCustomize(m_menuConf);
+    if (stored.count >= kMaxRows)
+        SetControlEnabled(m_addButton, false);
+    if (stored.count == 0) {
+        for (QPushButton* button : {m_editButton, m_deleteButton, m_moveUpButton, m_moveDownButton})
+            SetControlEnabled(button, false);
+    } else if (stored.count < 2) {
+        SetControlEnabled(m_moveUpButton, false);
+        SetControlEnabled(m_moveDownButton, false);
+    }
+    SetControlEnabled(m_moveUpButton, false);
+
+    for (const ToolMenuEntry& entry : stored.rows)
+        insertRow(rowCount(), entry);
+    selectRow(0);
+}
+
+void CustomizeMenuDialog::connectControls()
+{
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &CustomizeMenuDialog::selectionChanged);
+    connect(m_addButton, &QPushButton::clicked, this, &CustomizeMenuDialog::add);
+    connect(m_editButton, &QPushButton::clicked, this, &CustomizeMenuDialog::edit);
+    connect(m_deleteButton, &QPushButton::clicked, this, &CustomizeMenuDialog::remove);
+    connect(m_moveUpButton, &QPushButton::clicked, this, &CustomizeMenuDialog::moveUp);
+    connect(m_moveDownButton, &QPushButton::clicked, this, &CustomizeMenuDialog::moveDown);
+    connect(Control<QPushButton>(*this, IDOK), &QPushButton::clicked, this,
+            &CustomizeMenuDialog::accept);
+    connect(Control<QPushButton>(*this, IDCANCEL), &QPushButton::clicked, this, &QDialog::reject);
+}
+
+// The row that gained the selection decides; when none did, the row that
+// lost it does, so taking the selection away leaves the buttons as they were
+// for that row.
+void CustomizeMenuDialog::selectionChanged(const QItemSelection& selected,
+                                           const QItemSelection& deselected)
+{
+    const QItemSelection& decisive = selected.isEmpty() ? deselected : selected;
+    if (!decisive.isEmpty())
+        updateButtonsForRow(decisive.indexes().constFirst().row());
+}
+
+void CustomizeMenuDialog::updateButtonsForRow(int row)
+{
+    const int count = rowCount();
+    SetControlEnabled(m_addButton, count < kMaxRows);
+    for (QPushButton* button : {m_editButton, m_deleteButton, m_moveDownButton, m_moveUpButton})
+        SetControlEnabled(button, true);
+    if (row == 0) {
+        SetControlEnabled(m_moveUpButton, false);
+        SetControlEnabled(m_moveDownButton, count > 1);
+    }
+    if (row == count - 1 && count > 1) {
+        SetControlEnabled(m_moveUpButton, true);
+        SetControlEnabled(m_moveDownButton, false);
+    }
+}
+
+void CustomizeMenuDialog::add()
+{
+    MenuItemDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const int previousCount = rowCount();
+    insertRow(previousCount, dialog.entry());
+    if (previousCount >= kMaxRows - 1)
+        SetControlEnabled(m_addButton, false);
+    if (previousCount > 0)
+        SetControlEnabled(m_moveUpButton, true);
+    SetControlEnabled(m_editButton, true);
+    SetControlEnabled(m_deleteButton, true);
+    selectRow(previousCount);
+}
+
+void CustomizeMenuDialog::edit()
+{
+    const int row = selectedRowOrWarn();
+    if (row < 0)
+        return;
+    MenuItemDialog dialog(this);
+    dialog.setEntry(rowEntry(row));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const ToolMenuEntry entry = dialog.entry();
+    QTreeWidgetItem* item = m_list->topLevelItem(row);
+    item->setText(CaptionColumn, entry.caption);
+    item->setText(ApplicationColumn, entry.application);
+    item->setText(ParametersColumn, entry.parameters);
+}
+
+void CustomizeMenuDialog::remove()
+{
+    const int row = selectedRowOrWarn();
+    if (row < 0)
+        return;
+    takeRow(row);
+    const int count = rowCount();
+    if (count < kMaxRows)
+        SetControlEnabled(m_addButton, true);
+    if (count == 0) {
+        SetControlEnabled(m_editButton, false);
+        SetControlEnabled(m_deleteButton, false);
+    }
+    selectRow(row == 0 ? 0 : row - 1);
+}
+
+void CustomizeMenuDialog::moveUp()
+{
+    const int row = selectedRowOrWarn();
+    if (row <= 0) {
+        if (row == 0)
+            selectRow(0);
+        return;
+    }
+    insertRow(row - 1, takeRow(row));
+    selectRow(row - 1);
+}
+
+void CustomizeMenuDialog::moveDown()
+{
+    const int row = selectedRowOrWarn();
+    if (row < 0)
+        return;
+    if (row < rowCount() - 1)
+        insertRow(row + 1, takeRow(row));
+    selectRow(std::min(row + 1, rowCount() - 1));
+}
+
+void CustomizeMenuDialog::accept()
+{
+    QList<ToolMenuEntry> rows;
+    for (int row = 0; row < rowCount(); ++row)
+        rows.append(rowEntry(row));
+    WriteMenuConf(m_menuConf, rows);
+    QDialog::accept();
+}
+
+int CustomizeMenuDialog::selectedRowOrWarn()
+{
+    const QList<QTreeWidgetItem*> selected = m_list->selectedItems();
+    if (!selected.isEmpty())
+        return m_list->indexOfTopLevelItem(selected.constLast());
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(),
+                    QStringLiteral("Please select row."), QMessageBox::Ok, this);
+    box.exec();
+    return -1;
+}
+
+void CustomizeMenuDialog::selectRow(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    const QModelIndex index = m_list->model()->index(row, 0);
+    m_list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                         QItemSelectionModel::Rows);
+    m_list->scrollTo(index);
+}
+
+void CustomizeMenuDialog::insertRow(int row, const ToolMenuEntry& entry)
+{
+    m_list->insertTopLevelItem(
+        row, new QTreeWidgetItem({entry.caption, entry.application, entry.parameters}));
+}
+
+ToolMenuEntry CustomizeMenuDialog::takeRow(int row)
+{
+    QItemSelectionModel* selection = m_list->selectionModel();
+    // The view would move the current row on to a neighbour and select it;
+    // clearing the current row first keeps it from that.
+    if (selection->currentIndex().row() == row)
+        selection->clearCurrentIndex();
+    const QSignalBlocker quiet(selection);
+    const std::unique_ptr<QTreeWidgetItem> item(m_list->takeTopLevelItem(row));
+    return {item->text(CaptionColumn), item->text(ApplicationColumn), item->text(ParametersColumn)};
+}
+
+ToolMenuEntry CustomizeMenuDialog::rowEntry(int row) const
+{
+    const QTreeWidgetItem* item = m_list->topLevelItem(row);
+    return {item->text(CaptionColumn), item->text(ApplicationColumn), item->text(ParametersColumn)};
+}
+
+int CustomizeMenuDialog::rowCount() const
+{
+    return m_list->topLevelItemCount();
+}

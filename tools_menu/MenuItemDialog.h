@@ -1,0 +1,54 @@
+#pragma once
+
+#include "tools_menu/ToolMenuEntry.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+
+class QLineEdit;
+
+// The Add/Edit Menu Item dialog: edits one Tools-menu entry's caption,
+// application and parameter line. The opener sets the entry (Edit) or leaves
+// it empty (Add), runs the dialog modally and, when it is accepted, reads the
+// entry back. Nothing is validated and no file is touched here.
+class MenuItemDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // Asks the user for a file to open: starts in startFolder, offers the
+    // file-name filter (Qt's "Name (*.a *.b)" form) and returns the chosen
+    // file's full path, or empty text when the user cancels.
+    using FilePicker =
+        std::function<QString(QWidget* parent, const QString& startFolder, const QString& filter)>;
+
+    explicit MenuItemDialog(QWidget* parent = nullptr);
+
+    void setEntry(const ToolMenuEntry& entry);
+    ToolMenuEntry entry() const;
+
+    // Replaces the file dialog of the "..." button (tests answer it).
+    void setFilePicker(FilePicker picker) { m_pickFile = std::move(picker); }
+
+    // Where "..." starts: the folder of the application already entered
+    // (given as a path, or as a name found on PATH) when that folder exists,
+    // otherwise /usr/bin.
+    static QString browseStartFolder(const QString& application);
+    // Programs carry the extensions .exe and .bat only on Windows; elsewhere
+    // any file may be one, so every file is offered.
+    static QString applicationFilter();
+    // The default picker: the platform's file-open dialog.
+    static QString pickFileWithDialog(QWidget* parent, const QString& startFolder,
+                                      const QString& filter);
+
+private:
+    void connectControls();
+    void browse();
+
+    QLineEdit* m_caption = nullptr;
+    QLineEdit* m_application = nullptr;
+    QLineEdit* m_parameters = nullptr;
+    FilePicker m_pickFile;
+};
