@@ -1,5 +1,6 @@
 #include "tools_menu/CToolLauncher.h"
 
+#include "tools_menu/InheritedDescriptors.h"
 #include "tools_menu/ParameterLine.h"
 #include "tools_menu/ToolMenuEntry.h"
 
@@ -11,8 +12,11 @@
 
 namespace {
 
+// Qt passes the program every descriptor that is not close-on-exec (it has
+// no switch for that before 6.6), so they are marked first.
 bool StartDetached(const QString& program, const QStringList& arguments)
 {
+    MarkInheritedDescriptorsCloseOnExec();
     return QProcess::startDetached(program, arguments);
 }
 

@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <optional>
 #include <utility>
@@ -88,6 +90,39 @@ bool WriteArgumentDumper(const QString& scriptPath, const QString& outFile)
                          out + ".part' && mv '" + out + ".part' '" + out + "'\n",
                      true);
 }
+
+// A script that writes, NUL-separated, what each of its open descriptors
+// refers to.
+bool WriteDescriptorLister(const QString& scriptPath, const QString& outFile)
+{
+    const QByteArray out = outFile.toUtf8();
+    return WriteFile(scriptPath,
+                     "#!/bin/sh\n"
+                     "for f in /proc/$$/fd/*; do printf '%s\\0' \"$(readlink \"$f\")\"; done > '" +
+                         out + ".part' && mv '" + out + ".part' '" + out + "'\n",
+                     true);
+}
+
+// A descriptor opened the way careless code opens one: inheritable.
+class InheritableDescriptor
+{
+public:
+    explicit InheritableDescriptor(const QString& path)
+        : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY))
+    {}
+    ~InheritableDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    InheritableDescriptor(const InheritableDescriptor&) = delete;
+    InheritableDescriptor& operator=(const InheritableDescriptor&) = delete;
+
+    bool isInheritable() const { return m_fd >= 0 && !(::fcntl(m_fd, F_GETFD) & FD_CLOEXEC); }
+
+private:
+    int m_fd;
+};
 
 std::optional<QStringList> WaitForArguments(const QString& outFile)
 {
@@ -168,6 +203,26 @@ INSTANTIATE_TEST_SUITE_P(
         RealLaunchCase{"EmptyValue", false, R"(-n 4 %val "%val")", "", {"-n", "4", ""}},
         RealLaunchCase{"NoParameters", true, "", "v", {}}),
     CaseName());
+
+// A launched program gets the standard streams, not what Nimbrel holds open.
+TEST(CToolLauncherTest, InheritableDescriptorDoesNotReachTheProgram)
+{
+    TempHome home;
+    const QString marker = home.path() + QStringLiteral("/held-open");
+    const QString outFile = home.path() + QStringLiteral("/fds.out");
+    const QString lister = home.path() + QStringLiteral("/nimbrel-list-fds");
+    ASSERT_TRUE(WriteFile(marker, "x", false));
+    ASSERT_TRUE(WriteDescriptorLister(lister, outFile));
+    const InheritableDescriptor held(marker);
+    ASSERT_TRUE(held.isInheritable());
+
+    CToolLauncher().Launch({QStringLiteral("List"), lister, QString()}, QString());
+
+    const std::optional<QStringList> targets = WaitForArguments(outFile);
+    ASSERT_TRUE(targets.has_value()) << "the program did not run";
+    EXPECT_FALSE(targets->isEmpty());
+    EXPECT_FALSE(targets->contains(marker)) << "descriptors: " << targets->join(u' ').toStdString();
+}
 
 // Nothing is started or opened, and the caller hears nothing, when the
 // application names nothing that exists.
