@@ -13,28 +13,22 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 
 namespace {
 
-// The Tools menu a new user gets, read as the popup reads it.
-std::array<ToolMenuEntry, kMaxToolMenuEntries> ShippedEntries(std::size_t& count)
+// An entry of the Tools menu a new user gets, read as the popup reads it.
+std::optional<ToolMenuEntry> ShippedEntry(const QString& caption)
 {
     CIniFile ini;
     ini.SetFileName(QStringLiteral(NIMBREL_DEFAULT_MENU_CONF));
     std::array<ToolMenuEntry, kMaxToolMenuEntries> entries;
-    count = ReadMenuConfForPopup(ini, entries);
-    return entries;
-}
-
-const ToolMenuEntry* ShippedEntry(const QString& caption)
-{
-    static std::size_t count = 0;
-    static const std::array<ToolMenuEntry, kMaxToolMenuEntries> entries = ShippedEntries(count);
+    const std::size_t count = ReadMenuConfForPopup(ini, entries);
     for (std::size_t j = 0; j < count; ++j) {
         if (entries[j].caption == caption)
-            return &entries[j];
+            return entries[j];
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 // Stand-ins for the programs the entries start. Each appends one line to
@@ -87,8 +81,8 @@ class DefaultMenuTest : public ::testing::TestWithParam<DefaultEntryCase>
 TEST_P(DefaultMenuTest, StartsTheToolWithTheValueGuarded)
 {
     const DefaultEntryCase& c = GetParam();
-    const ToolMenuEntry* entry = ShippedEntry(c.caption);
-    ASSERT_NE(entry, nullptr) << "no entry " << c.caption.toStdString();
+    const std::optional<ToolMenuEntry> entry = ShippedEntry(c.caption);
+    ASSERT_TRUE(entry.has_value()) << "no entry " << c.caption.toStdString();
 
     const QStringList arguments = SplitParameterLine(entry->parameters, c.value);
     const qsizetype script = arguments.indexOf(QStringLiteral("-c")) + 1;
