@@ -79,28 +79,30 @@ bool WriteFile(const QString& path, const QByteArray& content, bool executable)
     return true;
 }
 
-// A script that writes each argument it gets followed by a NUL to outFile.
-// It writes to a side file and renames it, so a poll never sees half a list.
-bool WriteArgumentDumper(const QString& scriptPath, const QString& outFile)
+// A script that runs a loop printing NUL-terminated items into outFile. It
+// writes to a side file and renames it, so a poll never sees half a list.
+bool WriteReportingScript(const QString& scriptPath, const QString& outFile, const QByteArray& loop)
 {
     const QByteArray out = outFile.toUtf8();
     return WriteFile(scriptPath,
-                     "#!/bin/sh\n"
-                     "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > '" +
-                         out + ".part' && mv '" + out + ".part' '" + out + "'\n",
+                     "#!/bin/sh\n" + loop + " > '" + out + ".part' && mv '" + out + ".part' '" +
+                         out + "'\n",
                      true);
 }
 
-// A script that writes, NUL-separated, what each of its open descriptors
-// refers to.
+// Reports each argument the script gets.
+bool WriteArgumentDumper(const QString& scriptPath, const QString& outFile)
+{
+    return WriteReportingScript(scriptPath, outFile,
+                                "for a in \"$@\"; do printf '%s\\0' \"$a\"; done");
+}
+
+// Reports what each of the script's open descriptors refers to.
 bool WriteDescriptorLister(const QString& scriptPath, const QString& outFile)
 {
-    const QByteArray out = outFile.toUtf8();
-    return WriteFile(scriptPath,
-                     "#!/bin/sh\n"
-                     "for f in /proc/$$/fd/*; do printf '%s\\0' \"$(readlink \"$f\")\"; done > '" +
-                         out + ".part' && mv '" + out + ".part' '" + out + "'\n",
-                     true);
+    return WriteReportingScript(
+        scriptPath, outFile,
+        "for f in /proc/$$/fd/*; do printf '%s\\0' \"$(readlink \"$f\")\"; done");
 }
 
 // A descriptor opened the way careless code opens one: inheritable.
