@@ -18,7 +18,7 @@
 #include "main_dialog/MenuIconBitmap.h"
 #include "platform/CDialog.h"
 #include "platform/CToolTipCtrl.h"
-#include "tools_menu/CToolLauncher.h"
+#include "tools_menu/ToolLauncher.h"
 #include "tools_menu/ToolMenuEntry.h"
 
 #include <QIcon>
@@ -98,7 +98,7 @@ public:
     // What the home-page link opens its URL with (the web browser by default).
     void SetUrlOpener(UrlOpener opener);
     // What the Tools popup starts its entries with (tests watch launches).
-    void SetToolLauncher(CToolLauncher launcher);
+    void SetToolLauncher(ToolLauncher launcher);
     // The Tools popup filled from MenuConf.ini, ready to show: the entries'
     // captions with the tool image, a separator and "Customize".
     std::unique_ptr<QMenu> BuildToolsPopup();
@@ -146,7 +146,7 @@ private:
     LookupRunner* m_lookupRunner = nullptr;
     std::shared_ptr<Resolver> m_resolver;
     UrlOpener m_urlOpener;
-    CToolLauncher m_toolLauncher;
+    ToolLauncher m_toolLauncher;
 
     void setButtonImages();
     void addToolTips();

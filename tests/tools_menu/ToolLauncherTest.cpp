@@ -1,4 +1,4 @@
-#include "tools_menu/CToolLauncher.h"
+#include "tools_menu/ToolLauncher.h"
 
 #include "TableTest.h"
 #include "TempHome.h"
@@ -26,9 +26,9 @@ struct LaunchRecorder
     QList<std::pair<QString, QStringList>> started;
     QList<QUrl> opened;
 
-    CToolLauncher Launcher()
+    ToolLauncher Launcher()
     {
-        return CToolLauncher(
+        return ToolLauncher(
             [this](const QString& program, const QStringList& arguments) {
                 started.append({program, arguments});
                 return true;
@@ -181,7 +181,7 @@ TEST_P(RealLaunchTest, ProgramReceivesExactlyTheSplitArguments)
     QStringList expected = c.expected;
     expected.replaceInStrings(QStringLiteral("PWNED"), pwned);
 
-    CToolLauncher().Launch({QStringLiteral("Dump"), application, c.parameters}, value);
+    ToolLauncher().Launch({QStringLiteral("Dump"), application, c.parameters}, value);
 
     const std::optional<QStringList> received = WaitForArguments(outFile);
     ASSERT_TRUE(received.has_value()) << "the program did not run";
@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 // A launched program gets the standard streams, not what Nimbrel holds open.
-TEST(CToolLauncherTest, InheritableDescriptorDoesNotReachTheProgram)
+TEST(ToolLauncherTest, InheritableDescriptorDoesNotReachTheProgram)
 {
     TempHome home;
     const QString marker = home.path() + QStringLiteral("/held-open");
@@ -218,7 +218,7 @@ TEST(CToolLauncherTest, InheritableDescriptorDoesNotReachTheProgram)
     const InheritableDescriptor held(marker);
     ASSERT_TRUE(held.isInheritable());
 
-    CToolLauncher().Launch({QStringLiteral("List"), lister, QString()}, QString());
+    ToolLauncher().Launch({QStringLiteral("List"), lister, QString()}, QString());
 
     const std::optional<QStringList> targets = WaitForArguments(outFile);
     ASSERT_TRUE(targets.has_value()) << "the program did not run";
@@ -228,7 +228,7 @@ TEST(CToolLauncherTest, InheritableDescriptorDoesNotReachTheProgram)
 
 // Nothing is started or opened, and the caller hears nothing, when the
 // application names nothing that exists.
-TEST(CToolLauncherTest, MissingApplicationStartsNothing)
+TEST(ToolLauncherTest, MissingApplicationStartsNothing)
 {
     TempHome home;
     ScopedCurrentDir cwd(home.path());
@@ -250,7 +250,7 @@ TEST(CToolLauncherTest, MissingApplicationStartsNothing)
 
 // Documents, folders and URLs go to the desktop's handler, never to a
 // process, and parameters do not travel with them.
-TEST(CToolLauncherTest, NonExecutableGoesToDesktopOpener)
+TEST(ToolLauncherTest, NonExecutableGoesToDesktopOpener)
 {
     TempHome home;
     ScopedCurrentDir cwd(home.path());
@@ -276,7 +276,7 @@ TEST(CToolLauncherTest, NonExecutableGoesToDesktopOpener)
 }
 
 // Programs are started by their full path, found as a shell finds them.
-TEST(CToolLauncherTest, ExecutableGoesToProcessStarter)
+TEST(ToolLauncherTest, ExecutableGoesToProcessStarter)
 {
     TempHome home;
     ScopedCurrentDir cwd(home.path());

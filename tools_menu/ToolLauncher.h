@@ -27,7 +27,7 @@ struct ToolMenuEntry;
 //   default handler, again without parameters;
 // - anything else (no such program or file): nothing happens.
 // The outcome is not reported, matching the popup, which shows no errors.
-class CToolLauncher
+class ToolLauncher
 {
 public:
     // Starts program detached with exactly these arguments; true if it ran.
@@ -38,9 +38,9 @@ public:
 
     // Starts processes with QProcess::startDetached, passing them standard
     // input, output and error only, and opens with QDesktopServices::openUrl.
-    CToolLauncher();
+    ToolLauncher();
     // Replaceable so tests can watch what would be started or opened.
-    CToolLauncher(ProcessStarter starter, UrlOpener opener);
+    ToolLauncher(ProcessStarter starter, UrlOpener opener);
 
     // Opens entry.application as described above with "%val" standing for
     // value. Never throws; failures are ignored.

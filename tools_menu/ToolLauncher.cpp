@@ -1,4 +1,4 @@
-#include "tools_menu/CToolLauncher.h"
+#include "tools_menu/ToolLauncher.h"
 
 #include "tools_menu/InheritedDescriptors.h"
 #include "tools_menu/ParameterLine.h"
@@ -35,14 +35,14 @@ bool HasUrlScheme(const QString& text)
 
 } // namespace
 
-CToolLauncher::CToolLauncher() : CToolLauncher(StartDetached, OpenWithDesktop)
+ToolLauncher::ToolLauncher() : ToolLauncher(StartDetached, OpenWithDesktop)
 {}
 
-CToolLauncher::CToolLauncher(ProcessStarter starter, UrlOpener opener)
+ToolLauncher::ToolLauncher(ProcessStarter starter, UrlOpener opener)
     : m_startProcess(std::move(starter)), m_openUrl(std::move(opener))
 {}
 
-void CToolLauncher::Launch(const ToolMenuEntry& entry, const QString& value) const
+void ToolLauncher::Launch(const ToolMenuEntry& entry, const QString& value) const
 {
     const QString application = entry.application.trimmed();
     if (application.isEmpty())
