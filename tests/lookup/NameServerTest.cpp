@@ -186,9 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"Ipv4OnlyNameInIpv6", 1, "many.nimbrel.test", "No data record"}),
     [](const auto& param) { return std::string(param.param.name); });
 
-// The real window, offscreen, with the real helper: the records shown while
-// stepping through them are the ones getent finds.
-class AnsweringNameServerWindow : public ::testing::Test
+// The real window, offscreen, with the real helper.
+class HelperWindow : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -200,6 +199,14 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
     }
 
+    TempHome home;
+    std::unique_ptr<CNimbrelDlg> dialog;
+};
+
+// The records shown while stepping through them are the ones getent finds.
+class AnsweringNameServerWindow : public HelperWindow
+{
+protected:
     void lookUp(const QString& query)
     {
         QLineEdit* edit = dialog->m_cmbInput->lineEdit();
@@ -228,9 +235,6 @@ protected:
         shown.hostText = shown.hostNames[0];
         return shown;
     }
-
-    TempHome home;
-    std::unique_ptr<CNimbrelDlg> dialog;
 };
 
 TEST_F(AnsweringNameServerWindow, ShowsTheRecordsGetentFinds)
@@ -326,16 +330,15 @@ TEST(SilentNameServer, AfterTwelveStartStopCyclesTheThirteenthLookupStarts)
     EXPECT_EQ(helpers().size(), 1u);
 }
 
-class SilentNameServerWindow : public ::testing::Test
+// A lookup is running in the window's helper, waiting for the silent server.
+class SilentNameServerWindow : public HelperWindow
 {
 protected:
     void SetUp() override
     {
-        dialog = std::make_unique<CNimbrelDlg>();
-        dialog->SetLookupHelper(kHelper);
-        dialog->Create();
-        dialog->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        HelperWindow::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(PumpUntil([] { return helpers().size() == 1; }, kPumpTimeoutMs));
         QLineEdit* edit = dialog->m_cmbInput->lineEdit();
         QTest::keyClicks(edit, QStringLiteral("dual.nimbrel.test"));
@@ -346,8 +349,6 @@ protected:
         helper = *helpers().begin();
     }
 
-    TempHome home;
-    std::unique_ptr<CNimbrelDlg> dialog;
     pid_t helper = 0;
 };
 
