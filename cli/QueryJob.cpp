@@ -6,6 +6,8 @@ QueryJob::QueryJob(int ipv, std::optional<int> timeoutMs, QObject* parent)
     : QObject(parent), m_ipv(ipv), m_timeoutMs(timeoutMs)
 {
     m_deadline.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early; a query must get its full time.
+    m_deadline.setTimerType(Qt::PreciseTimer);
     connect(&m_client, &LookupClient::finished, this, &QueryJob::takeResult);
     connect(&m_deadline, &QTimer::timeout, this, &QueryJob::giveUp);
 }

@@ -20,7 +20,7 @@
 
 namespace {
 
-struct Run
+struct CommandRun
 {
     int exitCode = -1;
     QByteArray out;
@@ -30,7 +30,7 @@ struct Run
 
 // Runs nimbrel-lookup with arguments and input on its standard input, in a
 // home of its own (home, if given).
-Run runCommand(const QStringList& arguments, const QByteArray& input = {}, const QString& home = {})
+CommandRun runCommand(const QStringList& arguments, const QByteArray& input = {}, const QString& home = {})
 {
     QTemporaryDir ownHome;
     const QString dir = home.isEmpty() ? ownHome.path() : home;
@@ -46,7 +46,7 @@ Run runCommand(const QStringList& arguments, const QByteArray& input = {}, const
     process.write(input);
     process.closeWriteChannel();
     process.waitForFinished(60000);
-    Run run;
+    CommandRun run;
     run.elapsedMs = timer.elapsed();
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = process.readAllStandardOutput();
@@ -166,7 +166,7 @@ TEST_P(AnsweringNameServerCommand, FindsWhatGetentFinds)
     const Expected expected = expectedFromGetent(c.asciiQuery, c.ipv);
     const QString family = c.ipv == 0 ? QStringLiteral("-4") : QStringLiteral("-6");
 
-    const Run text = runCommand({family, c.query});
+    const CommandRun text = runCommand({family, c.query});
     EXPECT_EQ(text.exitCode, c.exitCode) << text.err.toStdString();
     EXPECT_EQ(text.exitCode, expected.exitCode);
     expectRecordsMatch(recordsFromText(text.out), expected);
@@ -174,7 +174,7 @@ TEST_P(AnsweringNameServerCommand, FindsWhatGetentFinds)
               c.error.isEmpty() ? QString()
                                 : QStringLiteral("nimbrel-lookup: %1: %2\n").arg(c.query, c.error));
 
-    const Run json = runCommand({family, QStringLiteral("--json"), c.query});
+    const CommandRun json = runCommand({family, QStringLiteral("--json"), c.query});
     EXPECT_EQ(json.exitCode, c.exitCode) << json.err.toStdString();
     EXPECT_TRUE(json.err.isEmpty()) << json.err.toStdString();
     const QStringList jsonLines = lines(json.out);
@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AnsweringNameServerCommand, SeveralQueriesInOrderAndNoFilesWritten)
 {
     QTemporaryDir home;
-    const Run run =
+    const CommandRun run =
         runCommand({QStringLiteral("dual.nimbrel.test"), QStringLiteral("missing.nimbrel.test"),
                     QStringLiteral("192.0.2.12")},
                    {}, home.path());
@@ -242,7 +242,7 @@ TEST(AnsweringNameServerCommand, StandardInputInInputOrder)
         if (i % 50 == 0)
             input += "\n   \n# a comment\n";
     }
-    const Run run = runCommand({QStringLiteral("--jobs"), QStringLiteral("8"),
+    const CommandRun run = runCommand({QStringLiteral("--jobs"), QStringLiteral("8"),
                                 QStringLiteral("--json"), QStringLiteral("-")},
                                input);
     EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
@@ -290,7 +290,7 @@ QStringList helpersInThisNamespace()
 // up a timeout later. Nothing of ours is left running afterwards.
 TEST(SilentNameServerCommand, TimeoutFailsTheQueryAndLeavesNoHelper)
 {
-    const Run run = runCommand({QStringLiteral("--timeout"), QStringLiteral("1"),
+    const CommandRun run = runCommand({QStringLiteral("--timeout"), QStringLiteral("1"),
                                 QStringLiteral("--jobs"), QStringLiteral("2"),
                                 QStringLiteral("--json"), QStringLiteral("dual.nimbrel.test"),
                                 QStringLiteral("192.0.2.12"), QStringLiteral("many.nimbrel.test")});
