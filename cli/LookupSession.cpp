@@ -45,10 +45,13 @@ void LookupSession::enqueue(const QString& query)
     dispatch();
 }
 
+// Runs inside the client's finished signal, so the job's next query starts
+// from the event loop, once the client has returned from that signal.
 void LookupSession::takeOutcome(qsizetype index, const QueryOutcome& outcome)
 {
     m_output.add(index, outcome);
-    dispatch();
+    if (!m_pending.empty())
+        QMetaObject::invokeMethod(this, &LookupSession::dispatch, Qt::QueuedConnection);
     finishIfDone();
 }
 
