@@ -15,10 +15,11 @@
 //
 // Prints figures; asserts nothing about them.
 
+#include "lookup/LookupClient.h"
 #include "lookup/LookupReporter.h"
 #include "lookup/LookupResult.h"
-#include "lookup/LookupRunner.h"
 #include "lookup/LookupThreadProc.h"
+#include "lookup/ReverseLookupPool.h"
 #include "lookup/SystemResolver.h"
 #include "main_dialog/CNimbrelDlg.h"
 #include "platform/DropDownComboBox.h"
@@ -112,16 +113,17 @@ void benchOverhead()
             resolver.hostByAddress(host.addresses[i]);
         return host.addresses.size();
     };
+    ReverseLookupPool pool;
     const auto inline_ = [&] {
         LookupResult result;
         NullReporter reporter;
-        LookupThreadProc({0, kManyName}, result, resolver, reporter);
+        LookupThreadProc({0, kManyName}, result, resolver, reporter, pool);
         return result.recordCount;
     };
-    LookupRunner runner;
+    LookupClient runner;
     int finishedCount = 0;
     int lastCount = 0;
-    QObject::connect(&runner, &LookupRunner::finished, [&](const LookupResult& r) {
+    QObject::connect(&runner, &LookupClient::finished, [&](const LookupResult& r) {
         ++finishedCount;
         lastCount = r.recordCount;
     });
@@ -137,8 +139,8 @@ void benchOverhead()
     const auto threaded = [&] {
         QEventLoop loop;
         const QMetaObject::Connection quit =
-            QObject::connect(&runner, &LookupRunner::finished, &loop, &QEventLoop::quit);
-        runner.start(0, kManyName, shared);
+            QObject::connect(&runner, &LookupClient::finished, &loop, &QEventLoop::quit);
+        runner.start(0, kManyName);
         loop.exec();
         QObject::disconnect(quit);
         return lastCount;
@@ -258,7 +260,7 @@ void benchStop()
         Window window;
         // Each stop leaves a thread waiting for the silent server; the
         // window's cap of lingering threads bounds the samples per window.
-        for (int i = 0; i < LookupRunner::kDefaultMaxLiveThreads; ++i) {
+        for (int i = 0; i < 8; ++i) {
             window.type(QStringLiteral("dual.nimbrel.test"));
             QTest::keyClick(window.edit, Qt::Key_Return);
             if (window.idle())

@@ -3,6 +3,7 @@
 #include "RecordingReporter.h"
 #include "ScriptedResolver.h"
 #include "lookup/LookupResult.h"
+#include "lookup/ReverseLookupPool.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -50,7 +51,8 @@ struct WorkerRun
 WorkerRun run(ScriptedResolver& resolver, int ipv, const std::string& query = "q.nimbrel.test")
 {
     WorkerRun r;
-    LookupThreadProc(LookupRequest{ipv, query}, r.result, resolver, r.reporter);
+    ReverseLookupPool pool;
+    LookupThreadProc(LookupRequest{ipv, query}, r.result, resolver, r.reporter, pool);
     return r;
 }
 

@@ -20,7 +20,8 @@ int main(int argc, char** argv)
                      "gives it a name server of its own.\n");
         return 1;
     }
-    ::testing::GTEST_FLAG(filter) = mode == "answering" ? "*AnsweringNameServer*" : "*SilentNameServer*";
+    ::testing::GTEST_FLAG(filter) =
+        mode == "answering" ? "*AnsweringNameServer*" : "*SilentNameServer*";
     ::testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
