@@ -26,4 +26,4 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libqt6
                 libidn2-dev fonts-dejavu-core)
 
 # What building and running the tests needs besides.
-TEST_PACKAGES=(libgtest-dev libgmock-dev dnsmasq-base iproute2)
+TEST_PACKAGES=(libgtest-dev libgmock-dev dnsmasq-base iproute2 python3)

@@ -372,4 +372,24 @@ TEST_F(SilentNameServerWindow, AHelperKilledMidLookupGivesTheFailureText)
     EXPECT_TRUE(PumpUntil([&] { return reaped(helper); }, kPumpTimeoutMs));
 }
 
+// Every PTR answer is held back: the reverse lookups of one lookup are all
+// waiting for their answers at once, not one after another.
+TEST(DelayedNameServer, ReverseLookupsOverlap)
+{
+    LookupClient client;
+    client.setHelperProgram(kHelper);
+    std::vector<LookupResult> results;
+    QObject::connect(&client, &LookupClient::finished,
+                     [&](const LookupResult& result) { results.push_back(result); });
+    client.start(0, "many.nimbrel.test");
+    ASSERT_TRUE(PumpUntil([&] { return !results.empty(); }, kPumpTimeoutMs));
+    expectRecordsMatchGetent(results[0], QStringLiteral("many.nimbrel.test"), 0);
+
+    QFile stats(qEnvironmentVariable("NIMBREL_PROXY_STATS"));
+    ASSERT_TRUE(stats.open(QIODevice::ReadOnly));
+    const QList<QByteArray> words = stats.readAll().simplified().split(' ');
+    ASSERT_EQ(words.value(2), "most");
+    EXPECT_EQ(words.value(3).toInt(), 15);
+}
+
 } // namespace

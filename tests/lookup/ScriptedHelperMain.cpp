@@ -42,11 +42,14 @@ void describeProcess(const QString& path)
         fds.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
     QStringList open;
     for (const QString& fd : entries) {
+        char target[256] = {};
+        const QByteArray link = fds.filePath(fd).toLocal8Bit();
         // The listing's own descriptor points at the folder being listed.
-        const QString target = QFileInfo(fds.filePath(fd)).symLinkTarget();
-        if (!target.startsWith(QStringLiteral("/proc/")))
+        if (::readlink(link.constData(), target, sizeof target - 1) > 0 &&
+            !QByteArray(target).startsWith("/proc/"))
             open << fd;
     }
+    lines << QStringLiteral("pid %1").arg(::getpid());
     lines << QStringLiteral("fds ") + open.join(' ');
     QFile status(QStringLiteral("/proc/self/status"));
     if (status.open(QIODevice::ReadOnly))
@@ -110,7 +113,9 @@ private:
         }
         HostEntry host;
         AddressInfo info;
-        for (const QByteArray& raw : file.readAll().split('\n')) {
+        const QList<QByteArray> script = file.readAll().split('\n');
+        file.close();
+        for (const QByteArray& raw : script) {
             const QList<QByteArray> words = raw.simplified().split(' ');
             const QByteArray& verb = words.value(0);
             const std::string arg = words.value(1).toStdString();

@@ -9,12 +9,17 @@
 # file, nsswitch.conf and resolv.conf through /etc/netns/NAME/, and runs
 # dnsmasq inside it on loopback, serving the zone nimbrel.test and its
 # reverse zones and nothing else: it has no upstream, so no query ever leaves
-# the namespace. Then it runs COMMAND inside the namespace twice:
+# the namespace. Then it runs COMMAND inside the namespace three times:
 #
 #   NIMBREL_NAMESERVER=answering  resolv.conf points at dnsmasq;
 #   NIMBREL_NAMESERVER=silent     resolv.conf points at an address on the
 #                                 namespace's link whose packets vanish, so
-#                                 every query hangs until glibc gives up.
+#                                 every query hangs until glibc gives up;
+#   NIMBREL_NAMESERVER=delayed    resolv.conf points at delaying-proxy.py in
+#                                 front of dnsmasq, which holds every PTR
+#                                 answer back NIMBREL_PTR_DELAY_MS (200) ms
+#                                 and keeps in NIMBREL_PROXY_STATS how many
+#                                 it held at once.
 #
 # The zone (what the tests compare against getent):
 #   many.nimbrel.test    20 IPv4 addresses 192.0.2.10-29, each reversing to
@@ -45,14 +50,17 @@ fail() {
 [ $# -ge 1 ] || fail "usage: $0 COMMAND [ARGS...]"
 [ "$(id -u)" -eq 0 ] ||
     fail "must run as root: it creates a network namespace with its own name server (run the tests as root, as CI does)"
-for tool in ip dnsmasq getent timeout; do
-    command -v "$tool" >/dev/null || fail "'$tool' is missing (packages iproute2, dnsmasq-base)"
+for tool in ip dnsmasq getent timeout python3; do
+    command -v "$tool" >/dev/null || fail "'$tool' is missing (packages iproute2, dnsmasq-base, python3)"
 done
 
 NS="nimbrel-$$-$RANDOM"
 ETC="/etc/netns/$NS"
 WORK="$(mktemp -d "${TMPDIR:-/tmp}/nimbrel-ns.XXXXXX")"
 DNSMASQ_PID=""
+PROXY_PID=""
+PTR_DELAY_MS=200
+PROXY_ADDRESS=127.0.0.2
 
 # The address the silent variant asks: on the namespace's link, with a fixed
 # neighbour entry for a hardware address nobody has, so queries are sent and
@@ -63,10 +71,10 @@ SILENT_SERVER=192.0.2.53
 cleanup() {
     local status=$?
     trap - EXIT INT TERM
-    if [ -n "$DNSMASQ_PID" ]; then
-        kill "$DNSMASQ_PID" 2>/dev/null || true
-        wait "$DNSMASQ_PID" 2>/dev/null || true
-    fi
+    for pid in $PROXY_PID $DNSMASQ_PID; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
     # Whatever else still runs inside this run's own namespace was started
     # by this run (a test program interrupted mid-way, say).
     if ip netns pids "$NS" >/dev/null 2>&1; then
@@ -130,6 +138,14 @@ answering() {
 silent() {
     printf 'nameserver %s\nsearch nimbrel.test\n' "$SILENT_SERVER" >"$ETC/resolv.conf"
 }
+delayed() {
+    printf 'nameserver %s\nsearch nimbrel.test\n' "$PROXY_ADDRESS" >"$ETC/resolv.conf"
+}
+
+PROXY_STATS="$WORK/proxy.stats"
+ip netns exec "$NS" python3 "$(dirname "$0")/delaying-proxy.py" "$PROXY_ADDRESS" 127.0.0.1 \
+    "$(awk "BEGIN { print $PTR_DELAY_MS / 1000 }")" "$PROXY_STATS" &
+PROXY_PID=$!
 
 # The fixture checks its own promises before any test relies on them.
 answering
@@ -146,9 +162,18 @@ if in_ns timeout 2 getent hosts dual.nimbrel.test >/dev/null 2>&1; [ $? -ne 124 
     fail "the silent name server does not hang"
 fi
 
+delayed
+for _ in $(seq 50); do
+    in_ns getent hosts dual.nimbrel.test >/dev/null 2>&1 && break
+    sleep 0.1
+done
+in_ns getent hosts 192.0.2.40 >/dev/null || fail "the delaying proxy does not answer"
+
 status=0
-answering
-in_ns env NIMBREL_NAMESERVER=answering NIMBREL_NAMESERVER_NETNS="$NS" "$@" || status=$?
-silent
-in_ns env NIMBREL_NAMESERVER=silent NIMBREL_NAMESERVER_NETNS="$NS" "$@" || { [ $status -ne 0 ] || status=$?; }
+for variant in answering silent delayed; do
+    "$variant"
+    in_ns env NIMBREL_NAMESERVER="$variant" NIMBREL_NAMESERVER_NETNS="$NS" \
+        NIMBREL_PTR_DELAY_MS="$PTR_DELAY_MS" NIMBREL_PROXY_STATS="$PROXY_STATS" "$@" ||
+        { [ $status -ne 0 ] || status=$?; }
+done
 exit $status

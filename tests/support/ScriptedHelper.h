@@ -17,8 +17,8 @@
 //   exit STATUS          the helper exits in the forward lookup
 //   reply HEX            the helper writes these bytes and then hangs
 //   reply-exit HEX       the helper writes these bytes and then exits
-//   describe FILE        the helper writes its open descriptors and its
-//                        NoNewPrivs line to FILE
+//   describe FILE        the helper writes "pid N", "fds ..." (its open
+//                        descriptors) and its NoNewPrivs line to FILE
 class ScriptedHelper
 {
 public:
