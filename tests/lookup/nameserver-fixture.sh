@@ -31,6 +31,11 @@
 #   norev.nimbrel.test   192.0.2.200 and 2001:db8::c8, which have no reverse
 #                        name
 #   missing.nimbrel.test does not exist
+#   xn--bcher-kva.nimbrel.test  (the ASCII form of bücher.nimbrel.test)
+#                        192.0.2.50, reversing to that name
+#   bulkN.nimbrel.test   N = 1..10000: one address each, 198.18.0.1 onwards
+#                        in order, each reversing to its name (for tests and
+#                        benchmarks of many queries)
 #
 # Everything made is removed on exit, whatever the command's outcome. It must
 # run as root (it creates a namespace); otherwise it fails rather than skips.
@@ -109,12 +114,16 @@ done
 for i in $(seq 1 17); do
     printf '2001:db8::100:%x host6-%d.nimbrel.test many6.nimbrel.test\n' "$i" "$i" >>"$zone"
 done
+echo "192.0.2.50 xn--bcher-kva.nimbrel.test" >>"$zone"
+awk 'BEGIN { for (i = 1; i <= 10000; i++)
+                 printf "198.18.%d.%d bulk%d.nimbrel.test\n", int(i / 256), i % 256, i }' >>"$zone"
 
 # Started by ip itself, which becomes dnsmasq, so that $! is dnsmasq's pid.
 ip netns exec "$NS" dnsmasq --keep-in-foreground --conf-file=/dev/null --user=root --pid-file= \
     --listen-address=127.0.0.1 --bind-interfaces --port=53 \
     --no-resolv --no-hosts --addn-hosts="$zone" \
-    --local=/nimbrel.test/ --local=/2.0.192.in-addr.arpa/ --local=/8.b.d.0.1.0.0.2.ip6.arpa/ \
+    --local=/nimbrel.test/ --local=/2.0.192.in-addr.arpa/ --local=/18.198.in-addr.arpa/ \
+    --local=/8.b.d.0.1.0.0.2.ip6.arpa/ \
     --host-record=v6only.nimbrel.test,2001:db8::6:1 \
     --host-record=v6only.nimbrel.test,2001:db8::6:2 \
     --host-record=dual.nimbrel.test,192.0.2.40,2001:db8::40 \
@@ -146,6 +155,8 @@ for _ in $(seq 50); do
 done
 count=$(in_ns getent ahostsv4 many.nimbrel.test | awk '{print $1}' | sort -u | wc -l)
 [ "$count" -eq 20 ] || fail "dnsmasq serves $count addresses for many.nimbrel.test, not 20 ($(cat "$WORK/dnsmasq.log"))"
+[ "$(in_ns getent hosts 198.18.39.16 | awk '{print $2}')" = bulk10000.nimbrel.test ] ||
+    fail "dnsmasq does not serve the generated names ($(cat "$WORK/dnsmasq.log"))"
 silent
 if in_ns timeout 2 getent hosts dual.nimbrel.test >/dev/null 2>&1; [ $? -ne 124 ]; then
     fail "the silent name server does not hang"
