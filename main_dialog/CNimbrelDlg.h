@@ -4,14 +4,14 @@
 // time.
 //
 // How a lookup flows: "Nimbrel" (or Enter) takes the controls' contents into
-// the members and starts a worker thread with the query and the mode. The
-// worker resolves the query forward to at most 15 addresses and each address
-// back to a name, writing only into a record set of its own; progress and
-// completion come back to this window as queued events tagged with their
-// lookup. On completion the window copies the finished records into
-// m_addresses / m_hostNames, shows the first one and gives the controls
-// back; the spin arrows then step through the records. Stop abandons the
-// worker without waiting: whatever it still produces is dropped.
+// the members and hands the query and the mode to the lookup client, which
+// passes them to its helper process, ready and waiting. The helper resolves
+// the query forward to at most 15 addresses and each address back to a name
+// (those side by side) and streams progress and the finished records back.
+// On completion the window copies the records into m_addresses /
+// m_hostNames, shows the first one and gives the controls back; the spin
+// arrows then step through the records. Stop kills the helper: nothing of
+// the lookup runs on, and a fresh helper is made ready for the next one.
 
 #include "help/HomePageLink.h"
 #include "ini/CIniFile.h"
@@ -32,10 +32,9 @@
 class DropDownComboBox;
 class IconButton;
 class LinkControl;
-class LookupRunner;
+class LookupClient;
 class QMenu;
 class QProgressBar;
-class Resolver;
 struct LookupResult;
 
 // Sent to the window when a lookup has ended and its records are in place.
@@ -75,7 +74,7 @@ public:
     int m_recordCount = 0;
     int m_currentRecord = 0;
     // The lookup in progress, null when none runs.
-    LookupRunner* m_worker = nullptr;
+    LookupClient* m_worker = nullptr;
     std::string m_narrowQuery;
     QString m_hostText;
     int m_ipv = 0;
@@ -93,8 +92,9 @@ public:
     IconButton* m_btnToolsHost = nullptr;
     IconButton* m_btnToolsInput = nullptr;
 
-    // The resolver the next lookups go through (the system's by default).
-    void SetResolver(std::shared_ptr<Resolver> resolver);
+    // The helper program the next lookups run in (nimbrel-resolver by
+    // default; tests give a scripted one).
+    void SetLookupHelper(const QString& program, const QStringList& arguments = {});
     // What the home-page link opens its URL with (the web browser by default).
     void SetUrlOpener(UrlOpener opener);
     // What the Tools popup starts its entries with (tests watch launches).
@@ -137,14 +137,12 @@ protected:
     void OnToolsButton(int id);
 
 private:
-    void connectLookupRunner();
+    void connectLookupClient();
     void takeLookupResult(const LookupResult& result);
     void setProgressRange(int max);
 
-    // Owns the lookup threads' bookkeeping for the window's whole life, so
-    // the cap on lingering abandoned lookups holds across lookups.
-    LookupRunner* m_lookupRunner = nullptr;
-    std::shared_ptr<Resolver> m_resolver;
+    // Keeps a helper ready for the window's whole life.
+    LookupClient* m_lookupClient = nullptr;
     UrlOpener m_urlOpener;
     ToolLauncher m_toolLauncher;
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a finished build and checks what it holds:
-# the program, the default Tools menu, the desktop entry, the icon and the
-# metainfo at their places, dependencies computed from the binaries, the
-# control fields, and the installed tree as AppStream validates it.
+# the program, its lookup helper, the command-line tool, the default Tools
+# menu, the desktop entry, the icon and the metainfo at their places,
+# dependencies computed from the binaries, the control fields, and the
+# installed tree as AppStream validates it.
 #   package-test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 
@@ -39,7 +40,10 @@ done
 tree="$work/tree"
 dpkg-deb -x "$deb" "$tree"
 root="$tree/usr"
-[ -x "$root/bin/nimbrel" ] || fail "no executable bin/nimbrel"
+for program in bin/nimbrel libexec/nimbrel/nimbrel-resolver bin/nimbrel-lookup; do
+    [ -x "$root/$program" ] || fail "no executable $program"
+    file "$root/$program" | grep -q 'not stripped' && fail "$program is not stripped"
+done
 cmp -s "$root/share/nimbrel/Data/MenuConf.ini" "$source/resources/Data/MenuConf.ini" ||
     fail "share/nimbrel/Data/MenuConf.ini is not the default Tools menu"
 cmp -s "$root/share/applications/nimbrel.desktop" "$source/dist/linux/nimbrel.desktop" ||
@@ -47,7 +51,6 @@ cmp -s "$root/share/applications/nimbrel.desktop" "$source/dist/linux/nimbrel.de
 [ -s "$root/share/icons/hicolor/scalable/apps/nimbrel.svg" ] || fail "no hicolor icon"
 cmp -s "$root/share/metainfo/example.caldrimo.nimbrel.metainfo.xml" \
     "$source/dist/linux/example.caldrimo.nimbrel.metainfo.xml" || fail "no metainfo"
-file "$root/bin/nimbrel" | grep -q 'not stripped' && fail "bin/nimbrel is not stripped"
 
 # Checks the metainfo against the desktop entry it names, as installed.
 appstreamcli validate-tree --no-net "$tree" >"$work/tree.log" 2>&1 ||
