@@ -1,11 +1,11 @@
-#include "app/CommandLine.h"
+#include "app/CommandLineQuery.h"
 #include "main_dialog/MainWindow.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
-    CommandLine commandLine(argc, argv);
+    CommandLineQuery commandLine(argc, argv);
     QApplication application(commandLine.qtArgc(), commandLine.qtArgv());
     QApplication::setOrganizationName(QStringLiteral("Caldrimo"));
 

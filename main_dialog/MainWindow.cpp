@@ -4,9 +4,8 @@
 #include "help/HelpDocument.h"
 #include "help/Version.h"
 #include "history/HistoryFile.h"
-#include "lookup/LookupRunner.h"
+#include "lookup/LookupClient.h"
 #include "lookup/NarrowQuery.h"
-#include "lookup/SystemResolver.h"
 #include "main_dialog/ClipboardText.h"
 #include "main_dialog/IpVersionSetting.h"
 #include "platform/DialogBuilder.h"
@@ -34,10 +33,6 @@ namespace {
 
 const QString kIPv4Label = QStringLiteral("IPv4 Address, Host or Comp. Name:");
 const QString kIPv6Label = QStringLiteral("IPv6 Address, Host or Comp. Name:");
-// Shown in both boxes when no thread could be started for a lookup (the
-// system refused one, or too many abandoned lookups still wait for their
-// resolver).
-const QString kLookupNotStarted = QStringLiteral("The lookup could not be started");
 
 constexpr int kQueryTypingLimit = 99;
 constexpr int kProgressMaximum = 15;
@@ -57,8 +52,7 @@ MainWindow::MainWindow(QWidget* parent)
 
 MainWindow::MainWindow(const DataFolderPaths& paths, QWidget* parent)
     : QDialog(parent), m_history(paths.historyPath), m_toolsPopup(paths.menuConfPath),
-      m_lookupRunner(new LookupRunner(LookupRunner::kDefaultMaxLiveThreads, this)),
-      m_resolver(std::make_shared<SystemResolver>()),
+      m_lookupClient(new LookupClient(this)),
       m_urlOpener([](const QUrl& url) { QDesktopServices::openUrl(url); })
 {
     m_baseUnits = BuildDialog(*this, MainDialogTemplate());
@@ -76,7 +70,8 @@ MainWindow::MainWindow(const DataFolderPaths& paths, QWidget* parent)
     connectControls();
 }
 
-// A lookup still running is abandoned with the runner, never waited for.
+// A lookup still running is abandoned with the client: its helper is killed,
+// and nothing it produced reaches the window any more.
 MainWindow::~MainWindow() = default;
 
 void MainWindow::takeControls()
@@ -116,9 +111,10 @@ void MainWindow::connectControls()
     connect(m_copyHostButton, &QPushButton::clicked, this, &MainWindow::copyHost);
     connect(m_homeLink, &LinkControl::linkClicked, this,
             [this](int, const QString& href) { openHomePage(href); });
-    connect(m_lookupRunner, &LookupRunner::progressRange, this, &MainWindow::setProgressRange);
-    connect(m_lookupRunner, &LookupRunner::progressPos, m_progress, &QProgressBar::setValue);
-    connect(m_lookupRunner, &LookupRunner::finished, this, &MainWindow::showResult);
+    connect(m_lookupClient, &LookupClient::progressRange, this, &MainWindow::setProgressRange);
+    connect(m_lookupClient, &LookupClient::progressPos, m_progress, &QProgressBar::setValue);
+    // A failed helper arrives here too, as a result with the failure text.
+    connect(m_lookupClient, &LookupClient::finished, this, &MainWindow::showResult);
     connect(m_recordArrows, &UpDownControl::stepped, this, &MainWindow::stepRecord);
     connect(m_ipv4Button, &QRadioButton::clicked, this, [this] { chooseIpVersion(0); });
     connect(m_ipv6Button, &QRadioButton::clicked, this, [this] { chooseIpVersion(1); });
@@ -202,9 +198,9 @@ void MainWindow::setQuery(const QString& query)
     m_queryBox->setEditText(query);
 }
 
-void MainWindow::setResolver(std::shared_ptr<Resolver> resolver)
+void MainWindow::setLookupHelper(const QString& program, const QStringList& arguments)
 {
-    m_resolver = std::move(resolver);
+    m_lookupClient->setHelperProgram(program, arguments);
 }
 
 void MainWindow::setUrlOpener(UrlOpener opener)
@@ -212,7 +208,7 @@ void MainWindow::setUrlOpener(UrlOpener opener)
     m_urlOpener = std::move(opener);
 }
 
-void MainWindow::setToolLauncher(CToolLauncher launcher)
+void MainWindow::setToolLauncher(ToolLauncher launcher)
 {
     m_toolsPopup.setLauncher(std::move(launcher));
 }
@@ -227,12 +223,7 @@ void MainWindow::startLookup()
     setLookupControlsEnabled(false);
     m_progress->setValue(0);
     showTexts(m_result.ipText, m_result.hostText);
-
-    if (m_lookupRunner->start(ipVersion(), NarrowQuery(query()), m_resolver))
-        return;
-    m_result.ipText = kLookupNotStarted;
-    m_result.hostText = kLookupNotStarted;
-    finishLookup();
+    m_lookupClient->start(ipVersion(), NarrowQuery(query()));
 }
 
 // A range of 0..0 would turn the bar into a busy indicator; an empty bar is
@@ -276,7 +267,7 @@ void MainWindow::showRecord(int index)
 
 void MainWindow::stopLookup()
 {
-    m_lookupRunner->abandon();
+    m_lookupClient->abandon();
     m_result = LookupResult();
     m_result.ipText.clear();
     m_result.hostText.clear();

@@ -5,14 +5,14 @@
 //
 // How a lookup flows: "Nimbrel" (or Enter) runs startLookup(), which records
 // the query in the history and hands the query and the mode to the lookup
-// runner. The runner resolves the query on a thread of its own, forward to at
-// most 15 addresses and each address back to a name, writing only into a
-// record set of its own; progress and the finished result come back to this
-// window as the runner's signals, for the current lookup only. On completion
-// showResult() keeps the records, shows the first one and gives the controls
-// back; the spin arrows then step through the records with showRecord().
-// Stop abandons the lookup without waiting: whatever it still produces is
-// dropped.
+// client, which passes them to its helper process, ready and waiting. The
+// helper resolves the query forward to at most 15 addresses and each address
+// back to a name (those side by side) and streams progress and the finished
+// records back; they arrive as the client's signals, for the current lookup
+// only. On completion showResult() keeps the records, shows the first one and
+// gives the controls back; the spin arrows then step through the records
+// with showRecord(). Stop kills the helper: nothing of the lookup runs on, and
+// a fresh helper is made ready for the next one.
 
 #include "help/HomePageLink.h"
 #include "history/QueryHistory.h"
@@ -22,19 +22,17 @@
 #include "tools_menu/ToolsPopup.h"
 
 #include <QDialog>
-
-#include <memory>
+#include <QStringList>
 
 class DropDownComboBox;
 class IconButton;
 class LimitedLineEdit;
 class LinkControl;
-class LookupRunner;
+class LookupClient;
 class QLabel;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
-class Resolver;
 class UpDownControl;
 
 // A dialog for its keyboard handling (Enter presses "Nimbrel", Esc closes),
@@ -51,12 +49,13 @@ public:
     QString query() const;
     void setQuery(const QString& query);
 
-    // The resolver the next lookups go through (the system's by default).
-    void setResolver(std::shared_ptr<Resolver> resolver);
+    // The helper program the next lookups run in (nimbrel-resolver by
+    // default; tests give a scripted one).
+    void setLookupHelper(const QString& program, const QStringList& arguments = {});
     // What the home-page link opens its URL with (the web browser by default).
     void setUrlOpener(UrlOpener opener);
     // What the Tools popup starts its entries with (tests watch launches).
-    void setToolLauncher(CToolLauncher launcher);
+    void setToolLauncher(ToolLauncher launcher);
 
     // The dialog-unit base the controls were placed with.
     DialogBaseUnits baseUnits() const { return m_baseUnits; }
@@ -121,10 +120,8 @@ private:
 
     QueryHistory m_history;
     ToolsPopup m_toolsPopup;
-    // Owns the lookup threads' bookkeeping for the window's whole life, so
-    // the cap on lingering abandoned lookups holds across lookups.
-    LookupRunner* m_lookupRunner = nullptr;
-    std::shared_ptr<Resolver> m_resolver;
+    // Keeps a helper ready for the window's whole life.
+    LookupClient* m_lookupClient = nullptr;
     UrlOpener m_urlOpener;
     // The records of the last lookup and the one shown.
     LookupResult m_result;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ini/CIniFile.h"
-#include "tools_menu/CToolLauncher.h"
 #include "tools_menu/MenuIconBitmap.h"
+#include "tools_menu/ToolLauncher.h"
 #include "tools_menu/ToolMenuEntry.h"
 
 #include <QString>
@@ -25,7 +25,7 @@ public:
     explicit ToolsPopup(const QString& menuConfPath);
 
     // What entries are started with (tests watch launches).
-    void setLauncher(CToolLauncher launcher) { m_launcher = std::move(launcher); }
+    void setLauncher(ToolLauncher launcher) { m_launcher = std::move(launcher); }
 
     // The popup filled from MenuConf.ini, ready to show, owned by parent as
     // its Qt parent: the entries' captions with the tool image, a separator
@@ -42,7 +42,7 @@ private:
     MenuIconBitmap m_toolImage;
     MenuIconBitmap m_customizeImage;
     std::array<ToolMenuEntry, kMaxToolMenuEntries> m_entries;
-    CToolLauncher m_launcher;
+    ToolLauncher m_launcher;
 };
 
 // The Tools popup as its menu resource holds it, before it is filled:

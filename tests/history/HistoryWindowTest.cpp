@@ -2,9 +2,9 @@
 // drop-down list opened with the mouse, entries picked from it, Clear
 // History.
 
+#include "ScriptedHelper.h"
 #include "TempHome.h"
 #include "history/HistoryFile.h"
-#include "lookup/Resolver.h"
 #include "main_dialog/MainWindow.h"
 #include "platform/DialogBuilder.h"
 #include "platform/DropDownComboBox.h"
@@ -25,39 +25,16 @@ namespace {
 
 const QString kDataDir = QStringLiteral(HISTORY_TEST_DATA);
 
-// Answers every lookup at once with "Host not found"; the history does not
-// care what a lookup finds.
-class NoSuchHostResolver final : public Resolver
-{
-public:
-    HostEntry hostByName(const std::string&) override
-    {
-        return {{}, ResolverError{ResolverCondition::HostNotFound, 0}};
-    }
-    std::optional<std::string> hostByAddress(const Ipv4Address&) override { return {}; }
-    AddressInfo addressInfo(const std::string&) override
-    {
-        return {{}, ResolverError{ResolverCondition::HostNotFound, 0}};
-    }
-    std::optional<std::string> addressToText(int, std::span<const std::uint8_t>) override
-    {
-        return {};
-    }
-    std::optional<std::vector<std::uint8_t>> textToAddress(int, const std::string&) override
-    {
-        return {};
-    }
-    std::optional<std::string> nameInfo(const Ipv6Address&) override { return {}; }
-    bool supportsIpv6() override { return true; }
-};
-
 class HistoryWindowTest : public ::testing::Test
 {
 protected:
     std::unique_ptr<MainWindow> start()
     {
+        // Every lookup ends at once with "Host not found": the history does
+        // not care what a lookup finds.
+        lookupHelper.write(QStringLiteral("error HostNotFound\n"));
         auto dialog = std::make_unique<MainWindow>();
-        dialog->setResolver(std::make_shared<NoSuchHostResolver>());
+        dialog->setLookupHelper(lookupHelper.program(), lookupHelper.arguments());
         dialog->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
         return dialog;
@@ -126,6 +103,7 @@ protected:
     }
 
     TempHome home;
+    ScriptedHelper lookupHelper;
 };
 
 TEST_F(HistoryWindowTest, LookupsFillTheHistoryAndANewWindowOffersIt)

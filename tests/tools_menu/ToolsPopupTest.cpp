@@ -64,7 +64,7 @@ protected:
         auto dialog = std::make_unique<MainWindow>();
         dialog->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
-        dialog->setToolLauncher(CToolLauncher(
+        dialog->setToolLauncher(ToolLauncher(
             [this](const QString& program, const QStringList& arguments) {
                 launched.append({program, arguments});
                 return true;

@@ -1,4 +1,4 @@
-#include "app/CommandLine.h"
+#include "app/CommandLineQuery.h"
 
 #include <gtest/gtest.h>
 
@@ -7,20 +7,20 @@
 
 namespace {
 
-struct CommandLineCase
+struct QueryCase
 {
     const char* name;
     std::vector<std::string> arguments; // after the program's name
     const char* query;
 };
 
-class CommandLineTest : public ::testing::TestWithParam<CommandLineCase>
+class CommandLineQueryTest : public ::testing::TestWithParam<QueryCase>
 {
 };
 
 // The whole command line is the query; Qt sees only the program's name, so
 // its options stay in the query instead of changing the window.
-TEST_P(CommandLineTest, IsTheQueryAndQtGetsOnlyTheProgramName)
+TEST_P(CommandLineQueryTest, IsTheQueryAndQtGetsOnlyTheProgramName)
 {
     std::vector<std::string> storage = {"nimbrel"};
     storage.insert(storage.end(), GetParam().arguments.begin(), GetParam().arguments.end());
@@ -29,25 +29,25 @@ TEST_P(CommandLineTest, IsTheQueryAndQtGetsOnlyTheProgramName)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
 
-    CommandLine commandLine(static_cast<int>(storage.size()), argv.data());
+    CommandLineQuery commandLine(static_cast<int>(storage.size()), argv.data());
     EXPECT_EQ(commandLine.query().toStdString(), GetParam().query);
     EXPECT_EQ(commandLine.qtArgc(), 1);
     EXPECT_STREQ(commandLine.qtArgv()[0], "nimbrel");
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    CommandLine, CommandLineTest,
+    CommandLineQuery, CommandLineQueryTest,
     ::testing::Values(
-        CommandLineCase{"none", {}, ""}, CommandLineCase{"one_word", {"fileserver"}, "fileserver"},
-        CommandLineCase{"split_by_the_shell", {"\"two", "words\""}, "\"two words\""},
-        CommandLineCase{
+        QueryCase{"none", {}, ""}, QueryCase{"one_word", {"fileserver"}, "fileserver"},
+        QueryCase{"split_by_the_shell", {"\"two", "words\""}, "\"two words\""},
+        QueryCase{
             "qt_options", {"-reverse", "-style", "fusion", "host"}, "-reverse -style fusion host"},
-        CommandLineCase{"platform_option", {"-platform", "nosuchplugin"}, "-platform nosuchplugin"},
-        CommandLineCase{"utf8",
-                        {"b\xc3\xbc"
-                         "cher.example"},
-                        "b\xc3\xbc"
-                        "cher.example"}),
+        QueryCase{"platform_option", {"-platform", "nosuchplugin"}, "-platform nosuchplugin"},
+        QueryCase{"utf8",
+                  {"b\xc3\xbc"
+                   "cher.example"},
+                  "b\xc3\xbc"
+                  "cher.example"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

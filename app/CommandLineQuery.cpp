@@ -1,8 +1,8 @@
-#include "app/CommandLine.h"
+#include "app/CommandLineQuery.h"
 
 #include <QStringList>
 
-CommandLine::CommandLine(int argc, char** argv) : m_qtArgc(argc > 0 ? 1 : 0), m_argv(argv)
+CommandLineQuery::CommandLineQuery(int argc, char** argv) : m_qtArgc(argc > 0 ? 1 : 0), m_argv(argv)
 {
     QStringList words;
     for (int i = 1; i < argc; ++i)

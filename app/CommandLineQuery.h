@@ -7,11 +7,11 @@
 // arguments already split, so they are joined with single spaces. Qt gets the
 // program's name alone, so none of its own options (-style, -reverse, ...)
 // is ever taken out of a query.
-class CommandLine
+class CommandLineQuery
 {
 public:
     // argv must outlive this object and the QApplication made from it.
-    CommandLine(int argc, char** argv);
+    CommandLineQuery(int argc, char** argv);
 
     QString query() const { return m_query; }
 
