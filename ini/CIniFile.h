@@ -1,56 +1,75 @@
 #pragma once
 
+#include "ini/IniBatch.h"
+#include "ini/IniSnapshot.h"
+
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
+#include <memory>
+
+class IniWriter;
 
 // Access to one INI file: typed reads with defaults, writes of single keys,
-// key deletion and whole-section replacement.
+// key deletion, whole-section replacement, and batches of such changes.
 //
-// Every operation opens, reads or rewrites and closes the file; nothing is
-// cached, so a write is seen by every later read. Names of sections and keys
-// match without regard to letter case and the first matching entry wins.
-// Reads never fail: a missing file, section or key gives the default. Values
-// come back cut to their first 255 characters. Writes return false when the
-// file cannot be written (folder missing, file read-only, no permission, no
-// lock within five seconds) and then change nothing; a write that finds
-// nothing to change leaves the file untouched and returns true.
+// Reads. Every read parses the file afresh (one parse per Read, whose
+// snapshot serves any number of lookups), so it sees what other programs
+// wrote, and then applies the writes this process has queued for the file
+// and not yet stored, so it also sees every write made before it. Names of
+// sections and keys match without regard to letter case and the first
+// matching entry wins. Reads never fail: a missing or unreadable file,
+// section or key gives the default. Values come back cut to their first 255
+// characters. See IniDocument for the file format, the encodings read and
+// written and how values holding line breaks or quotes are stored, and
+// readIniFile for the 4 MiB cap on a damaged file.
 //
-// A write replaces the file atomically, so a crash at any moment leaves the
-// old content or the new one. Each write reads, changes and replaces the
-// file while holding a lock file beside it ("<file>.lock"), so two programs
-// writing the same file never lose each other's changes. See IniDocument for
-// the file format, the encodings read and how values holding line breaks are
-// stored.
+// Writes. A write never touches the disk on the caller's thread: it queues
+// its change on the process's writer thread (IniWriter) and returns. That
+// thread takes the changes in order; for each it locks the file with a
+// kernel lock on "<file>.lock" (waiting at most about 2 s for another
+// program), reads the file, changes it, syncs the new content to disk and
+// renames it over the old file. So a crash or a power cut leaves the old
+// content or the new, never a mix; each change lands whole, and two
+// programs writing the same file never lose each other's changes. A write
+// that finds nothing to change leaves the file untouched. One change costs
+// one sync; a batch (Commit) makes any number of changes with one. When the
+// last CIniFile of the process goes, queued writes get about 1 s to finish.
+//
+// Results. A write returns false, and queues nothing, when a name cannot be
+// written (a section name holding "]" or a line break; a key that is empty,
+// holds "=" or a line break or starts with "[", ";" or "#"; names with
+// leading or trailing blanks) or no file name is set; otherwise true. A
+// queued write that then fails (folder missing, file read-only, lock not
+// taken in time) changes nothing and is not reported.
 class CIniFile
 {
 public:
     CIniFile();
     virtual ~CIniFile();
+    CIniFile(const CIniFile&) = default;
+    CIniFile& operator=(const CIniFile&) = default;
 
     void SetFileName(QString path);
     QString GetFileName() const { return m_strFileName; }
 
-    // The stored value (or defaultValue) cut to 255 characters.
+    // The file as it stands with this process's queued writes, parsed once.
+    IniSnapshot Read() const;
+    // One read each; see IniSnapshot.
     QString GetString(QString section, QString key, QString defaultValue) const;
-    // The value read as an unsigned 32-bit number: leading white space and
-    // an optional sign skipped, base chosen by prefix (0x or 0X hexadecimal,
-    // 0 octal, else decimal), digits read up to the first non-digit. More
-    // than 4294967295 gives 4294967295 whatever the sign; otherwise a minus
-    // sign negates modulo 2^32 (-1 gives 4294967295). No digits or no key
-    // gives 0.
     uint32_t GetNumber(QString section, QString key) const;
 
+    // Queues every change of batch as one update of the file.
+    bool Commit(IniBatch batch);
+
     // Replaces the value of the key in place, or adds the key (and the
-    // section) when missing; false also for a name that cannot be written
-    // (a section name holding "]" or a line break; a key that is empty,
-    // holds "=" or a line break or starts with "[", ";" or "#"; names with
-    // leading or trailing blanks).
+    // section) when missing.
     bool WriteString(QString section, QString key, QString value);
     bool WriteInt(QString section, QString key, int32_t value);     // "%d"
     bool WriteNumber(QString section, QString key, uint32_t value); // "%lu"
     // Removes every entry of the key in the section; a missing key leaves the
-    // file as it is and gives true.
+    // file as it is.
     bool DeleteKey(QString section, QString key);
 
     // A section is written in three steps: clear, add each entry in order,
@@ -62,8 +81,13 @@ public:
     void AddToSectionBuffer(QString key, QString value);
     bool WriteSection(QString section);
 
+    // Waits until the process's writer has stored or dropped every queued
+    // write (of any file); false when timeout passes first.
+    bool Flush(std::chrono::milliseconds timeout) const;
+
 private:
     QString m_strFileName;
     // Entries "key=value", each followed by one NUL character.
     QString m_strSectionBuffer;
+    std::shared_ptr<IniWriter> m_writer;
 };

@@ -2,9 +2,10 @@
 // drop-down list opened with the mouse, entries picked from it, Clear
 // History.
 
+#include "NoSuchHostResolver.h"
+#include "SyncProbe.h"
 #include "TempHome.h"
 #include "history/HistoryFile.h"
-#include "lookup/Resolver.h"
 #include "main_dialog/CNimbrelDlg.h"
 #include "platform/DropDownComboBox.h"
 #include "resources/ResourceIds.h"
@@ -14,41 +15,17 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
 const QString kDataDir = QStringLiteral(HISTORY_TEST_DATA);
-
-// Answers every lookup at once with "Host not found"; the history does not
-// care what a lookup finds.
-class NoSuchHostResolver final : public Resolver
-{
-public:
-    HostEntry hostByName(const std::string&) override
-    {
-        return {{}, ResolverError{ResolverCondition::HostNotFound, 0}};
-    }
-    std::optional<std::string> hostByAddress(const Ipv4Address&) override { return {}; }
-    AddressInfo addressInfo(const std::string&) override
-    {
-        return {{}, ResolverError{ResolverCondition::HostNotFound, 0}};
-    }
-    std::optional<std::string> addressToText(int, std::span<const std::uint8_t>) override
-    {
-        return {};
-    }
-    std::optional<std::vector<std::uint8_t>> textToAddress(int, const std::string&) override
-    {
-        return {};
-    }
-    std::optional<std::string> nameInfo(const Ipv6Address&) override { return {}; }
-    bool supportsIpv6() override { return true; }
-};
 
 class HistoryWindowTest : public ::testing::Test
 {
@@ -203,6 +180,49 @@ TEST_F(HistoryWindowTest, LookupWithAnEmptyQueryRewritesTheFileFromMemory)
     EXPECT_EQ(
         ini.GetString(QStringLiteral("History"), QStringLiteral("ind-7"), QStringLiteral("gone")),
         QStringLiteral("gone"));
+}
+
+// The window's thread never waits for the disk: each action is one update
+// of History.ini, synced once, by the INI writer's thread.
+TEST_F(HistoryWindowTest, RecordingAndClearingSyncOnceEachOffTheWindowsThread)
+{
+    auto dialog = start();
+    CIniFile ini;
+    ini.SetFileName(historyPath());
+    ASSERT_TRUE(ini.Flush(std::chrono::seconds(10)));
+    ResetSyncCalls();
+
+    lookUp(*dialog, QStringLiteral("a"));
+    QTest::mouseClick(dialog->GetDlgItem(IDC_CLEAR_HISTORY), Qt::LeftButton);
+    ASSERT_TRUE(ini.Flush(std::chrono::seconds(10)));
+
+    const std::string dataFolder = QFileInfo(historyPath()).path().toStdString();
+    int historySyncs = 0;
+    for (const SyncCall& call : SyncCalls()) {
+        if (call.path.starts_with(dataFolder)) {
+            ++historySyncs;
+            EXPECT_NE(call.thread, std::this_thread::get_id()) << call.path;
+        }
+    }
+    EXPECT_EQ(historySyncs, 2);
+    EXPECT_TRUE(storedHistory().isEmpty());
+}
+
+// Closing the window right after a lookup started still stores its query:
+// the program waits for queued writes before it ends.
+TEST_F(HistoryWindowTest, QueryRecordedJustBeforeClosingIsInTheFile)
+{
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QStringLiteral(HISTORY_RECORD_AND_CLOSE), {QStringLiteral("last.example")});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    ASSERT_EQ(program.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(program.exitCode(), 0);
+
+    QFile file(historyPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(),
+              QByteArray("[main]\r\nnrec=1\r\n[History]\r\nind-0=last.example\r\n"));
 }
 
 } // namespace

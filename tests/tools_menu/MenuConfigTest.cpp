@@ -45,8 +45,10 @@ public:
     }
 
     CIniFile& Ini() { return m_ini; }
+    // The file on disk once the queued writes are stored.
     QString Text() const
     {
+        EXPECT_TRUE(m_ini.Flush(std::chrono::seconds(10)));
         QFile file(m_path);
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
