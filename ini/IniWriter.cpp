@@ -39,13 +39,18 @@ std::shared_ptr<IniWriter> IniWriter::shared()
     return writer;
 }
 
-IniWriter::IniWriter(Passkey) : m_thread([this](std::stop_token stop) { run(std::move(stop)); })
+IniWriter::IniWriter(Passkey) : m_thread([this] { run(); })
 {}
 
 IniWriter::~IniWriter()
 {
     waitIdle(kFinishWait);
-    // The jthread's destructor then asks the thread to stop and joins it.
+    {
+        const std::lock_guard guard(m_mutex);
+        m_stop.request_stop();
+    }
+    m_changed.notify_all();
+    m_thread.join();
 }
 
 void IniWriter::enqueue(QString path, IniBatch batch)
@@ -74,16 +79,17 @@ bool IniWriter::waitIdle(std::chrono::milliseconds timeout) const
     return m_changed.wait_for(guard, timeout, [this] { return m_jobs.empty(); });
 }
 
-void IniWriter::run(std::stop_token stop)
+void IniWriter::run()
 {
     std::unique_lock guard(m_mutex);
-    // The wait also returns true when a stop is requested with jobs queued;
-    // those are dropped.
-    while (m_changed.wait(guard, stop, [this] { return !m_jobs.empty(); }) &&
-           !stop.stop_requested()) {
+    for (;;) {
+        m_changed.wait(guard, [this] { return m_stop.stop_requested() || !m_jobs.empty(); });
+        // Jobs still queued when the writer finishes are dropped.
+        if (m_stop.stop_requested())
+            return;
         const Job job = m_jobs.front();
         guard.unlock();
-        writeBatch(job.path, job.batch, stop);
+        writeBatch(job.path, job.batch, m_stop.get_token());
         guard.lock();
         m_jobs.pop_front();
         m_changed.notify_all();

@@ -49,7 +49,7 @@ public:
     bool waitIdle(std::chrono::milliseconds timeout) const;
 
 private:
-    void run(std::stop_token stop);
+    void run();
 
     struct Job
     {
@@ -58,10 +58,13 @@ private:
     };
 
     mutable std::mutex m_mutex;
-    mutable std::condition_variable_any m_changed;
+    mutable std::condition_variable m_changed;
     // The front job stays queued while it is being written, so that reads
     // keep seeing it until the file holds it.
     std::deque<Job> m_jobs;
-    // Last: started once everything it uses exists, and joined first.
-    std::jthread m_thread;
+    // Requested (under m_mutex) when the writer finishes; also cuts short a
+    // wait for the lock.
+    std::stop_source m_stop;
+    // Last: started once everything it uses exists.
+    std::thread m_thread;
 };

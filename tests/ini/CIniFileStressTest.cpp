@@ -135,7 +135,7 @@ QByteArray readBytes(const QString& path)
 // While another program holds the lock, a write waits in the queue: this
 // process already reads it, the file does not hold it yet. The wait is
 // bounded: the write is dropped and the queue moves on.
-TEST(CIniFileLock, LiveHolderDelaysTheWriteAndTheWaitIsBounded)
+TEST(CIniFileLocking, LiveHolderDelaysTheWriteAndTheWaitIsBounded)
 {
     TempHome home;
     const QString path = home.path() + u"/held.ini"_s;
@@ -159,7 +159,7 @@ TEST(CIniFileLock, LiveHolderDelaysTheWriteAndTheWaitIsBounded)
 
 // A holder that dies releases the lock with its process: the next write
 // goes ahead at once, long before the bounded wait would give up.
-TEST(CIniFileLock, KilledHolderLeavesNoStaleLock)
+TEST(CIniFileLocking, KilledHolderLeavesNoStaleLock)
 {
     TempHome home;
     const QString path = home.path() + u"/held.ini"_s;
