@@ -12,7 +12,7 @@
 
 #include "SyncProbe.h"
 #include "history/HistoryFile.h"
-#include "ini/CIniFile.h"
+#include "ini/IniFile.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -62,7 +62,7 @@ double quantile(std::vector<double> values, double q)
     return values[at];
 }
 
-void measure(Samples& samples, CIniFile& ini, const std::string& folder,
+void measure(Samples& samples, IniFile& ini, const std::string& folder,
              const std::function<void()>& action)
 {
     ResetSyncCalls();
@@ -100,7 +100,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
     QTemporaryDir dir;
-    CIniFile ini;
+    IniFile ini;
     ini.SetFileName(dir.path() + QStringLiteral("/History.ini"));
     const std::string folder = dir.path().toStdString();
 

@@ -1,6 +1,6 @@
 #include "history/HistoryFile.h"
 
-#include "ini/CIniFile.h"
+#include "ini/IniFile.h"
 
 #include <algorithm>
 
@@ -17,7 +17,7 @@ QString EntryKey(int index)
 
 } // namespace
 
-QStringList ReadHistoryFile(const CIniFile& ini)
+QStringList ReadHistoryFile(const IniFile& ini)
 {
     const IniSnapshot file = ini.Read();
     const uint32_t stored = file.GetNumber(kMainSection, kCountKey);
@@ -36,7 +36,7 @@ void PromoteQuery(QStringList& history, const QString& query)
     history.prepend(query);
 }
 
-void WriteHistoryFile(CIniFile& ini, const QStringList& history)
+void WriteHistoryFile(IniFile& ini, const QStringList& history)
 {
     const int count = static_cast<int>(std::min<qsizetype>(history.size(), kMaxStoredQueries));
     QList<IniDocument::Entry> entries;
@@ -48,7 +48,7 @@ void WriteHistoryFile(CIniFile& ini, const QStringList& history)
     ini.Commit(std::move(batch));
 }
 
-void ClearHistoryFile(CIniFile& ini)
+void ClearHistoryFile(IniFile& ini)
 {
     IniBatch batch;
     batch.setValue(kMainSection, kCountKey, QStringLiteral("0"));
@@ -57,7 +57,7 @@ void ClearHistoryFile(CIniFile& ini)
     ini.Commit(std::move(batch));
 }
 
-QStringList HistoryListItems(const CIniFile& ini)
+QStringList HistoryListItems(const IniFile& ini)
 {
     QStringList items = ReadHistoryFile(ini);
     if (items.isEmpty())

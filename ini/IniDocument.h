@@ -12,7 +12,7 @@
 // The text of one INI file, parsed once and kept line by line so that it can
 // be queried, changed and written back with every untouched line exactly as
 // it was (comments, blank lines, junk, line ends). It works on text only;
-// CIniFile brings the file, the lock and the atomic replacement.
+// IniFile brings the file, the lock and the atomic replacement.
 //
 // Line syntax. Lines end at CR LF, LF or a lone CR. Leading and trailing
 // blanks (space, tab) of a line, a name or a value are not significant.

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 // What one INI file holds at one moment, parsed once, for a run of reads
-// (CIniFile::Read). Reads never fail: a missing section or key gives the
+// (IniFile::Read). Reads never fail: a missing section or key gives the
 // default.
 class IniSnapshot
 {

@@ -14,7 +14,7 @@
 // worker without waiting: whatever it still produces is dropped.
 
 #include "help/HomePageLink.h"
-#include "ini/CIniFile.h"
+#include "ini/IniFile.h"
 #include "main_dialog/MenuIconBitmap.h"
 #include "platform/CDialog.h"
 #include "platform/CToolTipCtrl.h"
@@ -65,8 +65,8 @@ public:
     QString m_strDataFolder;
     QString m_strMenuConfPath;
     QString m_strHistoryPath;
-    CIniFile m_iniMenuConf;
-    CIniFile m_iniHistory;
+    IniFile m_iniMenuConf;
+    IniFile m_iniHistory;
     std::array<ToolMenuEntry, 7> m_ToolEntries;
     QString m_strInput;
     QString m_ipText;

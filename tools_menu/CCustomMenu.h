@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ini/CIniFile.h"
+#include "ini/IniFile.h"
 #include "platform/CDialog.h"
 #include "tools_menu/CListCtrlEx.h"
 #include "tools_menu/ToolMenuEntry.h"
@@ -32,7 +32,7 @@ public:
     QIcon m_hIconCancel;
     CListCtrlEx m_List;
     QString m_strMenuConfPath;
-    CIniFile m_iniMenuConf;
+    IniFile m_iniMenuConf;
 
 protected:
     const MessageMap& GetMessageMap() const override;

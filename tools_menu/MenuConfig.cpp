@@ -1,6 +1,6 @@
 #include "tools_menu/MenuConfig.h"
 
-#include "ini/CIniFile.h"
+#include "ini/IniFile.h"
 
 #include <algorithm>
 
@@ -19,7 +19,7 @@ QString RowSection(qsizetype row)
 
 } // namespace
 
-std::size_t ReadMenuConfForPopup(const CIniFile& ini,
+std::size_t ReadMenuConfForPopup(const IniFile& ini,
                                  std::array<ToolMenuEntry, kMaxToolMenuEntries>& entries)
 {
     const IniSnapshot file = ini.Read();
@@ -34,7 +34,7 @@ std::size_t ReadMenuConfForPopup(const CIniFile& ini,
     return count;
 }
 
-MenuConfRows ReadMenuConfForCustomize(const CIniFile& ini)
+MenuConfRows ReadMenuConfForCustomize(const IniFile& ini)
 {
     const IniSnapshot file = ini.Read();
     MenuConfRows result;
@@ -51,7 +51,7 @@ MenuConfRows ReadMenuConfForCustomize(const CIniFile& ini)
     return result;
 }
 
-void WriteMenuConf(CIniFile& ini, const QList<ToolMenuEntry>& rows)
+void WriteMenuConf(IniFile& ini, const QList<ToolMenuEntry>& rows)
 {
     ini.WriteInt(kMainSection, kCountKey, static_cast<int32_t>(rows.size()));
     for (qsizetype i = 0; i < rows.size(); ++i) {

@@ -4,7 +4,7 @@
 #include "history/HistoryFile.h"
 
 #include "TempHome.h"
-#include "ini/CIniFile.h"
+#include "ini/IniFile.h"
 
 #include <QFile>
 #include <QProcess>
@@ -34,7 +34,7 @@ QByteArray readAll(const QString& path)
 // stored first.
 testing::AssertionResult hasHistoryStructure(const QString& path)
 {
-    CIniFile ini;
+    IniFile ini;
     ini.SetFileName(path);
     if (!ini.Flush(std::chrono::seconds(10)))
         return testing::AssertionFailure() << "queued writes not stored";
@@ -74,7 +74,7 @@ protected:
 
     TempHome home;
     const QString path = home.path() + QStringLiteral("/History.ini");
-    CIniFile ini;
+    IniFile ini;
 };
 
 struct ReadCase

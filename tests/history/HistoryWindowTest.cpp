@@ -54,7 +54,7 @@ protected:
 
     QStringList storedHistory() const
     {
-        CIniFile ini;
+        IniFile ini;
         ini.SetFileName(historyPath());
         return ReadHistoryFile(ini);
     }
@@ -146,7 +146,7 @@ TEST_F(HistoryWindowTest, ListShowsTheFileAsItIsNowNotTheWindowsMemory)
     QTest::keyClick(dialog->m_cmbInput->view(), Qt::Key_Escape);
 
     // Another window of the same user records a query meanwhile.
-    CIniFile other;
+    IniFile other;
     other.SetFileName(historyPath());
     WriteHistoryFile(other, {QStringLiteral("from-elsewhere")});
     EXPECT_TRUE(dialog->m_History.isEmpty());
@@ -175,7 +175,7 @@ TEST_F(HistoryWindowTest, LookupWithAnEmptyQueryRewritesTheFileFromMemory)
     auto dialog = start();
     lookUp(*dialog, QString());
     EXPECT_EQ(storedHistory(), QStringList({"x", "y"}));
-    CIniFile ini;
+    IniFile ini;
     ini.SetFileName(historyPath());
     EXPECT_EQ(
         ini.GetString(QStringLiteral("History"), QStringLiteral("ind-7"), QStringLiteral("gone")),
@@ -187,7 +187,7 @@ TEST_F(HistoryWindowTest, LookupWithAnEmptyQueryRewritesTheFileFromMemory)
 TEST_F(HistoryWindowTest, RecordingAndClearingSyncOnceEachOffTheWindowsThread)
 {
     auto dialog = start();
-    CIniFile ini;
+    IniFile ini;
     ini.SetFileName(historyPath());
     ASSERT_TRUE(ini.Flush(std::chrono::seconds(10)));
     ResetSyncCalls();

@@ -1,5 +1,5 @@
 #include "history/HistoryFile.h"
-#include "ini/CIniFile.h"
+#include "ini/IniFile.h"
 
 #include <QCoreApplication>
 
@@ -18,7 +18,7 @@ int main(int argc, char** argv)
     const int rounds = args.size() == 4 ? args[3].toInt(&isNumber) : 0;
     if (!isNumber)
         return 2;
-    CIniFile ini;
+    IniFile ini;
     ini.SetFileName(args[1]);
     QStringList history;
     for (int round = 0; round < rounds; ++round) {

@@ -1,5 +1,5 @@
 #include "IniStress.h"
-#include "ini/CIniFile.h"
+#include "ini/IniFile.h"
 #include "ini/IniFileLock.h"
 
 #include <QCoreApplication>
@@ -25,7 +25,7 @@ constexpr auto kStoreWait = std::chrono::seconds(60);
 // round is written. Returns only when a write fails.
 void runChurn(const QString& path)
 {
-    CIniFile ini;
+    IniFile ini;
     ini.SetFileName(path);
     uint32_t round = ini.GetNumber(QStringLiteral("Meta"), QStringLiteral("round"));
     for (bool first = true;; first = false) {
@@ -47,7 +47,7 @@ void runChurn(const QString& path)
 // Each round a separate write; false at the first failed one.
 bool writeKeys(const QString& path, const QString& prefix, int rounds)
 {
-    CIniFile ini;
+    IniFile ini;
     ini.SetFileName(path);
     for (int round = 1; round <= rounds; ++round) {
         if (!ini.WriteString(QStringLiteral("Shared"), keySlotName(prefix, round % kKeySlots),

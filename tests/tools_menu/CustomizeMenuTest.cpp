@@ -378,7 +378,7 @@ TEST_F(CustomizeMenuTest, OkWithAnEmptyListStoresZeroAndLeavesTheSections)
     EXPECT_EQ(dialog->result(), IDOK);
     EXPECT_FALSE(dialog->isVisible());
 
-    CIniFile ini;
+    IniFile ini;
     ini.SetFileName(confPath());
     EXPECT_EQ(ini.GetString(QStringLiteral("Main"), QStringLiteral("nrows"), {}),
               QStringLiteral("0"));
@@ -396,7 +396,7 @@ TEST_F(CustomizeMenuTest, OkStoresTheFirstSevenInTheirShownOrderAndLeavesHigherS
     click(*dialog, IDC_MENU_MOVE_DOWN);
     click(*dialog, IDOK);
 
-    CIniFile ini;
+    IniFile ini;
     ini.SetFileName(confPath());
     const MenuConfRows stored = ReadMenuConfForCustomize(ini);
     EXPECT_EQ(stored.count, 7);

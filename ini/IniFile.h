@@ -35,7 +35,7 @@ class IniWriter;
 // programs writing the same file never lose each other's changes. A write
 // that finds nothing to change leaves the file untouched. One change costs
 // one sync; a batch (Commit) makes any number of changes with one. When the
-// last CIniFile of the process goes, queued writes get about 1 s to finish.
+// last IniFile of the process goes, queued writes get about 1 s to finish.
 //
 // Results. A write returns false, and queues nothing, when a name cannot be
 // written (a section name holding "]" or a line break; a key that is empty,
@@ -43,13 +43,13 @@ class IniWriter;
 // leading or trailing blanks) or no file name is set; otherwise true. A
 // queued write that then fails (folder missing, file read-only, lock not
 // taken in time) changes nothing and is not reported.
-class CIniFile
+class IniFile
 {
 public:
-    CIniFile();
-    virtual ~CIniFile();
-    CIniFile(const CIniFile&) = default;
-    CIniFile& operator=(const CIniFile&) = default;
+    IniFile();
+    virtual ~IniFile();
+    IniFile(const IniFile&) = default;
+    IniFile& operator=(const IniFile&) = default;
 
     void SetFileName(QString path);
     QString GetFileName() const { return m_strFileName; }

@@ -1,19 +1,19 @@
-#include "ini/CIniFile.h"
+#include "ini/IniFile.h"
 
 #include "ini/IniFileIo.h"
 #include "ini/IniWriter.h"
 
-CIniFile::CIniFile() : m_writer(IniWriter::shared())
+IniFile::IniFile() : m_writer(IniWriter::shared())
 {}
 
-CIniFile::~CIniFile() = default;
+IniFile::~IniFile() = default;
 
-void CIniFile::SetFileName(QString path)
+void IniFile::SetFileName(QString path)
 {
     m_strFileName = std::move(path);
 }
 
-IniSnapshot CIniFile::Read() const
+IniSnapshot IniFile::Read() const
 {
     if (m_strFileName.isEmpty())
         return IniSnapshot(IniDocument());
@@ -27,17 +27,17 @@ IniSnapshot CIniFile::Read() const
     return IniSnapshot(std::move(doc));
 }
 
-QString CIniFile::GetString(QString section, QString key, QString defaultValue) const
+QString IniFile::GetString(QString section, QString key, QString defaultValue) const
 {
     return Read().GetString(section, key, defaultValue);
 }
 
-uint32_t CIniFile::GetNumber(QString section, QString key) const
+uint32_t IniFile::GetNumber(QString section, QString key) const
 {
     return Read().GetNumber(section, key);
 }
 
-bool CIniFile::Commit(IniBatch batch)
+bool IniFile::Commit(IniBatch batch)
 {
     if (m_strFileName.isEmpty() || !batch.isWritable())
         return false;
@@ -45,41 +45,41 @@ bool CIniFile::Commit(IniBatch batch)
     return true;
 }
 
-bool CIniFile::WriteString(QString section, QString key, QString value)
+bool IniFile::WriteString(QString section, QString key, QString value)
 {
     IniBatch batch;
     batch.setValue(std::move(section), std::move(key), std::move(value));
     return Commit(std::move(batch));
 }
 
-bool CIniFile::WriteInt(QString section, QString key, int32_t value)
+bool IniFile::WriteInt(QString section, QString key, int32_t value)
 {
     return WriteString(std::move(section), std::move(key), QString::number(value));
 }
 
-bool CIniFile::WriteNumber(QString section, QString key, uint32_t value)
+bool IniFile::WriteNumber(QString section, QString key, uint32_t value)
 {
     return WriteString(std::move(section), std::move(key), QString::number(value));
 }
 
-bool CIniFile::DeleteKey(QString section, QString key)
+bool IniFile::DeleteKey(QString section, QString key)
 {
     IniBatch batch;
     batch.removeKey(std::move(section), std::move(key));
     return Commit(std::move(batch));
 }
 
-void CIniFile::ClearSectionBuffer()
+void IniFile::ClearSectionBuffer()
 {
     m_strSectionBuffer.clear();
 }
 
-void CIniFile::AddToSectionBuffer(QString key, QString value)
+void IniFile::AddToSectionBuffer(QString key, QString value)
 {
     m_strSectionBuffer += key + u'=' + value + QChar(u'\0');
 }
 
-bool CIniFile::WriteSection(QString section)
+bool IniFile::WriteSection(QString section)
 {
     QList<IniDocument::Entry> entries;
     for (const QStringView item : QStringView(m_strSectionBuffer).split(QChar(u'\0'))) {
@@ -97,7 +97,7 @@ bool CIniFile::WriteSection(QString section)
     return Commit(std::move(batch));
 }
 
-bool CIniFile::Flush(std::chrono::milliseconds timeout) const
+bool IniFile::Flush(std::chrono::milliseconds timeout) const
 {
     return m_writer->waitIdle(timeout);
 }

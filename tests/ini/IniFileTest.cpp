@@ -1,4 +1,4 @@
-#include "ini/CIniFile.h"
+#include "ini/IniFile.h"
 
 #include "QtPrinters.h"
 #include "TempHome.h"
@@ -31,10 +31,10 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
-class CIniFileTest : public testing::Test
+class IniFileTest : public testing::Test
 {
 protected:
-    CIniFileTest() { m_ini.SetFileName(m_path); }
+    IniFileTest() { m_ini.SetFileName(m_path); }
 
     // The file on disk once the queued writes are stored.
     QByteArray stored() const
@@ -45,24 +45,24 @@ protected:
 
     TempHome m_home;
     const QString m_path = m_home.path() + u"/test.ini"_s;
-    CIniFile m_ini;
+    IniFile m_ini;
 };
 
-TEST_F(CIniFileTest, MissingFileGivesDefault)
+TEST_F(IniFileTest, MissingFileGivesDefault)
 {
     EXPECT_EQ(m_ini.GetString(u"s"_s, u"k"_s, u"dflt"_s), u"dflt"_s);
     EXPECT_EQ(m_ini.GetString(u"s"_s, u"k"_s, u""_s), u""_s);
     EXPECT_EQ(m_ini.GetNumber(u"s"_s, u"k"_s), 0u);
 }
 
-TEST_F(CIniFileTest, EmptyValueBeatsDefault)
+TEST_F(IniFileTest, EmptyValueBeatsDefault)
 {
     writeBytes(m_path, "[s]\nk=\n");
     EXPECT_EQ(m_ini.GetString(u"s"_s, u"k"_s, u"dflt"_s), u""_s);
     EXPECT_EQ(m_ini.GetString(u"s"_s, u"other"_s, u"dflt"_s), u"dflt"_s);
 }
 
-TEST_F(CIniFileTest, LongValueStoredWholeReadCut)
+TEST_F(IniFileTest, LongValueStoredWholeReadCut)
 {
     const QString value = QString(100, u'a') + QString(100, u'b') + QString(100, u'c');
     ASSERT_TRUE(m_ini.WriteString(u"s"_s, u"k"_s, value));
@@ -71,7 +71,7 @@ TEST_F(CIniFileTest, LongValueStoredWholeReadCut)
     EXPECT_EQ(m_ini.GetString(u"s"_s, u"missing"_s, value), value.left(255));
 }
 
-TEST_F(CIniFileTest, CutKeepsSurrogatePairsWhole)
+TEST_F(IniFileTest, CutKeepsSurrogatePairsWhole)
 {
     const QString value = QString(254, u'a') + u"😀"_s;
     ASSERT_TRUE(m_ini.WriteString(u"s"_s, u"k"_s, value));
@@ -85,11 +85,11 @@ struct NumberCase
     uint32_t expected;
 };
 
-class CIniFileNumber : public CIniFileTest, public testing::WithParamInterface<NumberCase>
+class IniFileNumber : public IniFileTest, public testing::WithParamInterface<NumberCase>
 {
 };
 
-TEST_P(CIniFileNumber, Reads)
+TEST_P(IniFileNumber, Reads)
 {
     const NumberCase& c = GetParam();
     ASSERT_TRUE(m_ini.WriteString(u"s"_s, u"other"_s, u"5"_s));
@@ -100,7 +100,7 @@ TEST_P(CIniFileNumber, Reads)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, CIniFileNumber,
+    Cases, IniFileNumber,
     testing::Values(
         NumberCase{"missing", std::nullopt, 0}, NumberCase{"empty", u""_s, 0},
         NumberCase{"letters", u"abc"_s, 0}, NumberCase{"trailing_letters", u"12abc"_s, 12},
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"line_break_after_number", u"3\n4"_s, 3}),
     [](const testing::TestParamInfo<NumberCase>& row) { return row.param.name; });
 
-TEST_F(CIniFileTest, NumbersWrittenAsDecimalText)
+TEST_F(IniFileTest, NumbersWrittenAsDecimalText)
 {
     ASSERT_TRUE(m_ini.WriteInt(u"s"_s, u"neg"_s, -5));
     ASSERT_TRUE(m_ini.WriteInt(u"s"_s, u"min"_s, INT32_MIN));
@@ -131,7 +131,7 @@ TEST_F(CIniFileTest, NumbersWrittenAsDecimalText)
     EXPECT_EQ(m_ini.GetNumber(u"s"_s, u"neg"_s), 4294967291u);
 }
 
-TEST_F(CIniFileTest, WriteReplacesInPlaceAndKeepsTheRest)
+TEST_F(IniFileTest, WriteReplacesInPlaceAndKeepsTheRest)
 {
     writeBytes(m_path, "; settings\r\n[Main]\r\nnrows = 1\r\n\r\n[Row 0]\r\nCaption=Ping\r\n");
     ASSERT_TRUE(m_ini.WriteInt(u"main"_s, u"NROWS"_s, 2));
@@ -140,7 +140,7 @@ TEST_F(CIniFileTest, WriteReplacesInPlaceAndKeepsTheRest)
                                    "[Row 0]\r\nCaption=Ping\r\n[Row 1]\r\nCaption=Trace\r\n"));
 }
 
-TEST_F(CIniFileTest, LineBreaksReadBackUnchanged)
+TEST_F(IniFileTest, LineBreaksReadBackUnchanged)
 {
     const QString query = u"SELECT *\r\nFROM hosts\nWHERE a='\\n'\r"_s;
     ASSERT_TRUE(m_ini.WriteString(u"s"_s, u"q"_s, query));
@@ -154,7 +154,7 @@ TEST_F(CIniFileTest, LineBreaksReadBackUnchanged)
     EXPECT_EQ(stored().count('\n'), 5);
 }
 
-TEST_F(CIniFileTest, WriteSectionReplacesEntriesInOrder)
+TEST_F(IniFileTest, WriteSectionReplacesEntriesInOrder)
 {
     writeBytes(m_path, "[main]\nnrec=3\n[History]\nind-0=c\nind-1=b\nind-2=a\n");
     m_ini.ClearSectionBuffer();
@@ -168,7 +168,7 @@ TEST_F(CIniFileTest, WriteSectionReplacesEntriesInOrder)
         QByteArray("[main]\nnrec=3\n[History]\nind-0=x\nind-1=c\n[Copy]\nind-0=x\nind-1=c\n"));
 }
 
-TEST_F(CIniFileTest, EmptySectionBufferLeavesSectionWithoutEntries)
+TEST_F(IniFileTest, EmptySectionBufferLeavesSectionWithoutEntries)
 {
     writeBytes(m_path, "[History]\nind-0=a\nind-1=b\n[main]\nnrec=2\n");
     m_ini.ClearSectionBuffer();
@@ -177,7 +177,7 @@ TEST_F(CIniFileTest, EmptySectionBufferLeavesSectionWithoutEntries)
     EXPECT_EQ(m_ini.GetString(u"History"_s, u"ind-0"_s, u"dflt"_s), u"dflt"_s);
 }
 
-TEST_F(CIniFileTest, DeleteKeyRemovesEntry)
+TEST_F(IniFileTest, DeleteKeyRemovesEntry)
 {
     writeBytes(m_path, "[History]\nind-0=a\nind-1=b\n");
     ASSERT_TRUE(m_ini.DeleteKey(u"History"_s, u"IND-0"_s));
@@ -187,7 +187,7 @@ TEST_F(CIniFileTest, DeleteKeyRemovesEntry)
 
 // A write that changes nothing leaves even an 8-bit CR LF file byte for byte
 // as it was.
-TEST_F(CIniFileTest, DeleteOfMissingKeyLeavesFileByteIdentical)
+TEST_F(IniFileTest, DeleteOfMissingKeyLeavesFileByteIdentical)
 {
     const QByteArray original = readBytes(QStringLiteral(NIMBREL_INI_TEST_DATA "/crlf_latin1.ini"));
     ASSERT_FALSE(original.isEmpty());
@@ -197,7 +197,7 @@ TEST_F(CIniFileTest, DeleteOfMissingKeyLeavesFileByteIdentical)
     EXPECT_EQ(stored(), original);
 }
 
-TEST_F(CIniFileTest, DeleteOnMissingFileCreatesNothing)
+TEST_F(IniFileTest, DeleteOnMissingFileCreatesNothing)
 {
     EXPECT_TRUE(m_ini.DeleteKey(u"s"_s, u"k"_s));
     EXPECT_TRUE(m_ini.Flush(std::chrono::seconds(10)));
@@ -206,7 +206,7 @@ TEST_F(CIniFileTest, DeleteOnMissingFileCreatesNothing)
 
 // A new file is UTF-8 with CR LF line ends, in the order of the changes; the
 // lock file beside it stays for good.
-TEST_F(CIniFileTest, WriteCreatesFileAndAPermanentLockFile)
+TEST_F(IniFileTest, WriteCreatesFileAndAPermanentLockFile)
 {
     ASSERT_TRUE(m_ini.WriteString(u"main"_s, u"nrec"_s, u"1"_s));
     ASSERT_TRUE(m_ini.WriteString(u"History"_s, u"ind-0"_s, u"Café"_s));
@@ -217,9 +217,9 @@ TEST_F(CIniFileTest, WriteCreatesFileAndAPermanentLockFile)
 
 // Such writes are queued and then dropped: the file (or folder) stays as it
 // was, and once the queue is empty reads show it so.
-TEST_F(CIniFileTest, WriteIntoMissingFolderChangesNothing)
+TEST_F(IniFileTest, WriteIntoMissingFolderChangesNothing)
 {
-    CIniFile ini;
+    IniFile ini;
     ini.SetFileName(m_home.path() + u"/missing/test.ini"_s);
     EXPECT_TRUE(ini.WriteString(u"s"_s, u"k"_s, u"v"_s));
     EXPECT_TRUE(ini.Flush(std::chrono::seconds(10)));
@@ -227,7 +227,7 @@ TEST_F(CIniFileTest, WriteIntoMissingFolderChangesNothing)
     EXPECT_EQ(ini.GetString(u"s"_s, u"k"_s, u"dflt"_s), u"dflt"_s);
 }
 
-TEST_F(CIniFileTest, ReadOnlyFileIsNotChanged)
+TEST_F(IniFileTest, ReadOnlyFileIsNotChanged)
 {
     writeBytes(m_path, "[s]\nk=1\n");
     ASSERT_TRUE(QFile::setPermissions(m_path, QFile::ReadOwner | QFile::ReadGroup));
@@ -239,7 +239,7 @@ TEST_F(CIniFileTest, ReadOnlyFileIsNotChanged)
 }
 
 // Several changes in one batch: one update, in order, read at once.
-TEST_F(CIniFileTest, CommitMakesEveryChangeOfTheBatch)
+TEST_F(IniFileTest, CommitMakesEveryChangeOfTheBatch)
 {
     writeBytes(m_path, "[main]\r\nnrec=3\r\n[History]\r\nind-0=c\r\nind-1=b\r\nind-2=a\r\n");
     IniBatch batch;
@@ -256,7 +256,7 @@ TEST_F(CIniFileTest, CommitMakesEveryChangeOfTheBatch)
 }
 
 // The new file replaces the old one, so it must take over its mode.
-TEST_F(CIniFileTest, WriteKeepsFilePermissions)
+TEST_F(IniFileTest, WriteKeepsFilePermissions)
 {
     writeBytes(m_path, "[s]\nk=1\n");
     const auto mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup;
@@ -267,7 +267,7 @@ TEST_F(CIniFileTest, WriteKeepsFilePermissions)
     EXPECT_EQ(QFile::permissions(m_path) & modeBits, mode);
 }
 
-TEST_F(CIniFileTest, UnwritableNamesAreRefused)
+TEST_F(IniFileTest, UnwritableNamesAreRefused)
 {
     writeBytes(m_path, "[s]\nk=1\n");
     EXPECT_FALSE(m_ini.WriteString(u"s"_s, u"a=b"_s, u"v"_s));
@@ -279,7 +279,7 @@ TEST_F(CIniFileTest, UnwritableNamesAreRefused)
     EXPECT_EQ(stored(), QByteArray("[s]\nk=1\n"));
 }
 
-TEST_F(CIniFileTest, DamagedFileTakesWritesAndKeepsItsLines)
+TEST_F(IniFileTest, DamagedFileTakesWritesAndKeepsItsLines)
 {
     static const char damaged[] = "\x01\xFF[junk\n=\x00=\n[main]\nnrec=2\n[History]\nind-0=a\n";
     writeBytes(m_path, QByteArray(damaged, sizeof damaged - 1));
@@ -298,13 +298,13 @@ struct OversizedCase
     const char* nrec; // what the head's nrec reads as
 };
 
-class CIniFileOversized : public CIniFileTest, public testing::WithParamInterface<OversizedCase>
+class IniFileOversized : public IniFileTest, public testing::WithParamInterface<OversizedCase>
 {
 };
 
 // A file over 4 MiB is damaged: it reads as its first 4 MiB cut after the
 // last whole line, and a write keeps only that.
-TEST_P(CIniFileOversized, ReadsTheFirstWholeLines)
+TEST_P(IniFileOversized, ReadsTheFirstWholeLines)
 {
     const OversizedCase& c = GetParam();
     QByteArray bytes = c.head;
@@ -327,7 +327,7 @@ QByteArray utf16Le(const char* text)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, CIniFileOversized,
+    Cases, IniFileOversized,
     testing::Values(
         OversizedCase{"eight_bit_lines", "[main]\r\nnrec=2\r\n[pad]\r\n", "pad=\xE9\xE9\xE9\r\n",
                       "2"},

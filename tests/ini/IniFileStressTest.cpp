@@ -1,8 +1,8 @@
 #include "IniStress.h"
 #include "QtPrinters.h"
 #include "TempHome.h"
-#include "ini/CIniFile.h"
 #include "ini/IniDocument.h"
+#include "ini/IniFile.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -69,7 +69,7 @@ bool waitForLine(QProcess& process, const QByteArray& line, int timeoutMs)
 // A writer killed at any moment, also while it holds the lock or has the
 // new file half written, leaves the old state or the new one; the writer
 // started next gets past the lock the dead one left and goes on.
-TEST(CIniFileStress, KilledWriterLeavesOldOrNewState)
+TEST(IniFileStress, KilledWriterLeavesOldOrNewState)
 {
     TempHome home;
     const QString path = home.path() + u"/churn.ini"_s;
@@ -101,7 +101,7 @@ constexpr int kRounds = 150;
 
 void expectEveryLastWrite(const QString& path, const QStringList& prefixes)
 {
-    CIniFile ini;
+    IniFile ini;
     ini.SetFileName(path);
     for (const QString& prefix : prefixes) {
         for (int slot = 0; slot < kKeySlots; ++slot) {
@@ -135,11 +135,11 @@ QByteArray readBytes(const QString& path)
 // While another program holds the lock, a write waits in the queue: this
 // process already reads it, the file does not hold it yet. The wait is
 // bounded: the write is dropped and the queue moves on.
-TEST(CIniFileLocking, LiveHolderDelaysTheWriteAndTheWaitIsBounded)
+TEST(IniFileLocking, LiveHolderDelaysTheWriteAndTheWaitIsBounded)
 {
     TempHome home;
     const QString path = home.path() + u"/held.ini"_s;
-    CIniFile ini;
+    IniFile ini;
     ini.SetFileName(path);
     ASSERT_TRUE(ini.WriteString(u"s"_s, u"k"_s, u"old"_s));
     ASSERT_TRUE(ini.Flush(std::chrono::seconds(10)));
@@ -159,7 +159,7 @@ TEST(CIniFileLocking, LiveHolderDelaysTheWriteAndTheWaitIsBounded)
 
 // A holder that dies releases the lock with its process: the next write
 // goes ahead at once, long before the bounded wait would give up.
-TEST(CIniFileLocking, KilledHolderLeavesNoStaleLock)
+TEST(IniFileLocking, KilledHolderLeavesNoStaleLock)
 {
     TempHome home;
     const QString path = home.path() + u"/held.ini"_s;
@@ -169,7 +169,7 @@ TEST(CIniFileLocking, KilledHolderLeavesNoStaleLock)
     ASSERT_TRUE(holder.waitForFinished());
     ASSERT_TRUE(QFile::exists(path + u".lock"_s));
 
-    CIniFile ini;
+    IniFile ini;
     ini.SetFileName(path);
     ASSERT_TRUE(ini.WriteString(u"s"_s, u"k"_s, u"v"_s));
     EXPECT_TRUE(ini.Flush(std::chrono::milliseconds(1000)));
@@ -178,7 +178,7 @@ TEST(CIniFileLocking, KilledHolderLeavesNoStaleLock)
 
 // Two programs writing the same file: each write reads the file afresh under
 // the lock, so neither drops the other's keys.
-TEST(CIniFileStress, TwoProcessesLoseNoUpdate)
+TEST(IniFileStress, TwoProcessesLoseNoUpdate)
 {
     TempHome home;
     const QString path = home.path() + u"/shared.ini"_s;
