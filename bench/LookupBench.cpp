@@ -1,36 +1,43 @@
 // Figures for the lookup, measured against the name server of
-// tests/lookup/nameserver-fixture.sh (run through bench/run-bench.sh):
+// tests/lookup/nameserver-fixture.sh (run through bench/run-bench.sh), with
+// the real helper program:
 //
 //   answering name server:
-//     1. overhead: a full lookup of the 15-address name through the worker
-//        (on its own thread, with its events delivered to the GUI thread, and
-//        run inline), against the same resolver calls made directly;
-//     4. responsiveness: the longest time the window's event loop is blocked
-//        during a 15-record lookup in the real window;
+//     a/b. CPU and wall time per lookup of the 15-address name through the
+//          lookup client and its helper, against the same resolver calls
+//          made one after another in this process;
+//     f/g. the longest event-loop block during a lookup in the real window,
+//          and Enter to the controls back with the first record shown;
+//   delayed name server (every PTR answer held back):
+//     c.   the same lookup through the client, against the calls one after
+//          another;
 //   silent name server:
-//     2. stop latency: from the click on the stop button to the controls
-//        being enabled again;
-//     3. close latency: from Esc during a lookup to the process having exited
-//        (a child process running the real window modally).
+//     d.   stop: click to the controls back in the real window; abandon to
+//          the helper reaped; close: Esc to the process's exit;
+//     e.   1,000 start/stop cycles: every lookup starts, helpers alive at
+//          once, resident memory from cycle 100 to 1,000.
 //
-// Prints figures; asserts nothing about them.
+// CPU time is getrusage's, for this process and its reaped children (the
+// helper is reaped when its client goes, so CPU is taken per client batch).
+// Variants are interleaved run by run. Prints figures; asserts nothing.
 
-#include "lookup/LookupReporter.h"
-#include "lookup/LookupResult.h"
-#include "lookup/LookupRunner.h"
-#include "lookup/LookupThreadProc.h"
+#include "lookup/LookupClient.h"
 #include "lookup/SystemResolver.h"
 #include "main_dialog/CNimbrelDlg.h"
 #include "platform/DropDownComboBox.h"
 #include "resources/ResourceIds.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,6 +46,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,16 +56,31 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const std::string kManyName = "many.nimbrel.test";
+const QString kHelper = QStringLiteral(NIMBREL_RESOLVER_HELPER);
 
 double ms(Clock::duration d)
 {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
+double cpuMs()
+{
+    const auto total = [](int who) {
+        rusage usage{};
+        getrusage(who, &usage);
+        const auto tv = [](const timeval& t) {
+            return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+        };
+        return tv(usage.ru_utime) + tv(usage.ru_stime);
+    };
+    return total(RUSAGE_SELF) + total(RUSAGE_CHILDREN);
+}
+
 struct Stats
 {
     double median = 0;
     double p90 = 0;
+    double p99 = 0;
     double max = 0;
 };
 
@@ -70,13 +93,14 @@ Stats stats(std::vector<double> samples)
         return samples[std::min(samples.size() - 1,
                                 static_cast<std::size_t>(q * static_cast<double>(samples.size())))];
     };
-    return {at(0.5), at(0.9), samples.back()};
+    return {at(0.5), at(0.9), at(0.99), samples.back()};
 }
 
-void print(const char* what, const Stats& s, std::size_t n)
+void print(const char* what, const std::vector<double>& samples)
 {
-    std::printf("  %-44s median %8.3f ms  p90 %8.3f ms  max %8.3f ms  (n=%zu)\n", what, s.median,
-                s.p90, s.max, n);
+    const Stats s = stats(samples);
+    std::printf("  %-46s median %8.3f  p90 %8.3f  p99 %8.3f  max %8.3f ms (n=%zu)\n", what,
+                s.median, s.p90, s.p99, s.max, samples.size());
 }
 
 bool pumpUntil(const std::function<bool()>& cond, int timeoutMs = 30000)
@@ -90,93 +114,116 @@ bool pumpUntil(const std::function<bool()>& cond, int timeoutMs = 30000)
     return true;
 }
 
-class NullReporter final : public LookupReporter
+// The helpers this process has started and not yet reaped, and how many of
+// them are still alive (not zombies).
+struct Helpers
 {
-public:
-    void setRange(int) override {}
-    void setPos(int) override {}
-    void done() override {}
+    std::set<pid_t> unreaped;
+    int alive = 0;
 };
 
-// 1. The worker against the same resolver calls made directly.
+Helpers helpers()
+{
+    Helpers found;
+    const QByteArray self = QByteArray::number(getpid());
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (!line.contains("(nimbrel-resolve") || fields.value(1) != self)
+            continue;
+        found.unreaped.insert(pid.toInt());
+        if (fields.value(0) != "Z")
+            ++found.alive;
+    }
+    return found;
+}
+
+// The sequential resolver calls of one IPv4 lookup, made directly.
+std::size_t directLookup(SystemResolver& resolver)
+{
+    const Resolver::HostEntry host = resolver.hostByName(kManyName);
+    for (std::size_t i = 0; i < host.addresses.size() && i < 15; ++i)
+        resolver.hostByAddress(host.addresses[i]);
+    return host.addresses.size();
+}
+
+// One lookup through the client; the GUI thread sleeps in its event loop
+// meanwhile, as the window's does. Returns the record count.
+int clientLookup(LookupClient& client, int* progressSignals = nullptr)
+{
+    int records = -1;
+    int signalsSeen = 0;
+    QEventLoop loop;
+    const auto onFinished =
+        QObject::connect(&client, &LookupClient::finished, [&](const LookupResult& r) {
+            records = r.recordCount;
+            loop.quit();
+        });
+    const auto onPos =
+        QObject::connect(&client, &LookupClient::progressPos, [&] { ++signalsSeen; });
+    client.start(0, kManyName);
+    loop.exec();
+    QObject::disconnect(onFinished);
+    QObject::disconnect(onPos);
+    if (progressSignals)
+        *progressSignals = signalsSeen;
+    return records;
+}
+
+// a/b. Batches of lookups, each batch through a client of its own (started,
+// used, destroyed, so its helper's CPU is counted), interleaved with batches
+// of the direct calls.
 void benchOverhead()
 {
-    constexpr int kWarmup = 20;
-    constexpr int kRuns = 300;
+    constexpr int kBatches = 30;
+    constexpr int kPerBatch = 20;
     SystemResolver resolver;
-    auto shared = std::make_shared<SystemResolver>();
+    std::printf("a/b. lookup of %s (IPv4: 1 forward + 15 reverse), per lookup\n",
+                kManyName.c_str());
+    {
+        LookupClient client;
+        client.setHelperProgram(kHelper);
+        if (directLookup(resolver) < 16 || clientLookup(client) != 15) {
+            std::printf("  the name server does not give 15 records; no figures\n");
+            return;
+        }
+    }
+    std::vector<double> directWall, clientWall, directCpu, clientCpu, progress;
+    for (int b = 0; b < kBatches; ++b) {
+        double cpu = cpuMs();
+        for (int i = 0; i < kPerBatch; ++i) {
+            const Clock::time_point start = Clock::now();
+            directLookup(resolver);
+            directWall.push_back(ms(Clock::now() - start));
+        }
+        directCpu.push_back((cpuMs() - cpu) / kPerBatch);
 
-    const auto direct = [&] {
-        const Resolver::HostEntry host = resolver.hostByName(kManyName);
-        for (std::size_t i = 0; i < host.addresses.size() && i < 15; ++i)
-            resolver.hostByAddress(host.addresses[i]);
-        return host.addresses.size();
-    };
-    const auto inline_ = [&] {
-        LookupResult result;
-        NullReporter reporter;
-        LookupThreadProc({0, kManyName}, result, resolver, reporter);
-        return result.recordCount;
-    };
-    LookupRunner runner;
-    int finishedCount = 0;
-    int lastCount = 0;
-    QObject::connect(&runner, &LookupRunner::finished, [&](const LookupResult& r) {
-        ++finishedCount;
-        lastCount = r.recordCount;
-    });
-    // The same direct calls on a thread of their own, joined: what a new
-    // thread costs the resolver (its per-thread state starts cold).
-    const auto directOnThread = [&] {
-        std::size_t n = 0;
-        std::thread([&] { n = direct(); }).join();
-        return n;
-    };
-    // The GUI thread sleeps in its event loop while the worker runs, as the
-    // window's does.
-    const auto threaded = [&] {
-        QEventLoop loop;
-        const QMetaObject::Connection quit =
-            QObject::connect(&runner, &LookupRunner::finished, &loop, &QEventLoop::quit);
-        runner.start(0, kManyName, shared);
-        loop.exec();
-        QObject::disconnect(quit);
-        return lastCount;
-    };
-
-    std::printf("lookup overhead: %s, IPv4, 1 forward + 15 reverse lookups\n", kManyName.c_str());
-    if (direct() < 16 || inline_() != 15 || threaded() != 15) {
-        std::printf("  the name server does not give 15 records; no figures\n");
-        return;
+        cpu = cpuMs();
+        {
+            LookupClient client;
+            client.setHelperProgram(kHelper);
+            for (int i = 0; i < kPerBatch; ++i) {
+                int signalsSeen = 0;
+                const Clock::time_point start = Clock::now();
+                clientLookup(client, &signalsSeen);
+                clientWall.push_back(ms(Clock::now() - start));
+                progress.push_back(signalsSeen);
+            }
+        }
+        clientCpu.push_back((cpuMs() - cpu) / kPerBatch);
     }
-    for (int i = 0; i < kWarmup; ++i) {
-        direct();
-        inline_();
-        threaded();
-    }
-    // Interleaved, so that a drift of the machine's load hits all three.
-    std::vector<double> d, w, t, dt;
-    for (int i = 0; i < kRuns; ++i) {
-        auto start = Clock::now();
-        direct();
-        d.push_back(ms(Clock::now() - start));
-        start = Clock::now();
-        inline_();
-        w.push_back(ms(Clock::now() - start));
-        start = Clock::now();
-        threaded();
-        t.push_back(ms(Clock::now() - start));
-        start = Clock::now();
-        directOnThread();
-        dt.push_back(ms(Clock::now() - start));
-    }
-    const Stats sd = stats(d), sw = stats(w), st = stats(t);
-    print("direct resolver calls", sd, d.size());
-    print("worker, inline", sw, w.size());
-    print("worker on its thread, events to GUI thread", st, t.size());
-    print("direct calls on a new thread, joined", stats(dt), dt.size());
-    std::printf("  ratio of medians: inline %.3f, threaded %.3f (target: within 1.20)\n",
-                sw.median / sd.median, st.median / sd.median);
+    print("wall, direct calls one after another", directWall);
+    print("wall, client + helper", clientWall);
+    print("CPU per lookup, direct (per batch of 20)", directCpu);
+    print("CPU per lookup, client + helper + start", clientCpu);
+    std::printf("  progress signals per lookup: median %.0f, max %.0f\n", stats(progress).median,
+                stats(progress).max);
+    std::printf("  ratio of medians: CPU %.3f (target <= 1.25), wall %.3f (target <= 1.0)\n",
+                stats(clientCpu).median / stats(directCpu).median,
+                stats(clientWall).median / stats(directWall).median);
 }
 
 struct Window
@@ -184,6 +231,7 @@ struct Window
     Window()
     {
         dialog = std::make_unique<CNimbrelDlg>();
+        dialog->SetLookupHelper(kHelper);
         dialog->Create();
         dialog->show();
         if (!QTest::qWaitForWindowExposed(dialog.get()))
@@ -202,14 +250,19 @@ struct Window
     QLineEdit* edit = nullptr;
 };
 
-// 4. The longest gap between ticks of a 0 ms timer on the GUI thread while the
-// window runs a 15-record lookup.
-void benchResponsiveness()
+// f/g. The longest gap between ticks of a 0 ms timer on the GUI thread while
+// the window runs a 15-record lookup, and Enter to the controls back.
+void benchWindow()
 {
     constexpr int kRuns = 100;
+    SystemResolver resolver;
     Window window;
-    std::vector<double> longest, total, handler;
+    std::vector<double> longest, handler, total, direct;
     for (int i = 0; i < kRuns; ++i) {
+        Clock::time_point start = Clock::now();
+        directLookup(resolver);
+        direct.push_back(ms(Clock::now() - start));
+
         window.type(QString::fromStdString(kManyName));
         Clock::time_point last = Clock::now();
         double worst = 0;
@@ -221,12 +274,11 @@ void benchResponsiveness()
             last = now;
         });
         ticker.start();
-        const Clock::time_point start = Clock::now();
+        start = Clock::now();
         QTest::keyClick(window.edit, Qt::Key_Return);
-        // The key press runs the request handler (which also records the
-        // query in the history file): a block of its own.
+        // The key press runs the request handler, which also records the
+        // query in the history file: a block of its own, reported apart.
         handler.push_back(ms(Clock::now() - start));
-        worst = std::max(worst, ms(Clock::now() - last));
         last = Clock::now();
         if (window.idle()) {
             std::printf("  Enter did not start a lookup; no figures\n");
@@ -237,45 +289,90 @@ void benchResponsiveness()
         ticker.stop();
         longest.push_back(worst);
         if (window.dialog->GetDlgItemText(IDC_RECORD_COUNT) !=
-            QStringLiteral("Nu. of Records: 15")) {
+                QStringLiteral("Nu. of Records: 15") ||
+            window.dialog->GetDlgItemText(IDC_IP_TEXT).isEmpty()) {
             std::printf("  the window did not show 15 records; no figures\n");
             return;
         }
     }
-    std::printf("responsiveness: real window, 15-record lookup of %s\n", kManyName.c_str());
-    print("longest event-loop block per lookup", stats(longest), longest.size());
-    print("of which the Enter handler", stats(handler), handler.size());
-    print("whole lookup, Enter to controls back", stats(total), total.size());
-    std::printf("  (target: longest block under 16 ms)\n");
+    std::printf("f/g. real window, 15-record lookup of %s\n", kManyName.c_str());
+    print("f. longest event-loop block, Enter handler aside", longest);
+    print("   the Enter handler (History.ini write)", handler);
+    print("g. Enter to controls back, first record shown", total);
+    print("   direct calls one after another", direct);
+    std::printf("  ratio of medians g: %.3f (target <= 2)\n",
+                stats(total).median / stats(direct).median);
 }
 
-// 2. Stop while the name server never answers.
+// c. Every PTR answer held back.
+void benchDelayed()
+{
+    constexpr int kRuns = 10;
+    SystemResolver resolver;
+    LookupClient client;
+    client.setHelperProgram(kHelper);
+    std::vector<double> viaClient, direct;
+    for (int i = 0; i < kRuns; ++i) {
+        Clock::time_point start = Clock::now();
+        if (clientLookup(client) != 15) {
+            std::printf("  the name server does not give 15 records; no figures\n");
+            return;
+        }
+        viaClient.push_back(ms(Clock::now() - start));
+        // One after another takes seconds; a few runs show it.
+        if (i < 3) {
+            start = Clock::now();
+            directLookup(resolver);
+            direct.push_back(ms(Clock::now() - start));
+        }
+    }
+    std::printf("c. every PTR answer delayed %s ms, lookup of %s\n",
+                qgetenv("NIMBREL_PTR_DELAY_MS").constData(), kManyName.c_str());
+    print("client + helper", viaClient);
+    print("direct calls one after another", direct);
+    std::printf("  (target: client <= 500 ms)\n");
+}
+
+// d. Stop and reap while the name server never answers.
 void benchStop()
 {
-    constexpr int kWindows = 5;
-    std::vector<double> latency;
-    for (int w = 0; w < kWindows; ++w) {
+    constexpr int kRuns = 40;
+    std::vector<double> controls, reaped;
+    {
         Window window;
-        // Each stop leaves a thread waiting for the silent server; the
-        // window's cap of lingering threads bounds the samples per window.
-        for (int i = 0; i < LookupRunner::kDefaultMaxLiveThreads; ++i) {
+        for (int i = 0; i < kRuns; ++i) {
             window.type(QStringLiteral("dual.nimbrel.test"));
             QTest::keyClick(window.edit, Qt::Key_Return);
-            if (window.idle())
-                break; // no thread could be started
             QTest::qWait(20);
             const Clock::time_point start = Clock::now();
             QTest::mouseClick(window.dialog->GetDlgItem(IDC_STOP), Qt::LeftButton);
             pumpUntil([&] { return window.idle(); });
-            latency.push_back(ms(Clock::now() - start));
+            controls.push_back(ms(Clock::now() - start));
+            QTest::qWait(5);
         }
     }
-    std::printf("stop latency: silent name server, click on stop to controls enabled\n");
-    print("stop", stats(latency), latency.size());
-    std::printf("  (target: median under 5 ms)\n");
+    LookupClient client;
+    client.setHelperProgram(kHelper);
+    pumpUntil([] { return helpers().alive == 1; });
+    for (int i = 0; i < kRuns; ++i) {
+        pumpUntil([] { return helpers().alive == 1; });
+        const std::set<pid_t> ready = helpers().unreaped;
+        client.start(0, "dual.nimbrel.test");
+        QTest::qWait(20);
+        const pid_t pid = *ready.begin();
+        const Clock::time_point start = Clock::now();
+        client.abandon();
+        const QString proc = QStringLiteral("/proc/%1").arg(pid);
+        pumpUntil([&] { return !QFileInfo::exists(proc); });
+        reaped.push_back(ms(Clock::now() - start));
+    }
+    std::printf("d. silent name server\n");
+    print("stop click to controls back (window)", controls);
+    print("abandon to helper reaped (client)", reaped);
+    std::printf("  (targets: controls <= 5 ms, reaped <= 50 ms)\n");
 }
 
-// 3. Close during a lookup that never ends, in a child process that runs the
+// d. Close during a lookup that never ends, in a child process that runs the
 // window modally as the program does; measured from Esc to the child's exit.
 int closeChild()
 {
@@ -285,6 +382,7 @@ int closeChild()
     qputenv("APPDATA", (home.path() + "/appdata").toLocal8Bit());
 
     CNimbrelDlg dialog;
+    dialog.SetLookupHelper(kHelper);
     dialog.m_strInput = QStringLiteral("dual.nimbrel.test");
     QTimer::singleShot(0, &dialog, [&] {
         QTest::keyClick(dialog.m_cmbInput->lineEdit(), Qt::Key_Return);
@@ -339,11 +437,53 @@ void benchClose(const char* self)
             ++notRunning;
         latency.push_back(ms(exited.time_since_epoch() - std::chrono::nanoseconds(at)));
     }
-    std::printf("close latency: silent name server, Esc during a lookup to process exit\n");
-    print("close", stats(latency), latency.size());
+    print("close: Esc during a lookup to process exit", latency);
     if (notRunning)
         std::printf("  %d runs had no lookup running at Esc\n", notRunning);
-    std::printf("  (target: under 100 ms)\n");
+    std::printf("  (target: <= 100 ms)\n");
+}
+
+long residentKiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    return statm.readAll().split(' ').value(1).toLong() * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// e. Start/stop cycles against the silent name server.
+void benchCycles()
+{
+    constexpr int kCycles = 1000;
+    LookupClient client;
+    client.setHelperProgram(kHelper);
+    int notStarted = 0;
+    int mostAlive = 0;
+    std::size_t mostUnreaped = 0;
+    long rssAt100 = 0;
+    const Clock::time_point start = Clock::now();
+    for (int i = 1; i <= kCycles; ++i) {
+        client.start(i % 2, "dual.nimbrel.test");
+        if (!client.isRunning())
+            ++notStarted;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        const Helpers now = helpers();
+        mostAlive = std::max(mostAlive, now.alive);
+        mostUnreaped = std::max(mostUnreaped, now.unreaped.size());
+        client.abandon();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        if (i == 100)
+            rssAt100 = residentKiB();
+    }
+    const long rssAt1000 = residentKiB();
+    std::printf("e. %d start/stop cycles, silent name server (%.1f s)\n", kCycles,
+                ms(Clock::now() - start) / 1000);
+    std::printf("  lookups not started: %d; helpers alive at once: at most %d (unreaped, zombies "
+                "included: %zu)\n",
+                notStarted, mostAlive, mostUnreaped);
+    std::printf("  resident memory: %ld KiB at cycle 100, %ld KiB at cycle 1000 (%+ld KiB; "
+                "target within 2048)\n",
+                rssAt100, rssAt1000, rssAt1000 - rssAt100);
 }
 
 } // namespace
@@ -354,7 +494,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const bool child = argc > 1 && std::strcmp(argv[1], "--close-child") == 0;
     const QByteArray mode = qgetenv("NIMBREL_NAMESERVER");
-    if (mode != "answering" && mode != "silent") {
+    if (mode != "answering" && mode != "silent" && mode != "delayed") {
         std::fprintf(stderr, "lookup_bench: run it through bench/run-bench.sh, which gives it a "
                              "name server of its own.\n");
         return 1;
@@ -379,13 +519,14 @@ int main(int argc, char** argv)
                 std::thread::hardware_concurrency());
     if (mode == "answering") {
         benchOverhead();
-        benchResponsiveness();
+        benchWindow();
+    } else if (mode == "delayed") {
+        benchDelayed();
     } else {
         benchStop();
         benchClose(argv[0]);
+        benchCycles();
     }
     std::fflush(stdout);
-    // Lookups abandoned against the silent server are still waiting; the
-    // process ends without them.
-    std::_Exit(0);
+    return 0;
 }

@@ -6,5 +6,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-bench}
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target lookup_bench -j"$(nproc)"
+cmake --build "$build" --target lookup_bench nimbrel-resolver -j"$(nproc)"
 exec bash tests/lookup/nameserver-fixture.sh "$build/bench/lookup_bench"

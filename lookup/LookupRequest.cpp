@@ -1,8 +1,8 @@
 // The window's side of a lookup: starting it, showing its progress and its
 // records, stepping through them, and stopping it.
 
+#include "lookup/LookupClient.h"
 #include "lookup/LookupResult.h"
-#include "lookup/LookupRunner.h"
 #include "lookup/NarrowQuery.h"
 #include "main_dialog/CNimbrelDlg.h"
 #include "platform/DataExchange.h"
@@ -14,26 +14,18 @@
 
 #include <algorithm>
 
-namespace {
-
-// Shown in both boxes when no thread could be started for a lookup (the
-// system refused one, or too many abandoned lookups still wait for their
-// resolver).
-const QString kLookupNotStarted = QStringLiteral("The lookup could not be started");
-
-} // namespace
-
-void CNimbrelDlg::SetResolver(std::shared_ptr<Resolver> resolver)
+void CNimbrelDlg::SetLookupHelper(const QString& program, const QStringList& arguments)
 {
-    m_resolver = std::move(resolver);
+    m_lookupClient->setHelperProgram(program, arguments);
 }
 
-void CNimbrelDlg::connectLookupRunner()
+// A failed helper arrives here too, as a result with the failure text.
+void CNimbrelDlg::connectLookupClient()
 {
-    connect(m_lookupRunner, &LookupRunner::progressRange, this, &CNimbrelDlg::setProgressRange);
-    connect(m_lookupRunner, &LookupRunner::progressPos, this,
+    connect(m_lookupClient, &LookupClient::progressRange, this, &CNimbrelDlg::setProgressRange);
+    connect(m_lookupClient, &LookupClient::progressPos, this,
             [this](int pos) { m_Progress->setValue(pos); });
-    connect(m_lookupRunner, &LookupRunner::finished, this, [this](const LookupResult& result) {
+    connect(m_lookupClient, &LookupClient::finished, this, [this](const LookupResult& result) {
         takeLookupResult(result);
         SendMessage(WM_LOOKUP_DONE, 0, 0);
     });
@@ -79,13 +71,8 @@ void CNimbrelDlg::OnLookup()
     UpdateData(false);
 
     m_narrowQuery = NarrowQuery(m_strInput);
-    if (m_lookupRunner->start(m_ipv, m_narrowQuery, m_resolver)) {
-        m_worker = m_lookupRunner;
-        return;
-    }
-    m_ipText = kLookupNotStarted;
-    m_hostText = kLookupNotStarted;
-    OnLookupDone(0, 0);
+    m_lookupClient->start(m_ipv, m_narrowQuery);
+    m_worker = m_lookupClient;
 }
 
 LRESULT CNimbrelDlg::OnLookupDone(WPARAM, LPARAM)

@@ -3,12 +3,14 @@
 #include "lookup/LookupReporter.h"
 #include "lookup/LookupResult.h"
 #include "lookup/Resolver.h"
+#include "lookup/ReverseLookupPool.h"
 
 #include <netinet/in.h>
 #include <sys/socket.h>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -27,8 +29,32 @@ void fail(LookupResult& result, const QString& text)
     result.hostText = text;
 }
 
+// One record's reverse lookup: the record's slot and the call that finds its
+// name (nothing when none is found).
+struct ReverseLookup
+{
+    int slot = 0;
+    std::function<std::optional<std::string>()> find;
+};
+
+// Runs the lookups side by side on the pool and stores each name in its own
+// record's slot, so the records keep the resolver's order. lookups is in slot
+// order; the n-th lookup to finish reports the position of the n-th record in
+// that order, so the bar counts the lookups finished so far and ends where
+// one lookup after another would have left it.
+void reverseAll(const std::vector<ReverseLookup>& lookups, LookupResult& result,
+                ReverseLookupPool& pool, LookupReporter& reporter)
+{
+    std::array<std::optional<std::string>, LookupResult::kMaxRecords> names;
+    pool.run(
+        lookups.size(), [&](std::size_t i) { names[lookups[i].slot] = lookups[i].find(); },
+        [&](std::size_t finished) { reporter.setPos(lookups[finished - 1].slot + 1); });
+    for (const ReverseLookup& lookup : lookups)
+        result.hostNames[lookup.slot] = widen(names[lookup.slot]);
+}
+
 void runIpv4(const std::string& query, LookupResult& result, Resolver& resolver,
-             LookupReporter& reporter)
+             LookupReporter& reporter, ReverseLookupPool& pool)
 {
     const Resolver::HostEntry host = resolver.hostByName(query);
     if (host.error) {
@@ -54,10 +80,11 @@ void runIpv4(const std::string& query, LookupResult& result, Resolver& resolver,
     reporter.setPos(0);
     reporter.setRange(result.recordCount);
 
+    std::vector<ReverseLookup> lookups;
     for (int j = 0; j < result.recordCount; ++j) {
         // The address goes through its text and back, as the resolver's own
         // parser sees it; 255.255.255.255 and anything unparsable come back
-        // as "no address" and get no reverse lookup.
+        // as "no address" and get no reverse lookup and no progress step.
         const std::optional<std::string> text = resolver.addressToText(AF_INET, numeric[j]);
         const std::optional<std::vector<std::uint8_t>> parsed =
             text ? resolver.textToAddress(AF_INET, *text) : std::nullopt;
@@ -70,10 +97,9 @@ void runIpv4(const std::string& query, LookupResult& result, Resolver& resolver,
         }
         Resolver::Ipv4Address back;
         std::copy(parsed->begin(), parsed->end(), back.begin());
-        const std::optional<std::string> name = resolver.hostByAddress(back);
-        reporter.setPos(j + 1);
-        result.hostNames[j] = widen(name);
+        lookups.push_back({j, [&resolver, back] { return resolver.hostByAddress(back); }});
     }
+    reverseAll(lookups, result, pool, reporter);
 
     result.ipText = result.addresses[0];
     result.hostText = result.hostNames[0];
@@ -102,7 +128,7 @@ std::optional<std::string> ipv6EntryText(const Resolver::AddressInfoEntry& entry
 }
 
 void runIpv6(const std::string& query, LookupResult& result, Resolver& resolver,
-             LookupReporter& reporter)
+             LookupReporter& reporter, ReverseLookupPool& pool)
 {
     if (!resolver.supportsIpv6()) {
         fail(result, ipv6NotSupportedText());
@@ -141,35 +167,35 @@ void runIpv6(const std::string& query, LookupResult& result, Resolver& resolver,
 
     reporter.setPos(0);
     reporter.setRange(result.recordCount);
+    std::vector<ReverseLookup> lookups;
     for (int j = 0; j < result.recordCount; ++j) {
         // A text that does not parse back (an empty one, or one with a zone)
-        // gets an empty host name: the reverse lookup is only ever made with
-        // this record's own address.
+        // gets an empty host name but still its progress step: the reverse
+        // lookup is only ever made with this record's own address.
         const std::optional<std::vector<std::uint8_t>> parsed =
             resolver.textToAddress(AF_INET6, result.addresses[j].toStdString());
-        std::optional<std::string> name;
         if (parsed && parsed->size() == 16) {
             Resolver::Ipv6Address address;
             std::copy(parsed->begin(), parsed->end(), address.begin());
-            name = resolver.nameInfo(address);
+            lookups.push_back({j, [&resolver, address] { return resolver.nameInfo(address); }});
+        } else {
+            lookups.push_back({j, [] { return std::optional<std::string>(); }});
         }
-        reporter.setPos(j + 1);
-        const QString host = widen(name);
-        if (j == 0)
-            result.hostText = host;
-        result.hostNames[j] = host;
     }
+    reverseAll(lookups, result, pool, reporter);
+    if (result.recordCount > 0)
+        result.hostText = result.hostNames[0];
     reporter.setPos(result.recordCount);
 }
 
 } // namespace
 
 void LookupThreadProc(const LookupRequest& request, LookupResult& result, Resolver& resolver,
-                      LookupReporter& reporter)
+                      LookupReporter& reporter, ReverseLookupPool& pool)
 {
     if (request.ipv == 0)
-        runIpv4(request.narrowQuery, result, resolver, reporter);
+        runIpv4(request.narrowQuery, result, resolver, reporter, pool);
     else
-        runIpv6(request.narrowQuery, result, resolver, reporter);
+        runIpv6(request.narrowQuery, result, resolver, reporter, pool);
     reporter.done();
 }

@@ -1,7 +1,6 @@
 #include "main_dialog/CNimbrelDlg.h"
 
-#include "lookup/LookupRunner.h"
-#include "lookup/SystemResolver.h"
+#include "lookup/LookupClient.h"
 #include "main_dialog/DataFolder.h"
 #include "main_dialog/IpVersionSetting.h"
 #include "platform/DataExchange.h"
@@ -29,12 +28,10 @@ constexpr QSize kDropArrowSize(6, 4);
 } // namespace
 
 CNimbrelDlg::CNimbrelDlg(QWidget* parent)
-    : CDialog(MainDialogTemplate(), parent),
-      m_lookupRunner(new LookupRunner(LookupRunner::kDefaultMaxLiveThreads, this)),
-      m_resolver(std::make_shared<SystemResolver>())
+    : CDialog(MainDialogTemplate(), parent), m_lookupClient(new LookupClient(this))
 {
     m_hIcon = LoadIconResource(IDR_MAINFRAME);
-    connectLookupRunner();
+    connectLookupClient();
 
     const DataFolderPaths paths = PrepareDataFolder(UserAppDataFolder(), ProgramDataFolder());
     m_strDataFolder = paths.dataFolder;
@@ -55,8 +52,8 @@ CNimbrelDlg::CNimbrelDlg(QWidget* parent)
     m_bmpMenuCustomize.Load(IDI_MENU_CUSTOMIZE);
 }
 
-// A lookup still running is abandoned, never waited for: its thread ends on
-// its own and nothing it produces reaches the window any more.
+// A lookup still running is abandoned: its helper is killed, and nothing it
+// produced reaches the window any more.
 CNimbrelDlg::~CNimbrelDlg()
 {
     if (m_worker) {

@@ -4,21 +4,21 @@
 // time.
 //
 // How a lookup flows: "Nimbrel" (or Enter) takes the controls' contents into
-// the members and starts a worker thread with the query and the mode. The
-// worker resolves the query forward to at most 15 addresses and each address
-// back to a name, writing only into a record set of its own; progress and
-// completion come back to this window as queued events tagged with their
-// lookup. On completion the window copies the finished records into
-// m_addresses / m_hostNames, shows the first one and gives the controls
-// back; the spin arrows then step through the records. Stop abandons the
-// worker without waiting: whatever it still produces is dropped.
+// the members and hands the query and the mode to the lookup client, which
+// passes them to its helper process, ready and waiting. The helper resolves
+// the query forward to at most 15 addresses and each address back to a name
+// (those side by side) and streams progress and the finished records back.
+// On completion the window copies the records into m_addresses /
+// m_hostNames, shows the first one and gives the controls back; the spin
+// arrows then step through the records. Stop kills the helper: nothing of
+// the lookup runs on, and a fresh helper is made ready for the next one.
 
 #include "help/HomePageLink.h"
 #include "ini/IniFile.h"
 #include "main_dialog/MenuIconBitmap.h"
 #include "platform/CDialog.h"
 #include "platform/CToolTipCtrl.h"
-#include "tools_menu/CToolLauncher.h"
+#include "tools_menu/ToolLauncher.h"
 #include "tools_menu/ToolMenuEntry.h"
 
 #include <QIcon>
@@ -32,10 +32,9 @@
 class DropDownComboBox;
 class IconButton;
 class LinkControl;
-class LookupRunner;
+class LookupClient;
 class QMenu;
 class QProgressBar;
-class Resolver;
 struct LookupResult;
 
 // Sent to the window when a lookup has ended and its records are in place.
@@ -75,7 +74,7 @@ public:
     int m_recordCount = 0;
     int m_currentRecord = 0;
     // The lookup in progress, null when none runs.
-    LookupRunner* m_worker = nullptr;
+    LookupClient* m_worker = nullptr;
     std::string m_narrowQuery;
     QString m_hostText;
     int m_ipv = 0;
@@ -93,12 +92,13 @@ public:
     IconButton* m_btnToolsHost = nullptr;
     IconButton* m_btnToolsInput = nullptr;
 
-    // The resolver the next lookups go through (the system's by default).
-    void SetResolver(std::shared_ptr<Resolver> resolver);
+    // The helper program the next lookups run in (nimbrel-resolver by
+    // default; tests give a scripted one).
+    void SetLookupHelper(const QString& program, const QStringList& arguments = {});
     // What the home-page link opens its URL with (the web browser by default).
     void SetUrlOpener(UrlOpener opener);
     // What the Tools popup starts its entries with (tests watch launches).
-    void SetToolLauncher(CToolLauncher launcher);
+    void SetToolLauncher(ToolLauncher launcher);
     // The Tools popup filled from MenuConf.ini, ready to show: the entries'
     // captions with the tool image, a separator and "Customize".
     std::unique_ptr<QMenu> BuildToolsPopup();
@@ -137,16 +137,14 @@ protected:
     void OnToolsButton(int id);
 
 private:
-    void connectLookupRunner();
+    void connectLookupClient();
     void takeLookupResult(const LookupResult& result);
     void setProgressRange(int max);
 
-    // Owns the lookup threads' bookkeeping for the window's whole life, so
-    // the cap on lingering abandoned lookups holds across lookups.
-    LookupRunner* m_lookupRunner = nullptr;
-    std::shared_ptr<Resolver> m_resolver;
+    // Keeps a helper ready for the window's whole life.
+    LookupClient* m_lookupClient = nullptr;
     UrlOpener m_urlOpener;
-    CToolLauncher m_toolLauncher;
+    ToolLauncher m_toolLauncher;
 
     void setButtonImages();
     void addToolTips();

@@ -25,5 +25,8 @@ ensure_packages() {
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libqt6svg6 libgl-dev
                 libidn2-dev fonts-dejavu-core)
 
-# What building and running the tests needs besides.
-TEST_PACKAGES=(libgtest-dev libgmock-dev dnsmasq-base iproute2)
+# What building and running the tests needs besides: the name-server fixture
+# (python3 for its answer-delaying proxy), the desktop-entry and AppStream
+# validators, and what the Debian package build uses (dpkg-shlibdeps, file).
+TEST_PACKAGES=(libgtest-dev libgmock-dev dnsmasq-base iproute2 python3 desktop-file-utils appstream
+               dpkg-dev file)

@@ -15,6 +15,19 @@ bool IsDoubleQuoteEscapable(QChar c)
     return c == u'"' || c == u'\\' || c == u'$' || c == u'`';
 }
 
+// The index of the '"' that closes a double-quoted piece starting at from,
+// skipping escaped quotes; -1 when the line ends first.
+qsizetype ClosingDoubleQuote(const QString& line, qsizetype from)
+{
+    for (qsizetype i = from; i < line.size(); ++i) {
+        if (line[i] == u'"')
+            return i;
+        if (line[i] == u'\\' && i + 1 < line.size() && IsDoubleQuoteEscapable(line[i + 1]))
+            ++i;
+    }
+    return -1;
+}
+
 } // namespace
 
 QString SubstituteVal(const QString& text, const QString& value)
@@ -59,13 +72,23 @@ QStringList SplitParameterLine(const QString& line, const QString& value)
         }
         inWord = true;
         if (c == u'\'') {
+            const qsizetype close = line.indexOf(u'\'', i + 1);
+            if (close < 0) {
+                word += c; // unmatched: an ordinary character
+                continue;
+            }
             quoted = true;
-            for (++i; i < length && line[i] != u'\''; ++i)
-                word += line[i];
+            word += QStringView(line).mid(i + 1, close - i - 1);
+            i = close;
         } else if (c == u'"') {
+            const qsizetype close = ClosingDoubleQuote(line, i + 1);
+            if (close < 0) {
+                word += c;
+                continue;
+            }
             quoted = true;
-            for (++i; i < length && line[i] != u'"'; ++i) {
-                if (line[i] == u'\\' && i + 1 < length && IsDoubleQuoteEscapable(line[i + 1]))
+            for (++i; i < close; ++i) {
+                if (line[i] == u'\\' && IsDoubleQuoteEscapable(line[i + 1]))
                     ++i;
                 word += line[i];
             }

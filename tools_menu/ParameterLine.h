@@ -23,7 +23,9 @@ QString SubstituteVal(const QString& text, const QString& value);
 // - outside quotes a backslash makes the next character ordinary (an escaped
 //   blank joins words); a backslash ending the line is kept as itself;
 // - quoted and unquoted pieces written together form one argument;
-// - an unterminated quote runs to the end of the line, as if closed there.
+// - a quote with no partner later on the line is an ordinary character, so
+//   an apostrophe never swallows the rest ("Bob's %val -x" stays three
+//   arguments).
 // Then every "%val" in each argument's text is replaced by SubstituteVal.
 // An argument written without any quote or backslash that ends up empty is
 // dropped ("-n 4 %val" with an empty value gives "-n", "4"); one with any

@@ -78,7 +78,7 @@ std::unique_ptr<QMenu> CNimbrelDlg::BuildToolsPopup()
     return menu;
 }
 
-void CNimbrelDlg::SetToolLauncher(CToolLauncher launcher)
+void CNimbrelDlg::SetToolLauncher(ToolLauncher launcher)
 {
     m_toolLauncher = std::move(launcher);
 }

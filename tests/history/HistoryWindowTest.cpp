@@ -2,7 +2,7 @@
 // drop-down list opened with the mouse, entries picked from it, Clear
 // History.
 
-#include "NoSuchHostResolver.h"
+#include "ScriptedHelper.h"
 #include "SyncProbe.h"
 #include "TempHome.h"
 #include "history/HistoryFile.h"
@@ -32,8 +32,11 @@ class HistoryWindowTest : public ::testing::Test
 protected:
     std::unique_ptr<CNimbrelDlg> start()
     {
+        // Every lookup ends at once with "Host not found": the history does
+        // not care what a lookup finds.
+        lookupHelper.write(QStringLiteral("error HostNotFound\n"));
         auto dialog = std::make_unique<CNimbrelDlg>();
-        dialog->SetResolver(std::make_shared<NoSuchHostResolver>());
+        dialog->SetLookupHelper(lookupHelper.program(), lookupHelper.arguments());
         dialog->Create();
         dialog->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
@@ -101,6 +104,7 @@ protected:
     }
 
     TempHome home;
+    ScriptedHelper lookupHelper;
 };
 
 TEST_F(HistoryWindowTest, LookupsFillTheHistoryAndANewWindowOffersIt)
@@ -214,7 +218,10 @@ TEST_F(HistoryWindowTest, QueryRecordedJustBeforeClosingIsInTheFile)
 {
     QProcess program;
     program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(QStringLiteral(HISTORY_RECORD_AND_CLOSE), {QStringLiteral("last.example")});
+    lookupHelper.write(QStringLiteral("error HostNotFound\n"));
+    program.start(QStringLiteral(HISTORY_RECORD_AND_CLOSE),
+                  QStringList{QStringLiteral("last.example"), lookupHelper.program()} +
+                      lookupHelper.arguments());
     ASSERT_TRUE(program.waitForFinished(30000));
     ASSERT_EQ(program.exitStatus(), QProcess::NormalExit);
     ASSERT_EQ(program.exitCode(), 0);

@@ -1,11 +1,10 @@
 // The window's side of a lookup, driven as a user would: the button, the
-// spin arrows and keys, the stop button and closing, against a scripted
-// resolver.
+// spin arrows and keys, the stop button and closing, against the scripted
+// lookup helper.
 
 #include "EventPump.h"
-#include "ScriptedResolver.h"
+#include "ScriptedHelper.h"
 #include "TempHome.h"
-#include "lookup/LookupRunner.h"
 #include "main_dialog/CNimbrelDlg.h"
 #include "platform/DropDownComboBox.h"
 #include "resources/ResourceIds.h"
@@ -22,28 +21,28 @@
 
 namespace {
 
-using Ip = ScriptedResolver;
+const QString kThreeAddresses = QStringLiteral("a4 192.0.2.1 one.nimbrel.test\n"
+                                               "a4 192.0.2.2\n"
+                                               "a4 192.0.2.3 three.nimbrel.test\n");
 
 class LookupRequestTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        resolver = std::make_shared<ScriptedResolver>();
         dialog = std::make_unique<CNimbrelDlg>();
-        dialog->SetResolver(resolver);
+        dialog->SetLookupHelper(helper.program(), helper.arguments());
         dialog->Create();
         dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
     }
 
-    void setThreeAddresses()
+    // The forward lookup waits until release() from now on.
+    QString hold() const
     {
-        resolver->setHostEntry(
-            {{Ip::ipv4("192.0.2.1"), Ip::ipv4("192.0.2.2"), Ip::ipv4("192.0.2.3")}, std::nullopt});
-        resolver->setReverseName(Ip::ipv4("192.0.2.1"), "one.nimbrel.test");
-        resolver->setReverseName(Ip::ipv4("192.0.2.3"), "three.nimbrel.test");
+        return QStringLiteral("hold ") + helper.path(QStringLiteral("go")) + '\n';
     }
+    void release() const { helper.release(QStringLiteral("go")); }
 
     // Types the query and presses Enter in the query box.
     void lookUp(const QString& query)
@@ -60,7 +59,7 @@ protected:
     void spin(Qt::Key key) { QTest::keyClick(dialog->GetDlgItem(IDC_IP_TEXT), key); }
 
     TempHome home;
-    std::shared_ptr<ScriptedResolver> resolver;
+    ScriptedHelper helper;
     std::unique_ptr<CNimbrelDlg> dialog;
 };
 
@@ -71,10 +70,9 @@ const int kBusyControls[] = {IDC_INPUT,       IDC_LOOKUP,    IDC_PASTE_INPUT,
 
 TEST_F(LookupRequestTest, WhileRunningTheBoxesWaitAndTheControlsAreLocked)
 {
-    setThreeAddresses();
-    resolver->blockIn(ScriptedResolver::Call::HostByName);
+    helper.write(hold() + kThreeAddresses);
     lookUp(QStringLiteral("three.nimbrel.test"));
-    ASSERT_TRUE(resolver->waitUntilBlocked(1));
+    QTest::qWait(50);
 
     EXPECT_EQ(text(IDC_IP_TEXT), QStringLiteral("Please Wait"));
     EXPECT_EQ(text(IDC_HOST_TEXT), QStringLiteral("Please Wait"));
@@ -86,15 +84,19 @@ TEST_F(LookupRequestTest, WhileRunningTheBoxesWaitAndTheControlsAreLocked)
     for (int id : {IDC_IPV4, IDC_IPV6, IDC_TOOLS_INPUT})
         EXPECT_TRUE(dialog->GetDlgItem(id)->isEnabled()) << id;
 
-    resolver->release();
+    release();
     ASSERT_TRUE(PumpUntil([&] { return idle(); }));
+    EXPECT_EQ(text(IDC_IP_TEXT), QStringLiteral("192.0.2.1"));
 }
 
 TEST_F(LookupRequestTest, SuccessShowsTheFirstRecordAndTheSpinStepsWithinBounds)
 {
-    setThreeAddresses();
+    helper.write(kThreeAddresses);
     lookUp(QStringLiteral("three.nimbrel.test"));
     ASSERT_TRUE(PumpUntil([&] { return idle(); }));
+    // The bar ends exactly where the last reverse lookup left it.
+    EXPECT_EQ(dialog->m_Progress->maximum(), 3);
+    EXPECT_EQ(dialog->m_Progress->value(), 3);
 
     EXPECT_EQ(text(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 3"));
     EXPECT_EQ(text(IDC_RECORD_INDEX), QStringLiteral("Record: 0"));
@@ -135,7 +137,7 @@ TEST_F(LookupRequestTest, SuccessShowsTheFirstRecordAndTheSpinStepsWithinBounds)
 
 TEST_F(LookupRequestTest, EnterAfterALookupStartsTheNextOne)
 {
-    setThreeAddresses();
+    helper.write(kThreeAddresses);
     lookUp(QStringLiteral("three.nimbrel.test"));
     // While it runs the focus is on no button, so Enter presses nothing.
     EXPECT_FALSE(qobject_cast<QAbstractButton*>(QApplication::focusWidget()));
@@ -143,7 +145,7 @@ TEST_F(LookupRequestTest, EnterAfterALookupStartsTheNextOne)
     QWidget* focused = QApplication::focusWidget();
     EXPECT_TRUE(focused == dialog->m_cmbInput || dialog->m_cmbInput->isAncestorOf(focused));
 
-    resolver->setHostEntry({{Ip::ipv4("198.51.100.7")}, std::nullopt});
+    helper.write(QStringLiteral("a4 198.51.100.7\n"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_TRUE(
         PumpUntil([&] { return idle() && text(IDC_IP_TEXT) == QStringLiteral("198.51.100.7"); }));
@@ -151,7 +153,7 @@ TEST_F(LookupRequestTest, EnterAfterALookupStartsTheNextOne)
 
 TEST_F(LookupRequestTest, FailureShowsItsTextInBothBoxesAndStepsKeepIt)
 {
-    resolver->setHostEntry({{}, ResolverError{ResolverCondition::HostNotFound, 1}});
+    helper.write(QStringLiteral("error HostNotFound\n"));
     lookUp(QStringLiteral("missing.nimbrel.test"));
     ASSERT_TRUE(PumpUntil([&] { return idle(); }));
     EXPECT_EQ(text(IDC_IP_TEXT), QStringLiteral("Host not found"));
@@ -166,13 +168,13 @@ TEST_F(LookupRequestTest, FailureShowsItsTextInBothBoxesAndStepsKeepIt)
 
 TEST_F(LookupRequestTest, StopWhileTheResolverBlocksGivesEverythingBackAtOnce)
 {
-    setThreeAddresses();
+    helper.write(kThreeAddresses);
     lookUp(QStringLiteral("first.nimbrel.test"));
     ASSERT_TRUE(PumpUntil([&] { return idle(); }));
 
-    resolver->blockIn(ScriptedResolver::Call::HostByName);
+    helper.write(hold() + kThreeAddresses);
     lookUp(QStringLiteral("three.nimbrel.test"));
-    ASSERT_TRUE(resolver->waitUntilBlocked(1));
+    QTest::qWait(50);
     QTest::mouseClick(dialog->GetDlgItem(IDC_STOP), Qt::LeftButton);
 
     EXPECT_TRUE(idle());
@@ -186,7 +188,7 @@ TEST_F(LookupRequestTest, StopWhileTheResolverBlocksGivesEverythingBackAtOnce)
     EXPECT_EQ(text(IDC_IP_TEXT), QString());
 
     // The abandoned lookup's late result never reaches the window.
-    resolver->release();
+    release();
     QTest::qWait(100);
     EXPECT_EQ(text(IDC_IP_TEXT), QString());
     EXPECT_EQ(text(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 0"));
@@ -194,10 +196,10 @@ TEST_F(LookupRequestTest, StopWhileTheResolverBlocksGivesEverythingBackAtOnce)
 
 TEST_F(LookupRequestTest, ANewLookupStartsFromEmptySlots)
 {
-    setThreeAddresses();
+    helper.write(kThreeAddresses);
     lookUp(QStringLiteral("three.nimbrel.test"));
     ASSERT_TRUE(PumpUntil([&] { return idle(); }));
-    resolver->setHostEntry({{Ip::ipv4("198.51.100.7")}, std::nullopt});
+    helper.write(QStringLiteral("a4 198.51.100.7\n"));
     lookUp(QStringLiteral("one.nimbrel.test"));
     ASSERT_TRUE(PumpUntil([&] { return idle(); }));
     EXPECT_EQ(text(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 1"));
@@ -209,13 +211,10 @@ TEST_F(LookupRequestTest, ANewLookupStartsFromEmptySlots)
 
 TEST_F(LookupRequestTest, IPv6ModeChosenDuringALookupAppliesToTheNextOne)
 {
-    setThreeAddresses();
-    resolver->setAddressInfo({{Ip::ipv6Entry("2001:db8::5")}, std::nullopt});
-    resolver->blockIn(ScriptedResolver::Call::HostByName);
+    helper.write(hold() + kThreeAddresses + QStringLiteral("a6 2001:db8::5\n"));
     lookUp(QStringLiteral("both.nimbrel.test"));
-    ASSERT_TRUE(resolver->waitUntilBlocked(1));
     QTest::mouseClick(dialog->GetDlgItem(IDC_IPV6), Qt::LeftButton);
-    resolver->release();
+    release();
     ASSERT_TRUE(PumpUntil([&] { return idle(); }));
     EXPECT_EQ(text(IDC_IP_TEXT), QStringLiteral("192.0.2.1"));
 
@@ -224,40 +223,69 @@ TEST_F(LookupRequestTest, IPv6ModeChosenDuringALookupAppliesToTheNextOne)
     EXPECT_EQ(text(IDC_IP_TEXT), QStringLiteral("2001:db8::5"));
 }
 
-TEST_F(LookupRequestTest, WhenNoThreadCanStartTheControlsComeBackAndTheBoxesSaySo)
+// Stopped lookups leave nothing behind that could refuse the next one.
+TEST_F(LookupRequestTest, AfterTwelveStoppedLookupsTheThirteenthRuns)
 {
-    // Abandoned lookups stuck in a silent resolver use up the thread cap.
-    resolver->blockIn(ScriptedResolver::Call::HostByName);
-    for (int i = 0; i < LookupRunner::kDefaultMaxLiveThreads; ++i) {
+    helper.write(hold() + kThreeAddresses);
+    for (int i = 0; i < 12; ++i) {
         lookUp(QStringLiteral("never.nimbrel.test"));
-        ASSERT_TRUE(resolver->waitUntilBlocked(i + 1));
+        QTest::qWait(10);
         QTest::mouseClick(dialog->GetDlgItem(IDC_STOP), Qt::LeftButton);
+        ASSERT_TRUE(idle());
     }
-    lookUp(QStringLiteral("never.nimbrel.test"));
-    EXPECT_TRUE(idle());
-    EXPECT_EQ(text(IDC_IP_TEXT), QStringLiteral("The lookup could not be started"));
-    EXPECT_EQ(text(IDC_HOST_TEXT), QStringLiteral("The lookup could not be started"));
-    EXPECT_EQ(text(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 0"));
+    helper.write(kThreeAddresses);
+    lookUp(QStringLiteral("three.nimbrel.test"));
+    ASSERT_TRUE(PumpUntil([&] { return idle(); }));
+    EXPECT_EQ(text(IDC_IP_TEXT), QStringLiteral("192.0.2.1"));
+    EXPECT_EQ(text(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 3"));
+}
 
-    // Once the resolver answers, the threads end and lookups start again.
-    resolver->release();
-    resolver->setHostEntry({{Ip::ipv4("198.51.100.7")}, std::nullopt});
-    ASSERT_TRUE(PumpUntil([&] {
-        lookUp(QStringLiteral("one.nimbrel.test"));
-        PumpUntil([&] { return idle(); });
-        return text(IDC_IP_TEXT) == QStringLiteral("198.51.100.7");
-    }));
+// However the helper fails, the lookup ends as a failed one and the next
+// lookup runs in a fresh helper.
+TEST_F(LookupRequestTest, AHelperThatFailsEndsTheLookupWithTheFailureText)
+{
+    const char* const failures[] = {
+        "crash",                            // dies of SIGSEGV mid-lookup
+        "exit 0",                           // exits without an answer
+        "reply-exit 000000050263",          // a truncated frame, then the end
+        "reply 7fffffff02",                 // an oversized frame
+        "reply 000000090200000001000000ff", // a position out of range
+        "reply 0000000109",                 // an unknown kind
+    };
+    for (const char* failure : failures) {
+        SCOPED_TRACE(failure);
+        helper.write(kThreeAddresses + QLatin1String(failure) + '\n');
+        lookUp(QStringLiteral("three.nimbrel.test"));
+        ASSERT_TRUE(PumpUntil([&] { return idle(); }));
+        EXPECT_EQ(text(IDC_IP_TEXT), QStringLiteral("The lookup failed"));
+        EXPECT_EQ(text(IDC_HOST_TEXT), QStringLiteral("The lookup failed"));
+        EXPECT_EQ(text(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 0"));
+
+        helper.write(kThreeAddresses);
+        lookUp(QStringLiteral("three.nimbrel.test"));
+        ASSERT_TRUE(PumpUntil([&] { return idle(); }));
+        EXPECT_EQ(text(IDC_IP_TEXT), QStringLiteral("192.0.2.1"));
+    }
+}
+
+TEST_F(LookupRequestTest, AHelperThatCannotStartEndsTheLookupWithTheFailureText)
+{
+    dialog->SetLookupHelper(helper.path(QStringLiteral("no-such-helper")));
+    lookUp(QStringLiteral("three.nimbrel.test"));
+    ASSERT_TRUE(PumpUntil([&] { return idle(); }));
+    EXPECT_EQ(text(IDC_IP_TEXT), QStringLiteral("The lookup failed"));
+    EXPECT_EQ(text(IDC_HOST_TEXT), QStringLiteral("The lookup failed"));
+    EXPECT_FALSE(dialog->GetDlgItem(IDC_STOP)->isEnabled());
 }
 
 TEST_F(LookupRequestTest, ClosingDuringABlockedLookupDoesNotWait)
 {
-    resolver->blockIn(ScriptedResolver::Call::HostByName);
+    helper.write(hold());
     lookUp(QStringLiteral("never.nimbrel.test"));
-    ASSERT_TRUE(resolver->waitUntilBlocked(1));
+    QTest::qWait(20);
     QTest::keyClick(dialog->m_cmbInput->lineEdit(), Qt::Key_Escape);
     EXPECT_FALSE(dialog->isVisible());
     dialog.reset();
-    resolver->release();
 }
 
 } // namespace

@@ -3,12 +3,18 @@
 #include "RecordingReporter.h"
 #include "ScriptedResolver.h"
 #include "lookup/LookupResult.h"
+#include "lookup/ReverseLookupPool.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <netdb.h>
 
+#include <algorithm>
+#include <thread>
+
+using ::testing::Contains;
 using ::testing::ElementsAreArray;
+using ::testing::UnorderedElementsAreArray;
 
 namespace {
 
@@ -50,7 +56,8 @@ struct WorkerRun
 WorkerRun run(ScriptedResolver& resolver, int ipv, const std::string& query = "q.nimbrel.test")
 {
     WorkerRun r;
-    LookupThreadProc(LookupRequest{ipv, query}, r.result, resolver, r.reporter);
+    ReverseLookupPool pool;
+    LookupThreadProc(LookupRequest{ipv, query}, r.result, resolver, r.reporter, pool);
     return r;
 }
 
@@ -59,6 +66,59 @@ void expectSlotsEmptyFrom(const LookupResult& result, int first)
     for (int i = first; i < LookupResult::kSlots; ++i) {
         EXPECT_TRUE(result.addresses[i].isEmpty()) << "address slot " << i;
         EXPECT_TRUE(result.hostNames[i].isEmpty()) << "host slot " << i;
+    }
+}
+
+// One reverse lookup that blocks does not hold up the others: all are in
+// flight at once. Each name still lands in its own record's slot, and the bar
+// counts the lookups finished with the positions one after another would give.
+TEST(LookupReverseStep, RunsSideBySideAndKeepsEachRecordInItsSlot)
+{
+    struct Case
+    {
+        int ipv;
+        const char* blocked;
+        Events reverseSteps;
+    };
+    const Case cases[] = {
+        {0, "hostByAddress 192.0.2.1", concat({steps(1, 4), {"done"}})},
+        {1, "nameInfo 2001:db8::1", concat({steps(1, 4), {"pos 4", "done"}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ipv);
+        ScriptedResolver resolver;
+        Resolver::HostEntry host;
+        Resolver::AddressInfo info;
+        for (int i = 1; i <= 4; ++i) {
+            host.addresses.push_back(ScriptedResolver::ipv4(dotted(i)));
+            resolver.setReverseName(ScriptedResolver::ipv4(dotted(i)), hostName(i));
+            const std::string v6 = "2001:db8::" + std::to_string(i);
+            info.entries.push_back(ScriptedResolver::ipv6Entry(v6));
+            resolver.setNameInfo(ScriptedResolver::ipv6(v6), hostName(i));
+        }
+        resolver.setHostEntry(host);
+        resolver.setAddressInfo(info);
+        resolver.blockCall(c.blocked);
+
+        ReverseLookupPool pool;
+        WorkerRun r;
+        std::thread worker([&] {
+            LookupThreadProc(LookupRequest{c.ipv, "q"}, r.result, resolver, r.reporter, pool);
+        });
+        // The forward call and all four reverse calls, the first still blocked.
+        const bool allInFlight = resolver.waitUntilCalls(5);
+        resolver.release();
+        worker.join();
+        ASSERT_TRUE(allInFlight);
+
+        ASSERT_EQ(r.result.recordCount, 4);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(r.result.hostNames[i], QString::fromStdString(hostName(i + 1))) << i;
+        EXPECT_EQ(r.result.hostText, QString::fromStdString(hostName(1)));
+        const Events& events = r.reporter.events;
+        const auto reverse = std::find(events.begin(), events.end(), "range 4");
+        ASSERT_NE(reverse, events.end());
+        EXPECT_THAT(Events(reverse + 1, events.end()), ElementsAreArray(c.reverseSteps));
     }
 }
 
@@ -88,10 +148,12 @@ TEST(LookupIpv4, StoresTheFirstFifteenInResolverOrderWithTheirNames)
                                                             {"pos 15", "pos 0", "range 15"},
                                                             steps(1, 15),
                                                             {"done"}})));
+    // The reverse lookups run side by side, so they reach the resolver in
+    // any order.
     const auto calls = resolver.calls();
     ASSERT_EQ(calls.size(), 16u);
     EXPECT_EQ(calls[0], "hostByName many.nimbrel.test");
-    EXPECT_EQ(calls[6], "hostByAddress 192.0.2.3");
+    EXPECT_THAT(std::vector(calls.begin() + 1, calls.end()), Contains("hostByAddress 192.0.2.3"));
 }
 
 TEST(LookupIpv4, KeepsDuplicatesAndLeavesUnnamedAndBroadcastHostsEmpty)
@@ -113,9 +175,12 @@ TEST(LookupIpv4, KeepsDuplicatesAndLeavesUnnamedAndBroadcastHostsEmpty)
         EXPECT_EQ(r.result.hostNames[i], hosts[i]) << i;
     }
     // No reverse lookup and no progress step for the broadcast address.
-    EXPECT_THAT(resolver.calls(),
-                ElementsAreArray({"hostByName q.nimbrel.test", "hostByAddress 192.0.2.7",
-                                  "hostByAddress 192.0.2.7", "hostByAddress 192.0.2.8"}));
+    const auto calls = resolver.calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls[0], "hostByName q.nimbrel.test");
+    EXPECT_THAT(std::vector(calls.begin() + 1, calls.end()),
+                UnorderedElementsAreArray({"hostByAddress 192.0.2.7", "hostByAddress 192.0.2.7",
+                                           "hostByAddress 192.0.2.8"}));
     EXPECT_THAT(r.reporter.events, ElementsAreArray(concat({{"pos 0", "range 15"},
                                                             steps(1, 4),
                                                             {"pos 15", "pos 0", "range 4", "pos 1",

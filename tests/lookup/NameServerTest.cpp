@@ -1,32 +1,38 @@
-// The worker, the runner and the window against a real name server: the
-// dnsmasq that nameserver-fixture.sh runs in a namespace of its own. What
+// The worker, the lookup helper and the window against a real name server:
+// the dnsmasq that nameserver-fixture.sh runs in a namespace of its own. What
 // the program finds is compared with what getent finds there for the same
 // names, as sets, since dnsmasq rotates the order of its answers.
 
 #include "EventPump.h"
 #include "TempHome.h"
+#include "lookup/LookupClient.h"
 #include "lookup/LookupReporter.h"
 #include "lookup/LookupResult.h"
-#include "lookup/LookupRunner.h"
 #include "lookup/LookupThreadProc.h"
+#include "lookup/ReverseLookupPool.h"
 #include "lookup/SystemResolver.h"
 #include "main_dialog/CNimbrelDlg.h"
 #include "platform/DropDownComboBox.h"
 #include "resources/ResourceIds.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
-#include <atomic>
 #include <set>
 
 namespace {
 
 constexpr int kPumpTimeoutMs = 20000;
+
+const QString kHelper = QStringLiteral(NIMBREL_RESOLVER_HELPER);
 
 // No-op reporter: these tests look at the records.
 class QuietReporter final : public LookupReporter
@@ -85,7 +91,8 @@ LookupResult lookUp(int ipv, const std::string& query)
     SystemResolver resolver;
     QuietReporter reporter;
     LookupResult result;
-    LookupThreadProc({ipv, query}, result, resolver, reporter);
+    ReverseLookupPool pool;
+    LookupThreadProc({ipv, query}, result, resolver, reporter, pool);
     EXPECT_EQ(reporter.doneCount, 1);
     return result;
 }
@@ -179,19 +186,27 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"Ipv4OnlyNameInIpv6", 1, "many.nimbrel.test", "No data record"}),
     [](const auto& param) { return std::string(param.param.name); });
 
-// The real window, offscreen, with the system's resolver: the records shown
-// while stepping through them are the ones getent finds.
-class AnsweringNameServerWindow : public ::testing::Test
+// The real window, offscreen, with the real helper.
+class HelperWindow : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         dialog = std::make_unique<CNimbrelDlg>();
+        dialog->SetLookupHelper(kHelper);
         dialog->Create();
         dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
     }
 
+    TempHome home;
+    std::unique_ptr<CNimbrelDlg> dialog;
+};
+
+// The records shown while stepping through them are the ones getent finds.
+class AnsweringNameServerWindow : public HelperWindow
+{
+protected:
     void lookUp(const QString& query)
     {
         QLineEdit* edit = dialog->m_cmbInput->lineEdit();
@@ -220,9 +235,6 @@ protected:
         shown.hostText = shown.hostNames[0];
         return shown;
     }
-
-    TempHome home;
-    std::unique_ptr<CNimbrelDlg> dialog;
 };
 
 TEST_F(AnsweringNameServerWindow, ShowsTheRecordsGetentFinds)
@@ -242,129 +254,143 @@ TEST_F(AnsweringNameServerWindow, ShowsTheRecordsGetentFinds)
     EXPECT_EQ(text(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 0"));
 }
 
-// Counts the calls that are inside the system's resolver right now, so a test
-// can tell that nobody waited for them.
-class InFlightResolver final : public Resolver
+// The helper processes this test program has started that have not been
+// reaped yet (a dead but unreaped one still counts).
+std::set<pid_t> helpers()
 {
-public:
-    HostEntry hostByName(const std::string& name) override
-    {
-        const Scope scope(*this);
-        return m_system.hostByName(name);
+    std::set<pid_t> found;
+    const QString self = QString::number(getpid());
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // pid (comm) state ppid ...: the name may hold blanks, so read after
+        // its closing parenthesis.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        const bool helperName = line.contains("(nimbrel-resolve");
+        if (helperName && fields.value(1) == self.toLatin1())
+            found.insert(pid.toInt());
     }
-    std::optional<std::string> hostByAddress(const Ipv4Address& address) override
-    {
-        const Scope scope(*this);
-        return m_system.hostByAddress(address);
-    }
-    AddressInfo addressInfo(const std::string& name) override
-    {
-        const Scope scope(*this);
-        return m_system.addressInfo(name);
-    }
-    std::optional<std::string> addressToText(int family,
-                                             std::span<const std::uint8_t> address) override
-    {
-        return m_system.addressToText(family, address);
-    }
-    std::optional<std::vector<std::uint8_t>> textToAddress(int family,
-                                                           const std::string& text) override
-    {
-        return m_system.textToAddress(family, text);
-    }
-    std::optional<std::string> nameInfo(const Ipv6Address& address) override
-    {
-        const Scope scope(*this);
-        return m_system.nameInfo(address);
-    }
-    bool supportsIpv6() override { return true; }
+    return found;
+}
 
-    std::atomic<int> inFlight{0};
+bool reaped(pid_t pid)
+{
+    return !QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid));
+}
 
-private:
-    struct Scope
+// A lookup never finishes against the silent server; stopping it kills its
+// helper, which is reaped at once, and a fresh one is made ready.
+TEST(SilentNameServer, StopKillsTheHelperAndAFreshOneIsReady)
+{
+    LookupClient client;
+    client.setHelperProgram(kHelper);
+    bool finished = false;
+    QObject::connect(&client, &LookupClient::finished, [&] { finished = true; });
+    ASSERT_TRUE(PumpUntil([] { return helpers().size() == 1; }, kPumpTimeoutMs));
+    const pid_t ready = *helpers().begin();
+
+    client.start(0, "dual.nimbrel.test");
+    PumpUntil([] { return false; }, 500);
+    EXPECT_TRUE(client.isRunning());
+    EXPECT_FALSE(finished);
+    // The ready helper took the lookup: no other was started for it.
+    EXPECT_EQ(helpers(), std::set<pid_t>{ready});
+
+    client.abandon();
+    EXPECT_FALSE(client.isRunning());
+    EXPECT_TRUE(PumpUntil([&] { return reaped(ready); }, kPumpTimeoutMs));
+    EXPECT_TRUE(PumpUntil([&] { return helpers().size() == 1; }, kPumpTimeoutMs));
+    EXPECT_FALSE(helpers().contains(ready));
+    EXPECT_FALSE(finished);
+}
+
+// Stopped lookups hold nothing, so nothing can refuse the next one.
+TEST(SilentNameServer, AfterTwelveStartStopCyclesTheThirteenthLookupStarts)
+{
+    LookupClient client;
+    client.setHelperProgram(kHelper);
+    bool finished = false;
+    QObject::connect(&client, &LookupClient::finished, [&] { finished = true; });
+    std::size_t most = 0;
+    for (int i = 0; i < 12; ++i) {
+        client.start(i % 2, "dual.nimbrel.test");
+        PumpUntil([] { return false; }, 20);
+        most = std::max(most, helpers().size());
+        client.abandon();
+    }
+    EXPECT_LE(most, 2u);
+
+    // Refused or failed, it would have finished by now; it is still asking.
+    client.start(0, "dual.nimbrel.test");
+    PumpUntil([] { return false; }, 500);
+    EXPECT_TRUE(client.isRunning());
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(helpers().size(), 1u);
+}
+
+// A lookup is running in the window's helper, waiting for the silent server.
+class SilentNameServerWindow : public HelperWindow
+{
+protected:
+    void SetUp() override
     {
-        explicit Scope(InFlightResolver& r) : resolver(r) { ++resolver.inFlight; }
-        ~Scope() { --resolver.inFlight; }
-        InFlightResolver& resolver;
-    };
-    SystemResolver m_system;
+        HelperWindow::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(PumpUntil([] { return helpers().size() == 1; }, kPumpTimeoutMs));
+        QLineEdit* edit = dialog->m_cmbInput->lineEdit();
+        QTest::keyClicks(edit, QStringLiteral("dual.nimbrel.test"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        PumpUntil([] { return false; }, 300);
+        ASSERT_EQ(dialog->GetDlgItemText(IDC_IP_TEXT), QStringLiteral("Please Wait"));
+        ASSERT_EQ(helpers().size(), 1u);
+        helper = *helpers().begin();
+    }
+
+    pid_t helper = 0;
 };
 
-// The silent name server never answers: a lookup runs until it is abandoned.
-TEST(SilentNameServer, LookupWaitsUntilAbandoned)
+TEST_F(SilentNameServerWindow, ClosingLeavesNoHelperBehind)
 {
-    LookupRunner runner;
-    bool finished = false;
-    QObject::connect(&runner, &LookupRunner::finished, [&] { finished = true; });
-    auto resolver = std::make_shared<InFlightResolver>();
-
-    ASSERT_TRUE(runner.start(0, "dual.nimbrel.test", resolver));
-    ASSERT_TRUE(PumpUntil([&] { return resolver->inFlight == 1; }, kPumpTimeoutMs));
-    // A second of silence: still asking, nothing reported.
-    PumpUntil([] { return false; }, 1000);
-    EXPECT_TRUE(runner.isRunning());
-    EXPECT_FALSE(finished);
-    EXPECT_EQ(resolver->inFlight, 1);
-
-    runner.abandon();
-    EXPECT_FALSE(runner.isRunning());
-    EXPECT_EQ(resolver->inFlight, 1); // abandoned, not waited for
-}
-
-// Quick start/stop cycles against the silent server: no thread can end, so
-// the cap is what bounds them.
-TEST(SilentNameServer, QuickStartStopCyclesStayWithinTheCap)
-{
-    constexpr int kCap = 8;
-    constexpr int kCycles = 100;
-    LookupRunner runner(kCap);
-    auto resolver = std::make_shared<InFlightResolver>();
-
-    int started = 0;
-    int highest = 0;
-    for (int i = 0; i < kCycles; ++i) {
-        if (runner.start(i % 2, "dual.nimbrel.test", resolver))
-            ++started;
-        highest = std::max(highest, runner.liveThreads());
-        runner.abandon();
-    }
-    EXPECT_EQ(started, kCap);
-    EXPECT_EQ(highest, kCap);
-    EXPECT_TRUE(PumpUntil([&] { return resolver->inFlight == kCap; }, kPumpTimeoutMs));
-    EXPECT_EQ(runner.liveThreads(), kCap);
-}
-
-TEST(SilentNameServer, WindowStopsAndClosesWithoutWaiting)
-{
-    TempHome home;
-    auto resolver = std::make_shared<InFlightResolver>();
-    auto dialog = std::make_unique<CNimbrelDlg>();
-    dialog->SetResolver(resolver);
-    dialog->Create();
-    dialog->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
-    QLineEdit* edit = dialog->m_cmbInput->lineEdit();
-
-    QTest::keyClicks(edit, QStringLiteral("dual.nimbrel.test"));
-    QTest::keyClick(edit, Qt::Key_Return);
-    ASSERT_TRUE(PumpUntil([&] { return resolver->inFlight == 1; }, kPumpTimeoutMs));
-    EXPECT_EQ(dialog->GetDlgItemText(IDC_IP_TEXT), QStringLiteral("Please Wait"));
-
-    QTest::mouseClick(dialog->GetDlgItem(IDC_STOP), Qt::LeftButton);
-    EXPECT_TRUE(dialog->GetDlgItem(IDC_LOOKUP)->isEnabled());
-    EXPECT_FALSE(dialog->GetDlgItem(IDC_STOP)->isEnabled());
-    EXPECT_EQ(dialog->GetDlgItemText(IDC_IP_TEXT), QString());
-    EXPECT_EQ(dialog->GetDlgItemText(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 0"));
-    EXPECT_EQ(resolver->inFlight, 1);
-
-    QTest::keyClick(edit, Qt::Key_Return);
-    ASSERT_TRUE(PumpUntil([&] { return resolver->inFlight == 2; }, kPumpTimeoutMs));
-    QTest::keyClick(edit, Qt::Key_Escape);
+    QTest::keyClick(dialog->m_cmbInput->lineEdit(), Qt::Key_Escape);
     EXPECT_FALSE(dialog->isVisible());
     dialog.reset();
-    // Both calls are still waiting for the name server: nothing waited.
-    EXPECT_EQ(resolver->inFlight, 2);
+    EXPECT_TRUE(helpers().empty());
+    EXPECT_TRUE(reaped(helper));
+}
+
+TEST_F(SilentNameServerWindow, AHelperKilledMidLookupGivesTheFailureText)
+{
+    ASSERT_EQ(::kill(helper, SIGSEGV), 0);
+    ASSERT_TRUE(
+        PumpUntil([&] { return dialog->GetDlgItem(IDC_LOOKUP)->isEnabled(); }, kPumpTimeoutMs));
+    EXPECT_EQ(dialog->GetDlgItemText(IDC_IP_TEXT), QStringLiteral("The lookup failed"));
+    EXPECT_EQ(dialog->GetDlgItemText(IDC_HOST_TEXT), QStringLiteral("The lookup failed"));
+    EXPECT_EQ(dialog->GetDlgItemText(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 0"));
+    EXPECT_FALSE(dialog->GetDlgItem(IDC_STOP)->isEnabled());
+    EXPECT_TRUE(PumpUntil([&] { return reaped(helper); }, kPumpTimeoutMs));
+}
+
+// Every PTR answer is held back: the reverse lookups of one lookup are all
+// waiting for their answers at once, not one after another.
+TEST(DelayedNameServer, ReverseLookupsOverlap)
+{
+    LookupClient client;
+    client.setHelperProgram(kHelper);
+    std::vector<LookupResult> results;
+    QObject::connect(&client, &LookupClient::finished,
+                     [&](const LookupResult& result) { results.push_back(result); });
+    client.start(0, "many.nimbrel.test");
+    ASSERT_TRUE(PumpUntil([&] { return !results.empty(); }, kPumpTimeoutMs));
+    expectRecordsMatchGetent(results[0], QStringLiteral("many.nimbrel.test"), 0);
+
+    QFile stats(qEnvironmentVariable("NIMBREL_PROXY_STATS"));
+    ASSERT_TRUE(stats.open(QIODevice::ReadOnly));
+    const QList<QByteArray> words = stats.readAll().simplified().split(' ');
+    ASSERT_EQ(words.value(2), "most");
+    EXPECT_EQ(words.value(3).toInt(), 15);
 }
 
 } // namespace

@@ -57,11 +57,18 @@ void ScriptedResolver::blockIn(Call call)
     m_blocked.insert(call);
 }
 
+void ScriptedResolver::blockCall(std::string line)
+{
+    const std::lock_guard lock(m_mutex);
+    m_blockedLines.insert(std::move(line));
+}
+
 void ScriptedResolver::release()
 {
     {
         const std::lock_guard lock(m_mutex);
         m_blocked.clear();
+        m_blockedLines.clear();
     }
     m_changed.notify_all();
 }
@@ -73,6 +80,13 @@ bool ScriptedResolver::waitUntilBlocked(int count, int timeoutMs)
                               [&] { return m_waiting >= count; });
 }
 
+bool ScriptedResolver::waitUntilCalls(std::size_t count, int timeoutMs)
+{
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                              [&] { return m_calls.size() >= count; });
+}
+
 std::vector<std::string> ScriptedResolver::calls() const
 {
     const std::lock_guard lock(m_mutex);
@@ -82,12 +96,14 @@ std::vector<std::string> ScriptedResolver::calls() const
 void ScriptedResolver::enter(Call call, std::string line)
 {
     std::unique_lock lock(m_mutex);
-    m_calls.push_back(std::move(line));
-    if (!m_blocked.contains(call))
+    const auto blocked = [&] { return m_blocked.contains(call) || m_blockedLines.contains(line); };
+    const bool blocks = blocked();
+    m_calls.push_back(line);
+    m_changed.notify_all();
+    if (!blocks)
         return;
     ++m_waiting;
-    m_changed.notify_all();
-    m_changed.wait(lock, [&] { return !m_blocked.contains(call); });
+    m_changed.wait(lock, [&] { return !blocked(); });
     --m_waiting;
 }
 

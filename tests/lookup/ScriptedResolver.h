@@ -29,10 +29,15 @@ public:
 
     // From now on every call of this kind blocks until release().
     void blockIn(Call call);
+    // From now on the call logged as line (see calls()) blocks until
+    // release().
+    void blockCall(std::string line);
     // Lets every blocked and future call of the blocked kind through.
     void release();
     // Waits until at least count callers are blocked; false on time-out.
     bool waitUntilBlocked(int count, int timeoutMs = 5000);
+    // Waits until at least count calls have been made; false on time-out.
+    bool waitUntilCalls(std::size_t count, int timeoutMs = 5000);
 
     // One line per call, in order: "hostByName <name>", "hostByAddress
     // <dotted>", "addressInfo <name>", "nameInfo <text>".
@@ -68,6 +73,7 @@ private:
     std::set<std::vector<std::uint8_t>> m_failText;
     std::set<std::string> m_failParse;
     std::set<Call> m_blocked;
+    std::set<std::string> m_blockedLines;
     int m_waiting = 0;
     std::vector<std::string> m_calls;
 };

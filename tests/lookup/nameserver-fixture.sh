@@ -9,12 +9,17 @@
 # file, nsswitch.conf and resolv.conf through /etc/netns/NAME/, and runs
 # dnsmasq inside it on loopback, serving the zone nimbrel.test and its
 # reverse zones and nothing else: it has no upstream, so no query ever leaves
-# the namespace. Then it runs COMMAND inside the namespace twice:
+# the namespace. Then it runs COMMAND inside the namespace three times:
 #
 #   NIMBREL_NAMESERVER=answering  resolv.conf points at dnsmasq;
 #   NIMBREL_NAMESERVER=silent     resolv.conf points at an address on the
 #                                 namespace's link whose packets vanish, so
-#                                 every query hangs until glibc gives up.
+#                                 every query hangs until glibc gives up;
+#   NIMBREL_NAMESERVER=delayed    resolv.conf points at delaying-proxy.py in
+#                                 front of dnsmasq, which holds every PTR
+#                                 answer back NIMBREL_PTR_DELAY_MS (200) ms
+#                                 and keeps in NIMBREL_PROXY_STATS how many
+#                                 it held at once.
 #
 # The zone (what the tests compare against getent):
 #   many.nimbrel.test    20 IPv4 addresses 192.0.2.10-29, each reversing to
@@ -26,6 +31,11 @@
 #   norev.nimbrel.test   192.0.2.200 and 2001:db8::c8, which have no reverse
 #                        name
 #   missing.nimbrel.test does not exist
+#   xn--bcher-kva.nimbrel.test  (the ASCII form of bücher.nimbrel.test)
+#                        192.0.2.50, reversing to that name
+#   bulkN.nimbrel.test   N = 1..10000: one address each, 198.18.0.1 onwards
+#                        in order, each reversing to its name (for tests and
+#                        benchmarks of many queries)
 #
 # Everything made is removed on exit, whatever the command's outcome. It must
 # run as root (it creates a namespace); otherwise it fails rather than skips.
@@ -40,14 +50,17 @@ fail() {
 [ $# -ge 1 ] || fail "usage: $0 COMMAND [ARGS...]"
 [ "$(id -u)" -eq 0 ] ||
     fail "must run as root: it creates a network namespace with its own name server (run the tests as root, as CI does)"
-for tool in ip dnsmasq getent timeout; do
-    command -v "$tool" >/dev/null || fail "'$tool' is missing (packages iproute2, dnsmasq-base)"
+for tool in ip dnsmasq getent timeout python3; do
+    command -v "$tool" >/dev/null || fail "'$tool' is missing (packages iproute2, dnsmasq-base, python3)"
 done
 
 NS="nimbrel-$$-$RANDOM"
 ETC="/etc/netns/$NS"
 WORK="$(mktemp -d "${TMPDIR:-/tmp}/nimbrel-ns.XXXXXX")"
 DNSMASQ_PID=""
+PROXY_PID=""
+PTR_DELAY_MS=200
+PROXY_ADDRESS=127.0.0.2
 
 # The address the silent variant asks: on the namespace's link, with a fixed
 # neighbour entry for a hardware address nobody has, so queries are sent and
@@ -58,10 +71,10 @@ SILENT_SERVER=192.0.2.53
 cleanup() {
     local status=$?
     trap - EXIT INT TERM
-    if [ -n "$DNSMASQ_PID" ]; then
-        kill "$DNSMASQ_PID" 2>/dev/null || true
-        wait "$DNSMASQ_PID" 2>/dev/null || true
-    fi
+    for pid in $PROXY_PID $DNSMASQ_PID; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
     # Whatever else still runs inside this run's own namespace was started
     # by this run (a test program interrupted mid-way, say).
     if ip netns pids "$NS" >/dev/null 2>&1; then
@@ -101,12 +114,16 @@ done
 for i in $(seq 1 17); do
     printf '2001:db8::100:%x host6-%d.nimbrel.test many6.nimbrel.test\n' "$i" "$i" >>"$zone"
 done
+echo "192.0.2.50 xn--bcher-kva.nimbrel.test" >>"$zone"
+awk 'BEGIN { for (i = 1; i <= 10000; i++)
+                 printf "198.18.%d.%d bulk%d.nimbrel.test\n", int(i / 256), i % 256, i }' >>"$zone"
 
 # Started by ip itself, which becomes dnsmasq, so that $! is dnsmasq's pid.
 ip netns exec "$NS" dnsmasq --keep-in-foreground --conf-file=/dev/null --user=root --pid-file= \
     --listen-address=127.0.0.1 --bind-interfaces --port=53 \
     --no-resolv --no-hosts --addn-hosts="$zone" \
-    --local=/nimbrel.test/ --local=/2.0.192.in-addr.arpa/ --local=/8.b.d.0.1.0.0.2.ip6.arpa/ \
+    --local=/nimbrel.test/ --local=/2.0.192.in-addr.arpa/ --local=/18.198.in-addr.arpa/ \
+    --local=/8.b.d.0.1.0.0.2.ip6.arpa/ \
     --host-record=v6only.nimbrel.test,2001:db8::6:1 \
     --host-record=v6only.nimbrel.test,2001:db8::6:2 \
     --host-record=dual.nimbrel.test,192.0.2.40,2001:db8::40 \
@@ -121,6 +138,14 @@ answering() {
 silent() {
     printf 'nameserver %s\nsearch nimbrel.test\n' "$SILENT_SERVER" >"$ETC/resolv.conf"
 }
+delayed() {
+    printf 'nameserver %s\nsearch nimbrel.test\n' "$PROXY_ADDRESS" >"$ETC/resolv.conf"
+}
+
+PROXY_STATS="$WORK/proxy.stats"
+ip netns exec "$NS" python3 "$(dirname "$0")/delaying-proxy.py" "$PROXY_ADDRESS" 127.0.0.1 \
+    "$(awk "BEGIN { print $PTR_DELAY_MS / 1000 }")" "$PROXY_STATS" &
+PROXY_PID=$!
 
 # The fixture checks its own promises before any test relies on them.
 answering
@@ -130,14 +155,25 @@ for _ in $(seq 50); do
 done
 count=$(in_ns getent ahostsv4 many.nimbrel.test | awk '{print $1}' | sort -u | wc -l)
 [ "$count" -eq 20 ] || fail "dnsmasq serves $count addresses for many.nimbrel.test, not 20 ($(cat "$WORK/dnsmasq.log"))"
+[ "$(in_ns getent hosts 198.18.39.16 | awk '{print $2}')" = bulk10000.nimbrel.test ] ||
+    fail "dnsmasq does not serve the generated names ($(cat "$WORK/dnsmasq.log"))"
 silent
 if in_ns timeout 2 getent hosts dual.nimbrel.test >/dev/null 2>&1; [ $? -ne 124 ]; then
     fail "the silent name server does not hang"
 fi
 
+delayed
+for _ in $(seq 50); do
+    in_ns getent hosts dual.nimbrel.test >/dev/null 2>&1 && break
+    sleep 0.1
+done
+in_ns getent hosts 192.0.2.40 >/dev/null || fail "the delaying proxy does not answer"
+
 status=0
-answering
-in_ns env NIMBREL_NAMESERVER=answering NIMBREL_NAMESERVER_NETNS="$NS" "$@" || status=$?
-silent
-in_ns env NIMBREL_NAMESERVER=silent NIMBREL_NAMESERVER_NETNS="$NS" "$@" || { [ $status -ne 0 ] || status=$?; }
+for variant in answering silent delayed; do
+    "$variant"
+    in_ns env NIMBREL_NAMESERVER="$variant" NIMBREL_NAMESERVER_NETNS="$NS" \
+        NIMBREL_PTR_DELAY_MS="$PTR_DELAY_MS" NIMBREL_PROXY_STATS="$PROXY_STATS" "$@" ||
+        { [ $status -ne 0 ] || status=$?; }
+done
 exit $status

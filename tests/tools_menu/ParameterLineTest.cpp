@@ -101,12 +101,23 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"ApostropheInDoubleQuotes", R"("it's")", "", {"it's"}},
         SplitCase{"BackslashEscapesQuote", R"(\"a b\')", "", {"\"a", "b'"}},
         SplitCase{"TrailingBackslashKept", R"(a\)", "", {R"(a\)"}},
-        SplitCase{"UnterminatedDoubleQuote", R"(x "a  b)", "", {"x", "a  b"}},
-        SplitCase{"UnterminatedSingleQuote", "x '%val  b", "v", {"x", "v  b"}},
         SplitCase{"NoExpansion", R"($HOME ~ * a;b|c>d)", "", {"$HOME", "~", "*", "a;b|c>d"}},
         // Replacement sees the argument after its quotes are removed.
         SplitCase{"TokenAcrossQuotes", "%v'al'", "X", {"X"}},
         SplitCase{"UpperCaseToken", "%VAL", "X", {"%VAL"}}),
+    CaseName());
+
+// A quote without a partner is an ordinary character: it never runs on to
+// the end of the line and swallows the arguments after it.
+INSTANTIATE_TEST_SUITE_P(
+    UnmatchedQuotes, SplitParameterLineTest,
+    ::testing::Values(
+        SplitCase{"Apostrophe", "--title=Bob's %val -x", "v", {"--title=Bob's", "v", "-x"}},
+        SplitCase{"DoubleQuote", R"(say "hi %val -x)", "v", {"say", "\"hi", "v", "-x"}},
+        SplitCase{"AfterClosedPair", "'a b' c' %val", "v", {"a b", "c'", "v"}},
+        SplitCase{"EscapedQuoteDoesNotClose", R"("a\" %val)", "v", {"\"a\"", "v"}},
+        SplitCase{"LoneQuoteStaysAnArgument", "' %val", "", {"'"}},
+        SplitCase{"BackslashEndsLineInsideQuote", R"(%val "a\)", "v", {"v", R"("a\)"}}),
     CaseName());
 
 } // namespace

@@ -57,7 +57,7 @@ protected:
         dialog->Create();
         dialog->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
-        dialog->SetToolLauncher(CToolLauncher(
+        dialog->SetToolLauncher(ToolLauncher(
             [this](const QString& program, const QStringList& arguments) {
                 launched.append({program, arguments});
                 return true;

@@ -1,4 +1,4 @@
-#include "tools_menu/CToolLauncher.h"
+#include "tools_menu/ToolLauncher.h"
 
 #include "TableTest.h"
 #include "TempHome.h"
@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <optional>
 #include <utility>
@@ -24,9 +26,9 @@ struct LaunchRecorder
     QList<std::pair<QString, QStringList>> started;
     QList<QUrl> opened;
 
-    CToolLauncher Launcher()
+    ToolLauncher Launcher()
     {
-        return CToolLauncher(
+        return ToolLauncher(
             [this](const QString& program, const QStringList& arguments) {
                 started.append({program, arguments});
                 return true;
@@ -77,17 +79,52 @@ bool WriteFile(const QString& path, const QByteArray& content, bool executable)
     return true;
 }
 
-// A script that writes each argument it gets followed by a NUL to outFile.
-// It writes to a side file and renames it, so a poll never sees half a list.
-bool WriteArgumentDumper(const QString& scriptPath, const QString& outFile)
+// A script that runs a loop printing NUL-terminated items into outFile. It
+// writes to a side file and renames it, so a poll never sees half a list.
+bool WriteReportingScript(const QString& scriptPath, const QString& outFile, const QByteArray& loop)
 {
     const QByteArray out = outFile.toUtf8();
     return WriteFile(scriptPath,
-                     "#!/bin/sh\n"
-                     "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > '" +
-                         out + ".part' && mv '" + out + ".part' '" + out + "'\n",
+                     "#!/bin/sh\n" + loop + " > '" + out + ".part' && mv '" + out + ".part' '" +
+                         out + "'\n",
                      true);
 }
+
+// Reports each argument the script gets.
+bool WriteArgumentDumper(const QString& scriptPath, const QString& outFile)
+{
+    return WriteReportingScript(scriptPath, outFile,
+                                "for a in \"$@\"; do printf '%s\\0' \"$a\"; done");
+}
+
+// Reports what each of the script's open descriptors refers to.
+bool WriteDescriptorLister(const QString& scriptPath, const QString& outFile)
+{
+    return WriteReportingScript(
+        scriptPath, outFile,
+        "for f in /proc/$$/fd/*; do printf '%s\\0' \"$(readlink \"$f\")\"; done");
+}
+
+// A descriptor opened the way careless code opens one: inheritable.
+class InheritableDescriptor
+{
+public:
+    explicit InheritableDescriptor(const QString& path)
+        : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY))
+    {}
+    ~InheritableDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    InheritableDescriptor(const InheritableDescriptor&) = delete;
+    InheritableDescriptor& operator=(const InheritableDescriptor&) = delete;
+
+    bool isInheritable() const { return m_fd >= 0 && !(::fcntl(m_fd, F_GETFD) & FD_CLOEXEC); }
+
+private:
+    int m_fd;
+};
 
 std::optional<QStringList> WaitForArguments(const QString& outFile)
 {
@@ -144,7 +181,7 @@ TEST_P(RealLaunchTest, ProgramReceivesExactlyTheSplitArguments)
     QStringList expected = c.expected;
     expected.replaceInStrings(QStringLiteral("PWNED"), pwned);
 
-    CToolLauncher().Launch({QStringLiteral("Dump"), application, c.parameters}, value);
+    ToolLauncher().Launch({QStringLiteral("Dump"), application, c.parameters}, value);
 
     const std::optional<QStringList> received = WaitForArguments(outFile);
     ASSERT_TRUE(received.has_value()) << "the program did not run";
@@ -169,9 +206,29 @@ INSTANTIATE_TEST_SUITE_P(
         RealLaunchCase{"NoParameters", true, "", "v", {}}),
     CaseName());
 
+// A launched program gets the standard streams, not what Nimbrel holds open.
+TEST(ToolLauncherTest, InheritableDescriptorDoesNotReachTheProgram)
+{
+    TempHome home;
+    const QString marker = home.path() + QStringLiteral("/held-open");
+    const QString outFile = home.path() + QStringLiteral("/fds.out");
+    const QString lister = home.path() + QStringLiteral("/nimbrel-list-fds");
+    ASSERT_TRUE(WriteFile(marker, "x", false));
+    ASSERT_TRUE(WriteDescriptorLister(lister, outFile));
+    const InheritableDescriptor held(marker);
+    ASSERT_TRUE(held.isInheritable());
+
+    ToolLauncher().Launch({QStringLiteral("List"), lister, QString()}, QString());
+
+    const std::optional<QStringList> targets = WaitForArguments(outFile);
+    ASSERT_TRUE(targets.has_value()) << "the program did not run";
+    EXPECT_FALSE(targets->isEmpty());
+    EXPECT_FALSE(targets->contains(marker)) << "descriptors: " << targets->join(u' ').toStdString();
+}
+
 // Nothing is started or opened, and the caller hears nothing, when the
 // application names nothing that exists.
-TEST(CToolLauncherTest, MissingApplicationStartsNothing)
+TEST(ToolLauncherTest, MissingApplicationStartsNothing)
 {
     TempHome home;
     ScopedCurrentDir cwd(home.path());
@@ -193,7 +250,7 @@ TEST(CToolLauncherTest, MissingApplicationStartsNothing)
 
 // Documents, folders and URLs go to the desktop's handler, never to a
 // process, and parameters do not travel with them.
-TEST(CToolLauncherTest, NonExecutableGoesToDesktopOpener)
+TEST(ToolLauncherTest, NonExecutableGoesToDesktopOpener)
 {
     TempHome home;
     ScopedCurrentDir cwd(home.path());
@@ -219,7 +276,7 @@ TEST(CToolLauncherTest, NonExecutableGoesToDesktopOpener)
 }
 
 // Programs are started by their full path, found as a shell finds them.
-TEST(CToolLauncherTest, ExecutableGoesToProcessStarter)
+TEST(ToolLauncherTest, ExecutableGoesToProcessStarter)
 {
     TempHome home;
     ScopedCurrentDir cwd(home.path());

@@ -27,7 +27,7 @@ struct ToolMenuEntry;
 //   default handler, again without parameters;
 // - anything else (no such program or file): nothing happens.
 // The outcome is not reported, matching the popup, which shows no errors.
-class CToolLauncher
+class ToolLauncher
 {
 public:
     // Starts program detached with exactly these arguments; true if it ran.
@@ -36,11 +36,11 @@ public:
     // Hands a URL (a file:// URL for local documents) to the desktop.
     using UrlOpener = std::function<bool(const QUrl& url)>;
 
-    // Starts processes with QProcess::startDetached and opens with
-    // QDesktopServices::openUrl.
-    CToolLauncher();
+    // Starts processes with QProcess::startDetached, passing them standard
+    // input, output and error only, and opens with QDesktopServices::openUrl.
+    ToolLauncher();
     // Replaceable so tests can watch what would be started or opened.
-    CToolLauncher(ProcessStarter starter, UrlOpener opener);
+    ToolLauncher(ProcessStarter starter, UrlOpener opener);
 
     // Opens entry.application as described above with "%val" standing for
     // value. Never throws; failures are ignored.

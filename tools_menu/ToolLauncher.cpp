@@ -1,5 +1,6 @@
-#include "tools_menu/CToolLauncher.h"
+#include "tools_menu/ToolLauncher.h"
 
+#include "tools_menu/InheritedDescriptors.h"
 #include "tools_menu/ParameterLine.h"
 #include "tools_menu/ToolMenuEntry.h"
 
@@ -11,8 +12,11 @@
 
 namespace {
 
+// Qt passes the program every descriptor that is not close-on-exec (it has
+// no switch for that before 6.6), so they are marked first.
 bool StartDetached(const QString& program, const QStringList& arguments)
 {
+    MarkInheritedDescriptorsCloseOnExec();
     return QProcess::startDetached(program, arguments);
 }
 
@@ -31,14 +35,14 @@ bool HasUrlScheme(const QString& text)
 
 } // namespace
 
-CToolLauncher::CToolLauncher() : CToolLauncher(StartDetached, OpenWithDesktop)
+ToolLauncher::ToolLauncher() : ToolLauncher(StartDetached, OpenWithDesktop)
 {}
 
-CToolLauncher::CToolLauncher(ProcessStarter starter, UrlOpener opener)
+ToolLauncher::ToolLauncher(ProcessStarter starter, UrlOpener opener)
     : m_startProcess(std::move(starter)), m_openUrl(std::move(opener))
 {}
 
-void CToolLauncher::Launch(const ToolMenuEntry& entry, const QString& value) const
+void ToolLauncher::Launch(const ToolMenuEntry& entry, const QString& value) const
 {
     const QString application = entry.application.trimmed();
     if (application.isEmpty())

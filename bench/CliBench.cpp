@@ -1,0 +1,136 @@
+// Times shell commands that read the same list of names on standard input,
+// interleaved run by run, and prints the median and p90 of their wall time
+// and CPU time (user + system of the command and everything it started,
+// from getrusage of the reaped children).
+//
+//   cli_bench NAMES-FILE ROUNDS LABEL=COMMAND...
+//
+// Each run's standard output goes to a file whose line count is printed, so
+// that a variant that did less work shows.
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Variant
+{
+    std::string label;
+    std::string command;
+    std::vector<double> wallMs;
+    std::vector<double> cpuMs;
+    long lines = -1;
+};
+
+double cpuMsOfChildren()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+long countLines(const char* path)
+{
+    std::FILE* file = std::fopen(path, "r");
+    if (!file)
+        return -1;
+    long lines = 0;
+    for (int c; (c = std::fgetc(file)) != EOF;)
+        lines += c == '\n';
+    std::fclose(file);
+    return lines;
+}
+
+// Runs command through /bin/sh with names on standard input and output to
+// outPath; false when it could not run or did not exit with 0 or 2.
+bool runOnce(Variant& variant, const char* names, const char* outPath)
+{
+    const double cpuBefore = cpuMsOfChildren();
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid < 0)
+        return false;
+    if (pid == 0) {
+        const int in = open(names, O_RDONLY);
+        const int out = open(outPath, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (in < 0 || out < 0 || dup2(in, STDIN_FILENO) < 0 || dup2(out, STDOUT_FILENO) < 0)
+            _exit(127);
+        execl("/bin/sh", "sh", "-c", variant.command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid)
+        return false;
+    const auto end = std::chrono::steady_clock::now();
+    variant.wallMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    variant.cpuMs.push_back(cpuMsOfChildren() - cpuBefore);
+    variant.lines = countLines(outPath);
+    return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 2);
+}
+
+// Nearest-rank percentile.
+double percentile(std::vector<double> values, double p)
+{
+    std::sort(values.begin(), values.end());
+    const auto rank =
+        static_cast<std::size_t>(p / 100.0 * static_cast<double>(values.size()) + 0.999999);
+    return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: cli_bench NAMES-FILE ROUNDS LABEL=COMMAND...\n");
+        return 64;
+    }
+    const char* names = argv[1];
+    const int rounds = std::max(1, std::atoi(argv[2]));
+    std::vector<Variant> variants;
+    for (int i = 3; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const auto eq = arg.find('=');
+        variants.push_back({arg.substr(0, eq), arg.substr(eq + 1), {}, {}, -1});
+    }
+    char outPath[] = "/tmp/cli_bench.XXXXXX";
+    const int outFd = mkstemp(outPath);
+    if (outFd < 0)
+        return 1;
+    close(outFd);
+
+    bool ok = true;
+    for (int round = 0; round < rounds; ++round)
+        for (Variant& variant : variants)
+            ok = runOnce(variant, names, outPath) && ok;
+    unlink(outPath);
+
+    std::printf("%d rounds, variants interleaved run by run, names from %s\n", rounds, names);
+    std::printf("%-16s %12s %12s %12s %12s %10s\n", "variant", "wall med ms", "wall p90 ms",
+                "CPU med ms", "CPU p90 ms", "out lines");
+    for (const Variant& v : variants)
+        std::printf("%-16s %12.0f %12.0f %12.0f %12.0f %10ld\n", v.label.c_str(),
+                    percentile(v.wallMs, 50), percentile(v.wallMs, 90), percentile(v.cpuMs, 50),
+                    percentile(v.cpuMs, 90), v.lines);
+    const Variant& first = variants.front();
+    for (std::size_t i = 1; i < variants.size(); ++i)
+        std::printf("%s / %s: wall %.1fx, CPU %.1fx (medians)\n", variants[i].label.c_str(),
+                    first.label.c_str(),
+                    percentile(variants[i].wallMs, 50) / percentile(first.wallMs, 50),
+                    percentile(variants[i].cpuMs, 50) / percentile(first.cpuMs, 50));
+    if (!ok)
+        std::fprintf(stderr, "cli_bench: a run failed\n");
+    return ok ? 0 : 1;
+}

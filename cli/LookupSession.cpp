@@ -1,0 +1,91 @@
+#include "cli/LookupSession.h"
+
+#include "cli/QueryJob.h"
+
+LookupSession::LookupSession(const LookupOptions& options, OrderedOutput::Sink sink,
+                             QObject* parent)
+    : QObject(parent), m_options(options), m_output(std::move(sink))
+{
+    connect(&m_stdin, &StdinQueries::query, this, &LookupSession::enqueue);
+    connect(&m_stdin, &StdinQueries::ended, this, [this](bool ok, const QString& errorText) {
+        if (!ok) {
+            m_inputFailed = true;
+            emit inputFailed(errorText);
+        }
+        takeArguments();
+    });
+}
+
+LookupSession::~LookupSession() = default;
+
+void LookupSession::start()
+{
+    takeArguments();
+}
+
+// Takes the arguments in order up to the next "-", whose lines come from
+// standard input before the arguments after it.
+void LookupSession::takeArguments()
+{
+    while (m_nextArgument < m_options.queries.size()) {
+        const QString& query = m_options.queries.at(m_nextArgument++);
+        if (query == QStringLiteral("-")) {
+            m_stdin.start();
+            return;
+        }
+        enqueue(query);
+    }
+    m_inputEnded = true;
+    finishIfDone();
+}
+
+void LookupSession::enqueue(const QString& query)
+{
+    m_pending.emplace_back(m_queryCount++, query);
+    dispatch();
+}
+
+// Runs inside the client's finished signal, so the job's next query starts
+// from the event loop, once the client has returned from that signal.
+void LookupSession::takeOutcome(qsizetype index, const QueryOutcome& outcome)
+{
+    m_output.add(index, outcome);
+    if (!m_pending.empty())
+        QMetaObject::invokeMethod(this, &LookupSession::dispatch, Qt::QueuedConnection);
+    finishIfDone();
+}
+
+void LookupSession::dispatch()
+{
+    while (!m_pending.empty()) {
+        QueryJob* job = idleJob();
+        if (!job)
+            return;
+        auto [index, query] = std::move(m_pending.front());
+        m_pending.pop_front();
+        job->start(index, query);
+    }
+}
+
+// An idle job, a new one while there are fewer than the options allow, or
+// none.
+QueryJob* LookupSession::idleJob()
+{
+    for (const auto& job : m_jobs)
+        if (!job->isBusy())
+            return job.get();
+    if (static_cast<int>(m_jobs.size()) >= m_options.jobs)
+        return nullptr;
+    auto job = std::make_unique<QueryJob>(m_options.ipv, m_options.timeoutMs);
+    connect(job.get(), &QueryJob::finished, this, &LookupSession::takeOutcome);
+    m_jobs.push_back(std::move(job));
+    return m_jobs.back().get();
+}
+
+void LookupSession::finishIfDone()
+{
+    if (m_finished || !m_inputEnded || m_output.written() < m_queryCount)
+        return;
+    m_finished = true;
+    emit finished(m_inputFailed ? 1 : exitStatusFor(m_output.worst()));
+}

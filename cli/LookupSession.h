@@ -1,0 +1,56 @@
+#pragma once
+
+#include "cli/CommandLine.h"
+#include "cli/OrderedOutput.h"
+#include "cli/StdinQueries.h"
+
+#include <QObject>
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+class QueryJob;
+
+// Runs the queries of one nimbrel-lookup command: takes them from the
+// arguments and standard input in order, resolves up to options.jobs at once
+// (one QueryJob each, made as needed), and hands each outcome to the sink in
+// the queries' order as soon as the earlier ones are out.
+class LookupSession : public QObject
+{
+    Q_OBJECT
+
+public:
+    LookupSession(const LookupOptions& options, OrderedOutput::Sink sink,
+                  QObject* parent = nullptr);
+    ~LookupSession() override;
+
+    // Begins; finished() follows from the event loop.
+    void start();
+
+signals:
+    // Standard input could not be read; the queries read before still run.
+    void inputFailed(const QString& errorText);
+    // Every outcome has gone to the sink; exitStatus as exitStatusFor(), or 1
+    // when standard input failed.
+    void finished(int exitStatus);
+
+private:
+    void takeArguments();
+    void enqueue(const QString& query);
+    void takeOutcome(qsizetype index, const QueryOutcome& outcome);
+    void dispatch();
+    QueryJob* idleJob();
+    void finishIfDone();
+
+    const LookupOptions m_options;
+    OrderedOutput m_output;
+    StdinQueries m_stdin;
+    qsizetype m_nextArgument = 0;
+    bool m_inputEnded = false;
+    bool m_inputFailed = false;
+    bool m_finished = false;
+    qsizetype m_queryCount = 0;
+    std::deque<std::pair<qsizetype, QString>> m_pending;
+    std::vector<std::unique_ptr<QueryJob>> m_jobs;
+};

@@ -1,0 +1,201 @@
+#include "lookup/LookupClient.h"
+
+#include "lookup/HelperChildSetup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <utility>
+
+namespace {
+
+const QString kHelperName = QStringLiteral("nimbrel-resolver");
+
+// A killed helper is gone at once; this only bounds the wait for the kernel
+// to report it.
+constexpr int kReapTimeoutMs = 1000;
+
+} // namespace
+
+QString lookupFailedText()
+{
+    return QStringLiteral("The lookup failed");
+}
+
+QString lookupHelperPath()
+{
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    const QString beside = programDir.filePath(kHelperName);
+    if (QFileInfo(beside).isExecutable())
+        return beside;
+    return QDir::cleanPath(
+        programDir.filePath(QStringLiteral(NIMBREL_LIBEXEC_FROM_BIN "/") + kHelperName));
+}
+
+LookupClient::LookupClient(QObject* parent) : QObject(parent), m_program(lookupHelperPath())
+{
+    startHelper();
+}
+
+LookupClient::~LookupClient()
+{
+    // The ready helper and any killed one not yet reaped: none is left
+    // behind, and none is waited for beyond its death.
+    for (QProcess* helper : findChildren<QProcess*>(Qt::FindDirectChildrenOnly)) {
+        helper->disconnect(this);
+        if (helper->state() != QProcess::NotRunning) {
+            helper->kill();
+            helper->waitForFinished(kReapTimeoutMs);
+        }
+    }
+}
+
+void LookupClient::setHelperProgram(const QString& program, const QStringList& arguments)
+{
+    m_program = program;
+    m_arguments = arguments;
+    if (!m_running) {
+        retireHelper();
+        startHelper();
+    }
+}
+
+void LookupClient::start(int ipv, std::string narrowQuery)
+{
+    abandon();
+    if (m_helper && (m_helper->program() != m_program || m_helper->arguments() != m_arguments))
+        retireHelper();
+    if (!m_helper)
+        startHelper();
+
+    m_running = true;
+    const quint64 lookup = ++m_lookup;
+    if (!m_helper) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, lookup] {
+                if (m_running && m_lookup == lookup)
+                    failLookup();
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    m_helper->write(LookupProtocol::encode(LookupProtocol::Query{ipv, std::move(narrowQuery)}));
+}
+
+void LookupClient::abandon()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    ++m_lookup;
+    retireHelper();
+    replenishLater();
+}
+
+void LookupClient::startHelper()
+{
+    auto* helper = new QProcess(this);
+    helper->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    helper->setChildProcessModifier(PrepareHelperChild);
+    connect(helper, &QProcess::readyReadStandardOutput, this, &LookupClient::readHelper);
+    connect(helper, &QProcess::errorOccurred, this, [this, helper] { helperGone(helper); });
+    connect(helper, &QProcess::finished, this, [this, helper] { helperGone(helper); });
+    m_helper = helper;
+    m_reader = {};
+    helper->start(m_program, m_arguments);
+}
+
+void LookupClient::retireHelper()
+{
+    QProcess* helper = std::exchange(m_helper, nullptr);
+    if (!helper)
+        return;
+    helper->disconnect(this);
+    if (helper->state() == QProcess::NotRunning) {
+        helper->deleteLater();
+        return;
+    }
+    // Reaped when the kernel reports its end, never waited for here.
+    connect(helper, &QProcess::finished, helper, &QObject::deleteLater);
+    helper->kill();
+}
+
+void LookupClient::replenishLater()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_helper)
+                startHelper();
+        },
+        Qt::QueuedConnection);
+}
+
+void LookupClient::readHelper()
+{
+    QProcess* const helper = m_helper;
+    m_reader.append(helper->readAllStandardOutput());
+    while (std::optional<LookupProtocol::Message> message = m_reader.next()) {
+        if (!m_running) {
+            helperFailed();
+            return;
+        }
+        if (const auto* progress = std::get_if<LookupProtocol::Progress>(&*message)) {
+            emitProgress(*progress);
+        } else if (const auto* done = std::get_if<LookupProtocol::Finished>(&*message)) {
+            emitProgress(done->progress);
+            if (m_helper != helper || !m_running)
+                return;
+            m_running = false;
+            emit finished(done->result);
+        } else {
+            helperFailed();
+            return;
+        }
+        // A slot may have stopped or restarted the lookup meanwhile.
+        if (m_helper != helper)
+            return;
+    }
+    if (m_reader.broken())
+        helperFailed();
+}
+
+void LookupClient::emitProgress(const LookupProtocol::Progress& progress)
+{
+    if (progress.range >= 0)
+        emit progressRange(progress.range);
+    if (progress.pos >= 0)
+        emit progressPos(progress.pos);
+}
+
+void LookupClient::helperGone(QProcess* helper)
+{
+    if (helper == m_helper)
+        helperFailed();
+}
+
+// A helper that has failed a lookup is replaced at once; one that failed
+// while idle is replaced only when the next lookup needs it, so a helper that
+// cannot run is not restarted over and over.
+void LookupClient::helperFailed()
+{
+    retireHelper();
+    if (!m_running)
+        return;
+    replenishLater();
+    failLookup();
+}
+
+void LookupClient::failLookup()
+{
+    m_running = false;
+    ++m_lookup;
+    LookupResult result;
+    result.recordCount = 0;
+    result.ipText = lookupFailedText();
+    result.hostText = lookupFailedText();
+    emit finished(result);
+}

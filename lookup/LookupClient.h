@@ -1,0 +1,88 @@
+#pragma once
+
+#include "lookup/LookupProtocol.h"
+#include "lookup/LookupResult.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <string>
+
+class QProcess;
+
+// Runs lookups in a helper process (nimbrel-resolver) for a window or a
+// command-line program on the thread that owns the client.
+//
+// A helper is started with the client and kept ready; it serves lookup after
+// lookup. Stopping a lookup kills its helper (the kernel frees everything the
+// lookup held at once) and reaps it without blocking; a fresh helper is
+// started right after, off the next lookup's path. start() always starts: a
+// current lookup is abandoned first, and when no helper is ready one is
+// started there and then.
+//
+// Whatever the helper sends is checked (LookupProtocol). A malformed or
+// unexpected message, a helper that cannot be started, crashes or exits
+// during a lookup all end the lookup as finished() with lookupFailedText()
+// in both texts and no records; its helper is killed and replaced.
+class LookupClient : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Starts a helper at once.
+    explicit LookupClient(QObject* parent = nullptr);
+    // Kills and reaps its helpers; a killed process ends at once, so this
+    // never blocks long.
+    ~LookupClient() override;
+
+    // The helper program and its arguments (default: lookupHelperPath(), no
+    // arguments). The ready helper is replaced by one of the new program; a
+    // running lookup keeps its own.
+    void setHelperProgram(const QString& program, const QStringList& arguments = {});
+
+    // Starts a lookup of narrowQuery (see NarrowQuery) for ipv (0: IPv4,
+    // else IPv6). Always starts; a current lookup is abandoned first.
+    // Failures arrive as finished() with the failure text, never during this
+    // call.
+    void start(int ipv, std::string narrowQuery);
+
+    // Ends the current lookup at once, if any: its helper is killed, and no
+    // signal of that lookup is emitted afterwards.
+    void abandon();
+
+    // Whether a started lookup has neither finished nor been abandoned.
+    bool isRunning() const { return m_running; }
+
+signals:
+    // The progress range becomes 0..max.
+    void progressRange(int max);
+    // The progress position becomes pos.
+    void progressPos(int pos);
+    // The lookup has ended; isRunning() is already false.
+    void finished(const LookupResult& result);
+
+private:
+    void startHelper();
+    void retireHelper();
+    void replenishLater();
+    void readHelper();
+    void helperGone(QProcess* helper);
+    void helperFailed();
+    void failLookup();
+    void emitProgress(const LookupProtocol::Progress& progress);
+
+    QString m_program;
+    QStringList m_arguments;
+    QProcess* m_helper = nullptr;
+    LookupProtocol::Reader m_reader;
+    bool m_running = false;
+    quint64 m_lookup = 0;
+};
+
+// Shown in both result boxes when the helper fails a lookup.
+QString lookupFailedText();
+
+// The helper program: beside the running program (the build tree), else in
+// the libexec folder found relative to the program's folder (an installed
+// tree, wherever it was moved).
+QString lookupHelperPath();

@@ -1,0 +1,107 @@
+// Reading nimbrel-lookup's arguments: what each accepted command line asks
+// for, and which ones are usage errors.
+
+#include "cli/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+struct AcceptedCase
+{
+    const char* name;
+    QStringList arguments;
+    int ipv;
+    bool json;
+    int jobs;
+    std::optional<int> timeoutMs;
+    QStringList queries;
+    bool labelled;
+};
+
+class CommandLineAccepts : public ::testing::TestWithParam<AcceptedCase>
+{
+};
+
+TEST_P(CommandLineAccepts, WhatItAsksFor)
+{
+    const AcceptedCase& c = GetParam();
+    const CommandLine line =
+        parseCommandLine(QStringList{QStringLiteral("nimbrel-lookup")} + c.arguments);
+    ASSERT_EQ(line.action, CommandLine::Action::Run) << line.text.toStdString();
+    EXPECT_EQ(line.options.ipv, c.ipv);
+    EXPECT_EQ(line.options.json, c.json);
+    EXPECT_EQ(line.options.jobs, c.jobs);
+    EXPECT_EQ(line.options.timeoutMs, c.timeoutMs);
+    EXPECT_EQ(line.options.queries, c.queries);
+    EXPECT_EQ(line.options.labelsQueries(), c.labelled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineAccepts,
+    ::testing::Values(
+        AcceptedCase{"OneQueryIpv4ByDefault", {"a.test"}, 0, false, 8, {}, {"a.test"}, false},
+        AcceptedCase{"Ipv6", {"-6", "a.test"}, 1, false, 8, {}, {"a.test"}, false},
+        AcceptedCase{"ExplicitIpv4", {"-4", "a.test"}, 0, false, 8, {}, {"a.test"}, false},
+        AcceptedCase{"NoQueryReadsStandardInput", {}, 0, false, 8, {}, {"-"}, true},
+        AcceptedCase{"DashAmongQueries", {"a", "-", "b"}, 0, false, 8, {}, {"a", "-", "b"}, true},
+        AcceptedCase{"SeveralQueriesAreLabelled", {"a", "b"}, 0, false, 8, {}, {"a", "b"}, true},
+        AcceptedCase{"AllOptions",
+                     {"--json", "--jobs", "3", "--timeout", "0.25", "-6", "-"},
+                     1,
+                     true,
+                     3,
+                     250,
+                     {"-"},
+                     true},
+        AcceptedCase{"OptionValueWithEquals", {"--jobs=64", "a"}, 0, false, 64, {}, {"a"}, false},
+        AcceptedCase{"TinyTimeoutIsOneMillisecond",
+                     {"--timeout", "0.0001", "a"},
+                     0,
+                     false,
+                     8,
+                     1,
+                     {"a"},
+                     false},
+        AcceptedCase{
+            "QueryLikeAnOptionAfterDashDash", {"--", "-x"}, 0, false, 8, {}, {"-x"}, false}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+struct RejectedCase
+{
+    const char* name;
+    QStringList arguments;
+};
+
+class CommandLineRejects : public ::testing::TestWithParam<RejectedCase>
+{
+};
+
+TEST_P(CommandLineRejects, WithAShortHelp)
+{
+    const CommandLine line =
+        parseCommandLine(QStringList{QStringLiteral("nimbrel-lookup")} + GetParam().arguments);
+    ASSERT_EQ(line.action, CommandLine::Action::UsageError);
+    EXPECT_TRUE(line.text.startsWith(QStringLiteral("nimbrel-lookup: ")))
+        << line.text.toStdString();
+    EXPECT_TRUE(line.text.contains(QStringLiteral("\nUsage: nimbrel-lookup ")))
+        << line.text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineRejects,
+    ::testing::Values(RejectedCase{"UnknownOption", {"-x", "a"}},
+                      RejectedCase{"BothFamilies", {"-4", "-6", "a"}},
+                      RejectedCase{"NoJobs", {"--jobs", "0", "a"}},
+                      RejectedCase{"TooManyJobs", {"--jobs", "65", "a"}},
+                      RejectedCase{"JobsNotANumber", {"--jobs", "many", "a"}},
+                      RejectedCase{"JobsMissingValue", {"--jobs"}},
+                      RejectedCase{"ZeroTimeout", {"--timeout", "0", "a"}},
+                      RejectedCase{"NegativeTimeout", {"--timeout", "-1", "a"}},
+                      RejectedCase{"TimeoutNotANumber", {"--timeout", "nan", "a"}},
+                      RejectedCase{"TimeoutBeyondATimer", {"--timeout", "1e9", "a"}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+} // namespace

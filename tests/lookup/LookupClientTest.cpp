@@ -1,0 +1,140 @@
+// The lookup client with the scripted helper: how the helper is started,
+// kept and replaced, and what reaches the client's signals.
+
+#include "lookup/LookupClient.h"
+
+#include "EventPump.h"
+#include "ScriptedHelper.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kThreeAddresses = QStringLiteral("a4 192.0.2.1 one.nimbrel.test\n"
+                                               "a4 192.0.2.2\n"
+                                               "a4 192.0.2.3 three.nimbrel.test\n");
+
+struct ClientLog
+{
+    explicit ClientLog(LookupClient& client)
+    {
+        QObject::connect(&client, &LookupClient::progressRange, [this](int max) {
+            range = max;
+            ++ranges;
+        });
+        QObject::connect(&client, &LookupClient::progressPos, [this](int p) {
+            pos = p;
+            ++positions;
+        });
+        QObject::connect(&client, &LookupClient::finished,
+                         [this](const LookupResult& result) { results.push_back(result); });
+    }
+
+    int range = -1;
+    int pos = -1;
+    int ranges = 0;
+    int positions = 0;
+    std::vector<LookupResult> results;
+};
+
+class LookupClientTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { client.setHelperProgram(helper.program(), helper.arguments()); }
+
+    // Runs one lookup to its end and returns what the helper said of itself.
+    QStringList lookUpAndDescribe(const QString& name)
+    {
+        const QString file = helper.path(name);
+        helper.write(kThreeAddresses + QStringLiteral("describe ") + file + '\n');
+        const std::size_t before = log.results.size();
+        client.start(0, "three.nimbrel.test");
+        EXPECT_TRUE(PumpUntil([&] { return log.results.size() > before; }));
+        QFile described(file);
+        EXPECT_TRUE(described.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(described.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    ScriptedHelper helper;
+    LookupClient client;
+    ClientLog log{client};
+};
+
+TEST_F(LookupClientTest, TheHelperHasOnlyItsPipesAndStandardErrorAndNoNewPrivileges)
+{
+    // A descriptor of ours that a child would inherit unless it is closed.
+    const int inheritable = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(inheritable, 3);
+    client.setHelperProgram(helper.program(), helper.arguments());
+    const QStringList described = lookUpAndDescribe(QStringLiteral("described"));
+    ::close(inheritable);
+
+    EXPECT_TRUE(described.contains(QStringLiteral("fds 0 1 2")))
+        << described.join('|').toStdString();
+    EXPECT_TRUE(described.contains(QStringLiteral("NoNewPrivs: 1")))
+        << described.join('|').toStdString();
+}
+
+TEST_F(LookupClientTest, OneHelperServesLookupAfterLookupUntilALookupIsStopped)
+{
+    const QString first = lookUpAndDescribe(QStringLiteral("first")).value(0);
+    const QString second = lookUpAndDescribe(QStringLiteral("second")).value(0);
+    ASSERT_TRUE(first.startsWith(QStringLiteral("pid ")));
+    EXPECT_EQ(second, first);
+    ASSERT_EQ(log.results.size(), 2u);
+    EXPECT_EQ(log.results[1].recordCount, 3);
+    EXPECT_EQ(log.results[1].hostNames[2], QStringLiteral("three.nimbrel.test"));
+
+    helper.write(QStringLiteral("hold ") + helper.path(QStringLiteral("go")) + '\n');
+    client.start(0, "never.nimbrel.test");
+    PumpUntil([] { return false; }, 50);
+    client.abandon();
+    EXPECT_FALSE(client.isRunning());
+    helper.release(QStringLiteral("go"));
+    const QString third = lookUpAndDescribe(QStringLiteral("third")).value(0);
+    EXPECT_NE(third, first);
+    // The stopped lookup never finished.
+    EXPECT_EQ(log.results.size(), 3u);
+}
+
+// Positions come at most about once a frame; the last one is exact.
+TEST_F(LookupClientTest, ProgressIsCoalescedAndEndsExactly)
+{
+    QString script = QStringLiteral("reverse-delay 30\n");
+    for (int i = 1; i <= 15; ++i)
+        script += QStringLiteral("a4 192.0.2.%1\n").arg(i);
+    helper.write(script);
+    QElapsedTimer timer;
+    timer.start();
+    client.start(0, "many.nimbrel.test");
+    ASSERT_TRUE(PumpUntil([&] { return !log.results.empty(); }));
+    const qint64 elapsedMs = timer.elapsed();
+
+    EXPECT_EQ(log.results[0].recordCount, 15);
+    EXPECT_EQ(log.range, 15);
+    EXPECT_EQ(log.pos, 15);
+    // One after another the helper would report 33 positions.
+    EXPECT_LE(log.positions, elapsedMs / 16 + 2) << elapsedMs << " ms";
+    EXPECT_EQ(log.ranges, log.positions);
+}
+
+TEST_F(LookupClientTest, StartingWhileALookupRunsAbandonsIt)
+{
+    helper.write(QStringLiteral("hold ") + helper.path(QStringLiteral("go")) + '\n');
+    client.start(0, "never.nimbrel.test");
+    PumpUntil([] { return false; }, 50);
+    helper.write(kThreeAddresses);
+    helper.release(QStringLiteral("go"));
+    client.start(0, "three.nimbrel.test");
+    ASSERT_TRUE(PumpUntil([&] { return !log.results.empty(); }));
+    PumpUntil([] { return false; }, 100);
+    ASSERT_EQ(log.results.size(), 1u);
+    EXPECT_EQ(log.results[0].ipText, QStringLiteral("192.0.2.1"));
+}
+
+} // namespace

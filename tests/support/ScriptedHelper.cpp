@@ -1,0 +1,37 @@
+#include "ScriptedHelper.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+ScriptedHelper::ScriptedHelper()
+{
+    write(QString());
+}
+
+QString ScriptedHelper::program() const
+{
+    return QStringLiteral(NIMBREL_SCRIPTED_HELPER);
+}
+
+QStringList ScriptedHelper::arguments() const
+{
+    return {path(QStringLiteral("script"))};
+}
+
+void ScriptedHelper::write(const QString& script) const
+{
+    // Replaced whole, so a helper reading it meanwhile sees the old or the
+    // new script, never a mix.
+    QSaveFile file(path(QStringLiteral("script")));
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(script.toUtf8());
+        file.commit();
+    }
+}
+
+void ScriptedHelper::release(const QString& holdFile) const
+{
+    QFile file(path(holdFile));
+    if (file.open(QIODevice::WriteOnly))
+        file.close();
+}
