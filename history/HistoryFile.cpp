@@ -1,6 +1,6 @@
 #include "history/HistoryFile.h"
 
-#include "ini/CIniFile.h"
+#include "ini/IniFile.h"
 
 #include <algorithm>
 
@@ -17,13 +17,14 @@ QString EntryKey(int index)
 
 } // namespace
 
-QStringList ReadHistoryFile(const CIniFile& ini)
+QStringList ReadHistoryFile(const IniFile& ini)
 {
-    const uint32_t stored = ini.GetNumber(kMainSection, kCountKey);
+    const IniSnapshot file = ini.Read();
+    const uint32_t stored = file.GetNumber(kMainSection, kCountKey);
     const int count = static_cast<int>(std::min<uint32_t>(stored, kMaxStoredQueries));
     QStringList history;
     for (int i = 0; i < count; ++i)
-        history << ini.GetString(kHistorySection, EntryKey(i), QString());
+        history << file.GetString(kHistorySection, EntryKey(i), QString());
     return history;
 }
 
@@ -35,29 +36,28 @@ void PromoteQuery(QStringList& history, const QString& query)
     history.prepend(query);
 }
 
-void WriteHistoryFile(CIniFile& ini, const QStringList& history)
+void WriteHistoryFile(IniFile& ini, const QStringList& history)
 {
     const int count = static_cast<int>(std::min<qsizetype>(history.size(), kMaxStoredQueries));
-    ini.ClearSectionBuffer();
-    for (int i = 0; i < count; ++i) {
-        // The section buffer is NUL-separated; a NUL (only a damaged file can
-        // bring one in) would end the value there anyway and must not split
-        // the entry.
-        const QString& query = history.at(i);
-        ini.AddToSectionBuffer(EntryKey(i), query.left(query.indexOf(QChar(u'\0'))));
-    }
-    ini.WriteNumber(kMainSection, kCountKey, static_cast<uint32_t>(count));
-    ini.WriteSection(kHistorySection);
+    QList<IniDocument::Entry> entries;
+    for (int i = 0; i < count; ++i)
+        entries.append({EntryKey(i), history.at(i)});
+    IniBatch batch;
+    batch.setValue(kMainSection, kCountKey, QString::number(count));
+    batch.replaceSection(kHistorySection, std::move(entries));
+    ini.Commit(std::move(batch));
 }
 
-void ClearHistoryFile(CIniFile& ini)
+void ClearHistoryFile(IniFile& ini)
 {
-    ini.WriteInt(kMainSection, kCountKey, 0);
+    IniBatch batch;
+    batch.setValue(kMainSection, kCountKey, QStringLiteral("0"));
     for (int i = 0; i < kMaxStoredQueries; ++i)
-        ini.DeleteKey(kHistorySection, EntryKey(i));
+        batch.removeKey(kHistorySection, EntryKey(i));
+    ini.Commit(std::move(batch));
 }
 
-QStringList HistoryListItems(const CIniFile& ini)
+QStringList HistoryListItems(const IniFile& ini)
 {
     QStringList items = ReadHistoryFile(ini);
     if (items.isEmpty())

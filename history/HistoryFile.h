@@ -3,37 +3,41 @@
 #include <QString>
 #include <QStringList>
 
-class CIniFile;
+class IniFile;
 
 // History.ini, the queries of earlier lookups, most recent first:
 //     [main]     nrec=<number of stored queries, 0 to 10>
 //     [History]  ind-0=<most recent query>, ind-1=..., up to ind-<nrec-1>
-// Keys of [History] from ind-<nrec> on are never read. Every change goes
-// through CIniFile, so each write replaces the file whole and two windows
-// writing at once never leave a damaged file.
+// Keys of [History] from ind-<nrec> on are never read. Each change of the
+// file is one IniFile batch, so nrec and the entries always change together
+// (also across a crash), and two windows writing at once never leave a
+// damaged file. Writes are queued: they return before the disk is touched,
+// and reads in this process already see them.
 
 inline constexpr int kMaxStoredQueries = 10;
 
 // The stored queries, most recent first: nrec of them, at most ten. An nrec
 // that is missing or not a number gives none; a key missing below nrec gives
 // an empty entry. A missing or unreadable file gives an empty list.
-QStringList ReadHistoryFile(const CIniFile& ini);
+QStringList ReadHistoryFile(const IniFile& ini);
 
 // Puts query at the top of history and removes every other entry with exactly
 // the same text (case and blanks count). An empty query leaves history as it
 // is. history is not cut to ten: only what is stored is.
 void PromoteQuery(QStringList& history, const QString& query);
 
-// Stores the first ten entries of history: nrec, then the whole [History]
-// section, so no entry of an earlier, longer history is left behind. Values
-// holding line breaks are stored escaped by CIniFile and read back unchanged.
-// Failed writes are not reported.
-void WriteHistoryFile(CIniFile& ini, const QStringList& history);
+// Stores the first ten entries of history in one update: nrec and the whole
+// [History] section, so no entry of an earlier, longer history is left
+// behind. Values holding line breaks or quotes are stored escaped by
+// IniFile and read back unchanged (up to a NUL, which only a damaged file
+// can bring in). Failed writes are not reported.
+void WriteHistoryFile(IniFile& ini, const QStringList& history);
 
-// Sets nrec to 0 and deletes ind-0 to ind-9. Later keys a user may have added
-// stay in the file; they are never read. Failed writes are not reported.
-void ClearHistoryFile(CIniFile& ini);
+// Sets nrec to 0 and deletes ind-0 to ind-9, in one update. Later keys a
+// user may have added stay in the file; they are never read. Failed writes
+// are not reported.
+void ClearHistoryFile(IniFile& ini);
 
 // The items of the query box's drop-down list: the stored queries, or one
 // empty item, so that an empty history still shows a (blank) line.
-QStringList HistoryListItems(const CIniFile& ini);
+QStringList HistoryListItems(const IniFile& ini);

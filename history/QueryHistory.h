@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ini/CIniFile.h"
+#include "ini/IniFile.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,6 +24,6 @@ public:
     QStringList listItems() const;
 
 private:
-    CIniFile m_file;
+    IniFile m_file;
     QStringList m_queries;
 };

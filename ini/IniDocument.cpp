@@ -1,6 +1,11 @@
 #include "ini/IniDocument.h"
 
 #include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <algorithm>
+#include <iterator>
+#include <optional>
 
 namespace {
 
@@ -61,29 +66,83 @@ QString fromCp1252(QByteArrayView bytes)
     return text;
 }
 
-QString decodeBytes(QByteArrayView bytes, bool* utf8Bom)
+// Every character as one byte of code page 1252, or nothing when one of them
+// has no byte there.
+std::optional<QByteArray> toCp1252(QStringView text)
 {
-    *utf8Bom = bytes.startsWith("\xEF\xBB\xBF");
-    if (*utf8Bom)
-        bytes = bytes.sliced(3);
-    else if (bytes.startsWith("\xFF\xFE"))
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char* out = bytes.data();
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            *out++ = static_cast<char>(u);
+            continue;
+        }
+        const auto* high = std::find(std::begin(kCp1252High), std::end(kCp1252High), u);
+        if (high == std::end(kCp1252High))
+            return std::nullopt;
+        *out++ = static_cast<char>(0x80 + (high - std::begin(kCp1252High)));
+    }
+    return bytes;
+}
+
+// Whether bytes read as UTF-8 rather than as 8-bit text: valid UTF-8 with at
+// least one byte above ASCII.
+bool isUtf8(QByteArrayView bytes)
+{
+    if (std::all_of(bytes.begin(), bytes.end(), [](char b) { return b >= 0; }))
+        return false;
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8(bytes);
+    return !utf8.hasError();
+}
+
+QString decodeBytes(QByteArrayView bytes, IniDocument::Encoding* encoding)
+{
+    if (bytes.startsWith("\xFF\xFE")) {
+        *encoding = IniDocument::Encoding::Utf16Le;
         return QStringDecoder(QStringConverter::Utf16LE)(bytes.sliced(2));
-    else if (bytes.startsWith("\xFE\xFF"))
+    }
+    if (bytes.startsWith("\xFE\xFF")) {
+        *encoding = IniDocument::Encoding::Utf16Be;
         return QStringDecoder(QStringConverter::Utf16BE)(bytes.sliced(2));
+    }
+    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+    if (bom)
+        bytes = bytes.sliced(3);
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8(bytes);
-    if (!utf8.hasError())
+    if (!utf8.hasError()) {
+        *encoding = bom ? IniDocument::Encoding::Utf8Bom : IniDocument::Encoding::Utf8;
         return text;
+    }
+    *encoding = IniDocument::Encoding::EightBit;
     return fromCp1252(bytes);
+}
+
+// The stored text of an entry: after the "=", up to a NUL (the platform's
+// strings end there), without outer blanks.
+QStringView storedValue(QStringView afterEquals)
+{
+    const qsizetype nul = afterEquals.indexOf(QChar(u'\0'));
+    return trimBlanks(nul < 0 ? afterEquals : afterEquals.first(nul));
+}
+
+// A text of at least two characters that starts and ends with the same quote
+// mark reads without them.
+bool isQuoted(QStringView text)
+{
+    return text.size() >= 2 && (text.front() == u'"' || text.front() == u'\'') &&
+           text.back() == text.front();
 }
 
 } // namespace
 
 IniDocument IniDocument::fromBytes(QByteArrayView bytes)
 {
-    bool utf8Bom = false;
-    IniDocument doc = fromText(decodeBytes(bytes, &utf8Bom));
-    doc.m_utf8Bom = utf8Bom;
+    Encoding encoding = Encoding::Utf8;
+    IniDocument doc = fromText(decodeBytes(bytes, &encoding));
+    doc.m_encoding = encoding;
     return doc;
 }
 
@@ -110,10 +169,23 @@ IniDocument IniDocument::fromText(QStringView text)
 
 QByteArray IniDocument::toBytes() const
 {
-    QByteArray bytes = toText().toUtf8();
-    if (m_utf8Bom)
-        bytes.prepend("\xEF\xBB\xBF");
-    return bytes;
+    const QString text = toText();
+    switch (m_encoding) {
+    case Encoding::Utf8:
+        break;
+    case Encoding::Utf8Bom:
+        return "\xEF\xBB\xBF" + text.toUtf8();
+    case Encoding::EightBit:
+        // 8-bit bytes that happen to form UTF-8 would read back as UTF-8.
+        if (std::optional<QByteArray> bytes = toCp1252(text); bytes && !isUtf8(*bytes))
+            return *std::move(bytes);
+        break;
+    case Encoding::Utf16Le:
+        return "\xFF\xFE" + QStringEncoder(QStringConverter::Utf16LE)(text);
+    case Encoding::Utf16Be:
+        return "\xFE\xFF" + QStringEncoder(QStringConverter::Utf16BE)(text);
+    }
+    return text.toUtf8();
 }
 
 QString IniDocument::toText() const
@@ -136,7 +208,7 @@ std::optional<QString> IniDocument::value(QStringView section, QStringView key) 
     if (found.isEmpty())
         return std::nullopt;
     const Line& line = m_lines[found.front()];
-    return decodeValue(trimBlanks(QStringView(line.text).sliced(line.valueOffset)));
+    return decodeValue(storedValue(QStringView(line.text).sliced(line.valueOffset)));
 }
 
 bool IniDocument::setValue(QStringView section, QStringView key, QStringView value)
@@ -147,8 +219,8 @@ bool IniDocument::setValue(QStringView section, QStringView key, QStringView val
     const QList<qsizetype> found = findEntries(section, key, &header);
     if (!found.isEmpty()) {
         Line& line = m_lines[found.front()];
-        const QStringView stored = trimBlanks(QStringView(line.text).sliced(line.valueOffset));
-        if (decodeValue(stored) == value)
+        const QStringView stored = storedValue(QStringView(line.text).sliced(line.valueOffset));
+        if (decodeValue(stored) == readableValue(value))
             return false;
         // The key keeps its spelling and the spacing before the value; only
         // the value changes.
@@ -223,9 +295,16 @@ bool IniDocument::isWritableKey(QStringView key)
     return true;
 }
 
+QStringView IniDocument::readableValue(QStringView value)
+{
+    const qsizetype nul = value.indexOf(QChar(u'\0'));
+    return nul < 0 ? value : value.first(nul);
+}
+
 QString IniDocument::encodeValue(QStringView value)
 {
-    bool plain = !hasOuterBlank(value) && !value.startsWith(kEscapeMarker);
+    value = readableValue(value);
+    bool plain = !hasOuterBlank(value) && !value.startsWith(kEscapeMarker) && !isQuoted(value);
     for (qsizetype i = 0; plain && i < value.size(); ++i)
         plain = !isLineBreak(value[i]);
     if (plain)
@@ -251,7 +330,7 @@ QString IniDocument::encodeValue(QStringView value)
 QString IniDocument::decodeValue(QStringView stored)
 {
     if (stored.size() < 3 || !stored.startsWith(kEscapeMarker) || !stored.endsWith(u'"'))
-        return stored.toString();
+        return (isQuoted(stored) ? stored.sliced(1, stored.size() - 2) : stored).toString();
     const QStringView body = stored.sliced(2, stored.size() - 3);
     QString value;
     value.reserve(body.size());
@@ -333,8 +412,11 @@ QList<qsizetype> IniDocument::findEntries(QStringView section, std::optional<QSt
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
         const Line& line = m_lines[i];
         if (line.kind == LineKind::Section) {
+            // Later occurrences of the section are never read or written.
+            if (inSection)
+                break;
             inSection = sameName(line.name, section);
-            if (inSection && firstHeader && *firstHeader < 0)
+            if (inSection && firstHeader)
                 *firstHeader = i;
         } else if (inSection && line.kind == LineKind::Entry) {
             if (!key || sameName(line.name, *key))

@@ -12,7 +12,7 @@
 // The text of one INI file, parsed once and kept line by line so that it can
 // be queried, changed and written back with every untouched line exactly as
 // it was (comments, blank lines, junk, line ends). It works on text only;
-// CIniFile brings the file, the lock and the atomic replacement.
+// IniFile brings the file, the lock and the atomic replacement.
 //
 // Line syntax. Lines end at CR LF, LF or a lone CR. Leading and trailing
 // blanks (space, tab) of a line, a name or a value are not significant.
@@ -25,33 +25,49 @@
 //    before the first "=", the value everything after it;
 //  - anything else (no "="): ignored, kept as it is.
 // Entries above the first section line belong to no section and are never
-// found. Section and key names match without regard to letter case. A
-// section whose name occurs more than once reads as one section holding the
-// entries of all its occurrences in file order; the first matching entry
-// wins.
+// found. Section and key names match without regard to letter case. Only the
+// first section of a name counts: it is the one read and written, and later
+// sections of the same name are kept as they stand but never read. Within a
+// section the first entry of a key wins.
 //
-// Values. A value is stored plain ("key=text") when reading that line gives
-// the text back exactly: it holds no CR or LF, has no leading or trailing
-// blank and does not start with the two characters @". Every other value is
-// stored in the escaped form
+// Values, as the platform's profile functions read them. The value is the
+// text after the "=", up to a NUL character if there is one, without leading
+// and trailing blanks. A value of two or more characters that starts and
+// ends with the same quote mark (" or ') reads without that pair of quotes.
+// A value is stored plain ("key=text") when reading that line gives the text
+// back exactly: it holds no CR or LF, has no leading or trailing blank, is
+// not wrapped in a pair of like quotes and does not start with the two
+// characters @". Every other value is stored in the escaped form
 //     key=@"<text with \ as \\, CR as \r and LF as \n>"
 // Reading takes a stored value that starts with @", ends with " and whose
 // backslashes all start one of \\, \r or \n as escaped and decodes it;
 // anything else, including a hand-written value like @"C:\Temp", is taken as
-// it stands. Since the writer never stores a plain value starting with @",
-// the rule is unambiguous: every text (of well-formed UTF-16, as UTF-8 output
-// requires) reads back exactly as written.
+// it stands (less a pair of quotes). Since the writer never stores a plain
+// value starting with @" or wrapped in quotes, every text up to its first NUL
+// (of well-formed UTF-16) reads back exactly as written; a NUL and what
+// follows it are not stored.
 //
-// Encoding. A UTF-16 byte order mark selects UTF-16. Otherwise, after an
-// optional UTF-8 byte order mark, bytes that are valid UTF-8 throughout are
-// UTF-8 and anything else is 8-bit text of code page 1252 (as the platform's
-// profile functions write it), so no byte sequence fails to load. Output is
-// always UTF-8, with a byte order mark only when the input had a UTF-8 one.
+// Encoding, chosen so that a file the platform's profile functions read as
+// 8-bit text stays readable to them. Reading: a UTF-16 byte order mark
+// selects UTF-16; otherwise, after an optional UTF-8 byte order mark, bytes that are valid UTF-8
+// throughout (plain ASCII among them) are UTF-8, and anything else is 8-bit
+// text of code page 1252, so no byte sequence fails to load. Writing: a file
+// read as 8-bit is written back 8-bit (code page 1252) while every character
+// fits, otherwise as UTF-8 without a byte order mark; UTF-8 and UTF-16 files
+// keep their encoding and byte order mark; a new file is UTF-8 without a byte
+// order mark.
+//
+// Line ends. Every line keeps its own line end. Lines added by changes get
+// the line end of the document's first line, and CR LF in a document that
+// has none (a new file).
 class IniDocument
 {
 public:
     // One entry for replaceSection: key and value.
     using Entry = std::pair<QString, QString>;
+
+    // How the bytes were read, and so how they are written back.
+    enum class Encoding { Utf8, Utf8Bom, EightBit, Utf16Le, Utf16Be };
 
     // An empty document (no lines); its output is empty.
     IniDocument() = default;
@@ -63,10 +79,10 @@ public:
     // Parses text that is already decoded.
     static IniDocument fromText(QStringView text);
 
-    // The document as UTF-8 bytes (see toText).
+    // The document as bytes in the encoding it was read in (see Encoding
+    // above).
     QByteArray toBytes() const;
-    // Every line with its own line end; lines added by changes use the line
-    // end of the document's first line (LF for a document without one).
+    // Every line with its own line end (see Line ends above).
     QString toText() const;
 
     // The decoded value of the first entry of key in section, uncut, or
@@ -97,9 +113,12 @@ public:
     // (it would read back as another kind of line).
     static bool isWritableKey(QStringView key);
 
-    // The value as stored in an entry line, and back (see Values above).
+    // The value as stored in an entry line, and back (see Values above);
+    // decodeValue takes the stored text already cut at a NUL and trimmed.
     static QString encodeValue(QStringView value);
     static QString decodeValue(QStringView stored);
+    // The part of value that a write stores: the text before its first NUL.
+    static QStringView readableValue(QStringView value);
 
 private:
     enum class LineKind { Other, Section, Entry };
@@ -128,6 +147,6 @@ private:
     void insertLines(qsizetype at, QList<Line> lines);
 
     QList<Line> m_lines;
-    QString m_newline = QStringLiteral("\n");
-    bool m_utf8Bom = false;
+    QString m_newline = QStringLiteral("\r\n");
+    Encoding m_encoding = Encoding::Utf8;
 };

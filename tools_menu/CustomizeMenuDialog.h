@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ini/CIniFile.h"
+#include "ini/IniFile.h"
 #include "tools_menu/ToolMenuEntry.h"
 
 #include <QDialog>
@@ -47,7 +47,7 @@ private:
     ToolMenuEntry rowEntry(int row) const;
     int rowCount() const;
 
-    CIniFile m_menuConf;
+    IniFile m_menuConf;
     QTreeWidget* m_list = nullptr;
     QPushButton* m_addButton = nullptr;
     QPushButton* m_editButton = nullptr;

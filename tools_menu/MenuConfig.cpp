@@ -1,6 +1,6 @@
 #include "tools_menu/MenuConfig.h"
 
-#include "ini/CIniFile.h"
+#include "ini/IniFile.h"
 
 #include <algorithm>
 
@@ -19,37 +19,39 @@ QString RowSection(qsizetype row)
 
 } // namespace
 
-std::size_t ReadMenuConfForPopup(const CIniFile& ini,
+std::size_t ReadMenuConfForPopup(const IniFile& ini,
                                  std::array<ToolMenuEntry, kMaxToolMenuEntries>& entries)
 {
-    const uint32_t stored = ini.GetNumber(kMainSection, kCountKey);
+    const IniSnapshot file = ini.Read();
+    const uint32_t stored = file.GetNumber(kMainSection, kCountKey);
     const std::size_t count = std::min<std::size_t>(stored, kMaxToolMenuEntries);
     for (std::size_t j = 0; j < count; ++j) {
         const QString section = RowSection(static_cast<qsizetype>(j));
-        entries[j].caption = ini.GetString(section, kCaptionKey, QStringLiteral("Empty"));
-        entries[j].application = ini.GetString(section, kApplicationKey, QString());
-        entries[j].parameters = ini.GetString(section, kParametersKey, QString());
+        entries[j].caption = file.GetString(section, kCaptionKey, u"Empty");
+        entries[j].application = file.GetString(section, kApplicationKey, {});
+        entries[j].parameters = file.GetString(section, kParametersKey, {});
     }
     return count;
 }
 
-MenuConfRows ReadMenuConfForCustomize(const CIniFile& ini)
+MenuConfRows ReadMenuConfForCustomize(const IniFile& ini)
 {
+    const IniSnapshot file = ini.Read();
     MenuConfRows result;
     // The same stored bits as the popup reads, seen as signed: -1 stays -1
     // here and lists nothing.
-    result.count = static_cast<int32_t>(ini.GetNumber(kMainSection, kCountKey));
+    result.count = static_cast<int32_t>(file.GetNumber(kMainSection, kCountKey));
     result.count = std::min<int32_t>(result.count, static_cast<int32_t>(kMaxToolMenuEntries));
     for (int32_t i = 0; i < result.count; ++i) {
         const QString section = RowSection(i);
-        result.rows.append({ini.GetString(section, kCaptionKey, QString()),
-                            ini.GetString(section, kApplicationKey, QString()),
-                            ini.GetString(section, kParametersKey, QString())});
+        result.rows.append({file.GetString(section, kCaptionKey, {}),
+                            file.GetString(section, kApplicationKey, {}),
+                            file.GetString(section, kParametersKey, {})});
     }
     return result;
 }
 
-void WriteMenuConf(CIniFile& ini, const QList<ToolMenuEntry>& rows)
+void WriteMenuConf(IniFile& ini, const QList<ToolMenuEntry>& rows)
 {
     ini.WriteInt(kMainSection, kCountKey, static_cast<int32_t>(rows.size()));
     for (qsizetype i = 0; i < rows.size(); ++i) {

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-class CIniFile;
+class IniFile;
 
 // The three procedures that use MenuConf.ini. Layout of the file:
 //   [Main]    nrows=<number of entries>
@@ -20,7 +20,7 @@ class CIniFile;
 // Caption reads as "Empty", absent Application and Parameters as empty text)
 // and returns n (0 to 7); entries[n ..] are left as they were.
 // Never fails: a missing file, section or key gives the defaults.
-std::size_t ReadMenuConfForPopup(const CIniFile& ini,
+std::size_t ReadMenuConfForPopup(const IniFile& ini,
                                  std::array<ToolMenuEntry, kMaxToolMenuEntries>& entries);
 
 // What the Customize dialog starts from: the stored count as a signed
@@ -35,7 +35,7 @@ struct MenuConfRows
 };
 
 // Reads the rows for the Customize dialog. Never fails, as above.
-MenuConfRows ReadMenuConfForCustomize(const CIniFile& ini);
+MenuConfRows ReadMenuConfForCustomize(const IniFile& ini);
 
 // Stores rows in the given order: first Main/nrows = rows.size() (as "%d"),
 // then for each row i the keys Caption, Application and Parameters of
@@ -43,4 +43,4 @@ MenuConfRows ReadMenuConfForCustomize(const CIniFile& ini);
 // never as deletions. Nothing else is written or removed, so sections of
 // rows past the end keep their contents. Write failures are ignored, as the
 // dialog reports none; each key whose write failed keeps its old value.
-void WriteMenuConf(CIniFile& ini, const QList<ToolMenuEntry>& rows);
+void WriteMenuConf(IniFile& ini, const QList<ToolMenuEntry>& rows);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ini/CIniFile.h"
+#include "ini/IniFile.h"
 #include "tools_menu/MenuIconBitmap.h"
 #include "tools_menu/ToolLauncher.h"
 #include "tools_menu/ToolMenuEntry.h"
@@ -38,7 +38,7 @@ public:
 
 private:
     QString m_menuConfPath;
-    CIniFile m_menuConf;
+    IniFile m_menuConf;
     MenuIconBitmap m_toolImage;
     MenuIconBitmap m_customizeImage;
     std::array<ToolMenuEntry, kMaxToolMenuEntries> m_entries;

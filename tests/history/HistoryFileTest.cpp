@@ -4,15 +4,19 @@
 #include "history/HistoryFile.h"
 
 #include "TempHome.h"
-#include "ini/CIniFile.h"
+#include "ini/IniFile.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <csignal>
 #include <optional>
+#include <random>
 
 namespace {
 
@@ -26,9 +30,14 @@ QByteArray readAll(const QString& path)
 
 // Whether the file holds nothing but the two sections, nrec and ind-0 to
 // ind-<nrec-1>: a line break in a stored query must not have made a line of
-// its own.
+// its own, and nrec must count the entries. Writes this process queued are
+// stored first.
 testing::AssertionResult hasHistoryStructure(const QString& path)
 {
+    IniFile ini;
+    ini.SetFileName(path);
+    if (!ini.Flush(std::chrono::seconds(10)))
+        return testing::AssertionFailure() << "queued writes not stored";
     static const QRegularExpression line(
         QStringLiteral("^(\\[main\\]|\\[History\\]|nrec=\\d+|ind-(\\d+)=.*)$"));
     const QString text = QString::fromUtf8(readAll(path));
@@ -41,8 +50,6 @@ testing::AssertionResult hasHistoryStructure(const QString& path)
         if (match.capturedLength(2) > 0)
             ++entries;
     }
-    CIniFile ini;
-    ini.SetFileName(path);
     const uint32_t count = ini.GetNumber(QStringLiteral("main"), QStringLiteral("nrec"));
     if (static_cast<uint32_t>(entries) != count)
         return testing::AssertionFailure() << entries << " entries, nrec=" << count;
@@ -67,7 +74,7 @@ protected:
 
     TempHome home;
     const QString path = home.path() + QStringLiteral("/History.ini");
-    CIniFile ini;
+    IniFile ini;
 };
 
 struct ReadCase
@@ -187,8 +194,10 @@ TEST_F(HistoryFileTest, ClearLeavesKeysFromTenOnInPlace)
 }
 
 // Two windows of the same user, each with its own history in memory, record
-// queries at the same time. Every read in between finds a whole file; at the
-// end the History section is one window's last ten queries, in order.
+// queries at the same time. Every read in between finds a whole history of
+// one window (nrec and the entries change together, so no entry is ever
+// missing); at the end the History section is one window's last ten
+// queries, in order.
 TEST_F(HistoryFileTest, TwoWindowsWritingAtOnceNeverBreakTheFile)
 {
     constexpr int kRounds = 60;
@@ -202,10 +211,8 @@ TEST_F(HistoryFileTest, TwoWindowsWritingAtOnceNeverBreakTheFile)
     int reads = 0;
     std::optional<QString> broken;
     while ((a.state() != QProcess::NotRunning || b.state() != QProcess::NotRunning) && !broken) {
-        // An nrec from one window with the other's shorter section gives
-        // empty entries for a moment, as a missing key does; nothing else.
         for (const QString& entry : ReadHistoryFile(ini)) {
-            if (!entry.isEmpty() && !query.match(entry).hasMatch())
+            if (!query.match(entry).hasMatch())
                 broken = entry;
         }
         ++reads;
@@ -227,6 +234,28 @@ TEST_F(HistoryFileTest, TwoWindowsWritingAtOnceNeverBreakTheFile)
     const QChar window = last.front().front();
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(last.at(i), QStringLiteral("%1%2").arg(window).arg(kRounds - 1 - i));
+}
+
+// A window killed at any point while it records ten queries leaves nrec and
+// the entries in agreement: each recorded query is one update of the file.
+TEST_F(HistoryFileTest, KilledWriterLeavesCountAndEntriesInAgreement)
+{
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<unsigned long> delayUs(0, 150000);
+    for (int run = 0; run < 20; ++run) {
+        QProcess writer;
+        writer.start(QStringLiteral(HISTORY_WRITER),
+                     {path, QStringLiteral("q"), QStringLiteral("10")});
+        ASSERT_TRUE(writer.waitForStarted());
+        QThread::usleep(delayUs(random));
+        ::kill(static_cast<pid_t>(writer.processId()), SIGKILL);
+        ASSERT_TRUE(writer.waitForFinished());
+        ASSERT_TRUE(hasHistoryStructure(path)) << "run " << run;
+        for (const QString& entry : ReadHistoryFile(ini))
+            ASSERT_FALSE(entry.isEmpty()) << "run " << run;
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // History.
 
 #include "ScriptedHelper.h"
+#include "SyncProbe.h"
 #include "TempHome.h"
 #include "history/HistoryFile.h"
 #include "main_dialog/MainWindow.h"
@@ -15,11 +16,13 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -54,7 +57,7 @@ protected:
 
     QStringList storedHistory() const
     {
-        CIniFile ini;
+        IniFile ini;
         ini.SetFileName(historyPath());
         return ReadHistoryFile(ini);
     }
@@ -145,7 +148,7 @@ TEST_F(HistoryWindowTest, ListShowsTheFileAsItIsNowNotTheWindowsMemory)
     QTest::keyClick(queryBox(*dialog)->view(), Qt::Key_Escape);
 
     // Another window of the same user records a query meanwhile.
-    CIniFile other;
+    IniFile other;
     other.SetFileName(historyPath());
     WriteHistoryFile(other, {QStringLiteral("from-elsewhere")});
     EXPECT_EQ(dropDown(*dialog), QStringList{QStringLiteral("from-elsewhere")});
@@ -177,11 +180,57 @@ TEST_F(HistoryWindowTest, LookupWithAnEmptyQueryRewritesTheFileFromMemory)
     auto dialog = start();
     lookUp(*dialog, QString());
     EXPECT_EQ(storedHistory(), QStringList({"x", "y"}));
-    CIniFile ini;
+    IniFile ini;
     ini.SetFileName(historyPath());
     EXPECT_EQ(
         ini.GetString(QStringLiteral("History"), QStringLiteral("ind-7"), QStringLiteral("gone")),
         QStringLiteral("gone"));
+}
+
+// The window's thread never waits for the disk: each action is one update
+// of History.ini, synced once, by the INI writer's thread.
+TEST_F(HistoryWindowTest, RecordingAndClearingSyncOnceEachOffTheWindowsThread)
+{
+    auto dialog = start();
+    IniFile ini;
+    ini.SetFileName(historyPath());
+    ASSERT_TRUE(ini.Flush(std::chrono::seconds(10)));
+    ResetSyncCalls();
+
+    lookUp(*dialog, QStringLiteral("a"));
+    QTest::mouseClick(Control(*dialog, IDC_CLEAR_HISTORY), Qt::LeftButton);
+    ASSERT_TRUE(ini.Flush(std::chrono::seconds(10)));
+
+    const std::string dataFolder = QFileInfo(historyPath()).path().toStdString();
+    int historySyncs = 0;
+    for (const SyncCall& call : SyncCalls()) {
+        if (call.path.starts_with(dataFolder)) {
+            ++historySyncs;
+            EXPECT_NE(call.thread, std::this_thread::get_id()) << call.path;
+        }
+    }
+    EXPECT_EQ(historySyncs, 2);
+    EXPECT_TRUE(storedHistory().isEmpty());
+}
+
+// Closing the window right after a lookup started still stores its query:
+// the program waits for queued writes before it ends.
+TEST_F(HistoryWindowTest, QueryRecordedJustBeforeClosingIsInTheFile)
+{
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    lookupHelper.write(QStringLiteral("error HostNotFound\n"));
+    program.start(QStringLiteral(HISTORY_RECORD_AND_CLOSE),
+                  QStringList{QStringLiteral("last.example"), lookupHelper.program()} +
+                      lookupHelper.arguments());
+    ASSERT_TRUE(program.waitForFinished(30000));
+    ASSERT_EQ(program.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(program.exitCode(), 0);
+
+    QFile file(historyPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(),
+              QByteArray("[main]\r\nnrec=1\r\n[History]\r\nind-0=last.example\r\n"));
 }
 
 } // namespace

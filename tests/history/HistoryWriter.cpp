@@ -1,13 +1,15 @@
 #include "history/HistoryFile.h"
-#include "ini/CIniFile.h"
+#include "ini/IniFile.h"
 
 #include <QCoreApplication>
 
-// Records queries the way one Nimbrel window does, for the test that runs two
-// of these at once against one History.ini.
+// Records queries the way one Nimbrel window does, for the tests that run two
+// of these at once against one History.ini or kill one.
 //   history_writer <file> <prefix> <rounds>
-// Each round records the query <prefix><round> and rewrites the file. Exit
-// status 0 when done, 2 on a usage error.
+// Each round records the query <prefix><round> and rewrites the file, and
+// waits until the write is stored, as a user's next lookup would come later.
+// Exit status 0 when done, 1 when a write was not stored, 2 on a usage
+// error.
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -16,12 +18,14 @@ int main(int argc, char** argv)
     const int rounds = args.size() == 4 ? args[3].toInt(&isNumber) : 0;
     if (!isNumber)
         return 2;
-    CIniFile ini;
+    IniFile ini;
     ini.SetFileName(args[1]);
     QStringList history;
     for (int round = 0; round < rounds; ++round) {
         PromoteQuery(history, args[2] + QString::number(round));
         WriteHistoryFile(ini, history);
+        if (!ini.Flush(std::chrono::seconds(60)))
+            return 1;
     }
     return 0;
 }

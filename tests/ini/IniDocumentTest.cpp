@@ -3,7 +3,7 @@
 #include "QtPrinters.h"
 
 #include <QFile>
-#include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <gtest/gtest.h>
 
@@ -50,15 +50,24 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"names_ignore_case", u"[MAIN]\nNRec=2\n"_s, u"main"_s, u"nrEC"_s, u"2"_s},
         ReadCase{"non_ascii_names_ignore_case", u"[ÜBER]\nKÉY=1\n"_s, u"über"_s, u"kéy"_s, u"1"_s},
         ReadCase{"first_entry_wins", u"[s]\nk=1\nK=2\n"_s, u"s"_s, u"k"_s, u"1"_s},
-        ReadCase{"repeated_section_reads_as_one", u"[s]\na=1\n[t]\nk=x\n[S]\nk=2\nk=3"_s, u"s"_s,
-                 u"k"_s, u"2"_s},
+        ReadCase{"repeated_section_only_first_read", u"[s]\na=1\n[t]\nk=x\n[S]\nk=2\nk=3"_s, u"s"_s,
+                 u"k"_s, std::nullopt},
         ReadCase{"first_occurrence_of_section_wins", u"[s]\nk=1\n[s]\nk=2\n"_s, u"s"_s, u"k"_s,
                  u"1"_s},
         ReadCase{"blanks_around_names_and_values", u"  [ s ]  \n \t k  =  v  w \t\n"_s, u"s"_s,
                  u"k"_s, u"v  w"_s},
         ReadCase{"empty_value", u"[s]\nk=\n"_s, u"s"_s, u"k"_s, u""_s},
         ReadCase{"value_keeps_later_equals", u"[s]\nk=a=b\n"_s, u"s"_s, u"k"_s, u"a=b"_s},
-        ReadCase{"quotes_kept", u"[s]\nk=\"x\"\n"_s, u"s"_s, u"k"_s, u"\"x\""_s},
+        ReadCase{"double_quotes_stripped", u"[s]\nk= \"C:\\Program Files\\x\" \n"_s, u"s"_s, u"k"_s,
+                 u"C:\\Program Files\\x"_s},
+        ReadCase{"single_quotes_stripped", u"[s]\nk='/opt/My Tool/run'\n"_s, u"s"_s, u"k"_s,
+                 u"/opt/My Tool/run"_s},
+        ReadCase{"only_one_pair_stripped", u"[s]\nk=\"\"x\"\"\n"_s, u"s"_s, u"k"_s, u"\"x\""_s},
+        ReadCase{"quotes_inside_blanks_kept", u"[s]\nk=\" a \"\n"_s, u"s"_s, u"k"_s, u" a "_s},
+        ReadCase{"empty_quotes", u"[s]\nk=''\n"_s, u"s"_s, u"k"_s, u""_s},
+        ReadCase{"unlike_quotes_kept", u"[s]\nk=\"x'\n"_s, u"s"_s, u"k"_s, u"\"x'"_s},
+        ReadCase{"lone_quote_kept", u"[s]\nk=\"\n"_s, u"s"_s, u"k"_s, u"\""_s},
+        ReadCase{"quote_at_one_end_kept", u"[s]\nk=\"%val\n"_s, u"s"_s, u"k"_s, u"\"%val"_s},
         ReadCase{"missing_key", u"[s]\nk=1\n"_s, u"s"_s, u"j"_s, std::nullopt},
         ReadCase{"missing_section", u"[s]\nk=1\n"_s, u"t"_s, u"k"_s, std::nullopt},
         ReadCase{"key_of_other_section", u"[s]\n[t]\nk=1\n"_s, u"s"_s, u"k"_s, std::nullopt},
@@ -70,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"empty_section_name", u"[]\nk=7\n"_s, u""_s, u"k"_s, u"7"_s},
         ReadCase{"crlf_line_ends", u"[s]\r\nk=8\r\n"_s, u"s"_s, u"k"_s, u"8"_s},
         ReadCase{"lone_cr_line_ends", u"[s]\rk=9\r"_s, u"s"_s, u"k"_s, u"9"_s},
-        ReadCase{"nul_inside_value", u"[s]\nk=a\0b\n"_s, u"s"_s, u"k"_s, u"a\0b"_s},
+        ReadCase{"value_stops_at_nul", u"[s]\nk=a \0b\n"_s, u"s"_s, u"k"_s, u"a"_s},
+        ReadCase{"quotes_cut_by_nul", u"[s]\nk=\"a\0\"\n"_s, u"s"_s, u"k"_s, u"\"a"_s},
         ReadCase{"escaped_value", u"[s]\nk=@\"a\\nb\\r\\\\c\"\n"_s, u"s"_s, u"k"_s, u"a\nb\r\\c"_s},
         ReadCase{"escaped_value_keeps_inner_quotes", u"[s]\nk=@\"say \"hi\"\"\n"_s, u"s"_s, u"k"_s,
                  u"say \"hi\""_s},
@@ -140,7 +150,17 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    u"[a]\r\nx=1\r\ny=2\r\n[b]\r\nk=v\r\n"_s},
         ChangeCase{"set_on_empty_document", u""_s,
-                   [](IniDocument& d) { return setV(d, u"s"_s, u"k"_s, u"v"_s); }, u"[s]\nk=v\n"_s},
+                   [](IniDocument& d) { return setV(d, u"s"_s, u"k"_s, u"v"_s); },
+                   u"[s]\r\nk=v\r\n"_s},
+        ChangeCase{"set_writes_first_occurrence_of_section", u"[s]\na=1\n[t]\n[S]\nk=2\n"_s,
+                   [](IniDocument& d) { return setV(d, u"s"_s, u"k"_s, u"3"_s); },
+                   u"[s]\na=1\nk=3\n[t]\n[S]\nk=2\n"_s},
+        ChangeCase{"set_escapes_quoted_value", u"[s]\nk=1\n"_s,
+                   [](IniDocument& d) { return setV(d, u"s"_s, u"k"_s, u"'x'"_s); },
+                   u"[s]\nk=@\"'x'\"\n"_s},
+        ChangeCase{"set_value_cut_at_nul_changes_nothing", u"[s]\nk=a\n"_s,
+                   [](IniDocument& d) { return setV(d, u"s"_s, u"k"_s, u"a\0b"_s); },
+                   u"[s]\nk=a\n"_s},
         ChangeCase{"set_escapes_line_break", u"[s]\nk=1\nj=2\n"_s,
                    [](IniDocument& d) { return setV(d, u"s"_s, u"k"_s, u"a\r\nb\\"_s); },
                    u"[s]\nk=@\"a\\r\\nb\\\\\"\nj=2\n"_s},
@@ -156,9 +176,10 @@ INSTANTIATE_TEST_SUITE_P(
                    [](IniDocument& d) { return setV(d, u"s]"_s, u"k"_s, u"v"_s); }, u"[s]\n"_s},
         ChangeCase{"set_rejects_section_with_line_break", u"[s]\n"_s,
                    [](IniDocument& d) { return setV(d, u"s\nt"_s, u"k"_s, u"v"_s); }, u"[s]\n"_s},
-        ChangeCase{"remove_takes_every_entry_of_key", u"[a]\nk=1\nx=0\n[A]\nK=2\n[b]\nk=3\n"_s,
+        ChangeCase{"remove_takes_every_entry_of_key_in_first_section",
+                   u"[a]\nk=1\nx=0\nk=4\n[A]\nK=2\n[b]\nk=3\n"_s,
                    [](IniDocument& d) { return d.removeKey(u"a", u"k"); },
-                   u"[a]\nx=0\n[A]\n[b]\nk=3\n"_s},
+                   u"[a]\nx=0\n[A]\nK=2\n[b]\nk=3\n"_s},
         ChangeCase{"remove_missing_key_changes_nothing", u"[a]\nx=0\n[b]\nk=3\n"_s,
                    [](IniDocument& d) { return d.removeKey(u"a", u"k"); },
                    u"[a]\nx=0\n[b]\nk=3\n"_s},
@@ -171,11 +192,11 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"replace_section_with_nothing", u"[h]\nind-0=a\n; note\nind-1=b\n\n[m]\n"_s,
                    [](IniDocument& d) { return d.replaceSection(u"h", {}); },
                    u"[h]\n; note\n\n[m]\n"_s},
-        ChangeCase{"replace_section_clears_every_occurrence", u"[h]\na=1\n[m]\n[H]\nb=2\n"_s,
+        ChangeCase{"replace_section_leaves_later_occurrences", u"[h]\na=1\n[m]\n[H]\nb=2\n"_s,
                    [](IniDocument& d) {
                        return d.replaceSection(u"h", {{u"c"_s, u"3"_s}});
                    },
-                   u"[h]\nc=3\n[m]\n[H]\n"_s},
+                   u"[h]\nc=3\n[m]\n[H]\nb=2\n"_s},
         ChangeCase{"replace_section_fills_empty_section", u"[h]\n\n[m]\n"_s,
                    [](IniDocument& d) {
                        return d.replaceSection(u"h", {{u"a"_s, u"1"_s}});
@@ -234,10 +255,13 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{"blanks_only", u"   "_s}, ValueCase{"looks_escaped", u"@\"a\\nb\""_s},
                     ValueCase{"marker_alone", u"@\""_s}, ValueCase{"escape_text", u"\\r\\n"_s},
                     ValueCase{"backslash_at_end", u"C:\\Temp\\"_s},
-                    ValueCase{"quoted", u"\"%val\""_s}, ValueCase{"equals", u"=a=b="_s},
+                    ValueCase{"quoted", u"\"%val\""_s},
+                    ValueCase{"single_quoted", u"'/opt/My Tool/run'"_s},
+                    ValueCase{"quoted_twice", u"\"\"x\"\""_s},
+                    ValueCase{"quoted_with_blanks", u"' x '"_s},
+                    ValueCase{"quote_at_one_end", u"\"x"_s}, ValueCase{"equals", u"=a=b="_s},
                     ValueCase{"section_like", u"[s]"_s}, ValueCase{"comment_like", u";x"_s},
-                    ValueCase{"nul_inside", u"a\0b"_s}, ValueCase{"non_ascii", u"Über € 😀"_s},
-                    ValueCase{"form_feed_edges", u"\fx\f"_s},
+                    ValueCase{"non_ascii", u"Über € 😀"_s}, ValueCase{"form_feed_edges", u"\fx\f"_s},
                     ValueCase{"long", QString(10000, u'x') + u"\n"_s}),
     [](const testing::TestParamInfo<ValueCase>& row) { return row.param.name; });
 
@@ -264,8 +288,8 @@ TEST_P(IniDocumentFile, ReadsValue)
     EXPECT_EQ(IniDocument::fromBytes(bytes).value(c.section, c.key), c.expected);
 }
 
-// A write decodes the whole file and encodes it again as UTF-8: every line it
-// did not change must read as before, only the added lines are new.
+// A write decodes the whole file and encodes it again: every line it did not
+// change must read as before, only the added lines are new.
 TEST_P(IniDocumentFile, WriteChangesOnlyItsOwnLines)
 {
     const FileCase& c = GetParam();
@@ -275,9 +299,6 @@ TEST_P(IniDocumentFile, WriteChangesOnlyItsOwnLines)
     ASSERT_TRUE(doc.setValue(u"Added", u"k", u"v"));
     const QByteArray written = doc.toBytes();
 
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = utf8(written);
-    EXPECT_FALSE(utf8.hasError());
     QString expected = before;
     if (!expected.isEmpty() && !expected.endsWith(u'\n') && !expected.endsWith(u'\r'))
         expected += c.newline;
@@ -292,27 +313,64 @@ INSTANTIATE_TEST_SUITE_P(
                     FileCase{"bom.ini", u"History"_s, u"ind-0"_s, u"höst-€"_s, u"\n"_s},
                     FileCase{"utf16le_bom.ini", u"History"_s, u"ind-0"_s, u"über"_s, u"\r\n"_s},
                     FileCase{"missing_bracket.ini", u"History"_s, u"ind-1"_s, u"b"_s, u"\n"_s},
-                    FileCase{"nul_bytes.ini", u"History"_s, u"ind-0"_s, u"a\0b"_s, u"\n"_s},
+                    FileCase{"nul_bytes.ini", u"History"_s, u"ind-0"_s, u"a"_s, u"\n"_s},
                     FileCase{"binary_junk.ini", u"main"_s, u"nrec"_s, u"4"_s, u"\r"_s}),
     [](const testing::TestParamInfo<FileCase>& row) {
         return QString::fromLatin1(row.param.file).replace(u'.', u'_').toStdString();
     });
 
-TEST(IniDocumentEncoding, KeepsUtf8ByteOrderMark)
+struct EncodingCase
 {
-    IniDocument doc = IniDocument::fromBytes(fixture(u"bom.ini"_s));
-    ASSERT_TRUE(doc.setValue(u"main", u"nrec", u"2"));
-    EXPECT_TRUE(doc.toBytes().startsWith("\xEF\xBB\xBF[main]\nnrec=2\n"));
+    const char* name;
+    QByteArray before; // the file as it stands (empty: a new file)
+    QString value;     // written as k in section s
+    QByteArray after;
+};
+
+class IniDocumentEncoding : public testing::TestWithParam<EncodingCase>
+{
+};
+
+TEST_P(IniDocumentEncoding, WriteKeepsWhatTheFileCanHold)
+{
+    const EncodingCase& c = GetParam();
+    IniDocument doc = IniDocument::fromBytes(c.before);
+    ASSERT_TRUE(doc.setValue(u"s", u"k", c.value));
+    EXPECT_EQ(doc.toBytes(), c.after);
+    EXPECT_EQ(IniDocument::fromBytes(doc.toBytes()).value(u"s", u"k"), c.value);
 }
 
-TEST(IniDocumentEncoding, WritesEightBitTextAsUtf8)
+QByteArray utf16(QStringConverter::Encoding encoding, const QString& text)
 {
-    IniDocument doc = IniDocument::fromBytes(fixture(u"crlf_latin1.ini"_s));
-    ASSERT_TRUE(doc.setValue(u"Main", u"nrows", u"2"));
-    const QByteArray bytes = doc.toBytes();
-    EXPECT_TRUE(bytes.startsWith(
-        "[Main]\r\nnrows=2\r\n\r\n[Row 0]\r\nCaption=Caf\xC3\xA9 \xE2\x82\xAC 5\r\n"));
+    return QStringEncoder(encoding, QStringConverter::Flag::WriteBom)(text);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniDocumentEncoding,
+    testing::Values(
+        EncodingCase{"new_file_utf8_crlf", "", u"Café"_s, "[s]\r\nk=Caf\xC3\xA9\r\n"},
+        EncodingCase{"ascii_lf_stays", "[s]\nj=1\n", u"2"_s, "[s]\nj=1\nk=2\n"},
+        EncodingCase{"ascii_takes_utf8", "[s]\r\nj=1\r\n", u"€"_s,
+                     "[s]\r\nj=1\r\nk=\xE2\x82\xAC\r\n"},
+        EncodingCase{"eight_bit_stays_eight_bit", "[s]\r\nj=Caf\xE9\r\n", u"€ Ž ü"_s,
+                     "[s]\r\nj=Caf\xE9\r\nk=\x80 \x8E \xFC\r\n"},
+        EncodingCase{"eight_bit_becomes_utf8_for_outside_character", "[s]\r\nj=Caf\xE9\r\n", u"Ω"_s,
+                     "[s]\r\nj=Caf\xC3\xA9\r\nk=\xCE\xA9\r\n"},
+        // Without the one byte that was not UTF-8, the 8-bit bytes would read
+        // as UTF-8 ("Ã©" as "é").
+        EncodingCase{"eight_bit_that_would_read_as_utf8_becomes_utf8",
+                     "[s]\r\nk=\xFF\r\nj=\xC3\xA9\r\n", u"x"_s,
+                     "[s]\r\nk=x\r\nj=\xC3\x83\xC2\xA9\r\n"},
+        EncodingCase{"eight_bit_lf_stays_lf", "[s]\nj=\xE9\n", u"x"_s, "[s]\nj=\xE9\nk=x\n"},
+        EncodingCase{"utf8_stays", "[s]\nj=Caf\xC3\xA9\n", u"Ω"_s,
+                     "[s]\nj=Caf\xC3\xA9\nk=\xCE\xA9\n"},
+        EncodingCase{"utf8_bom_stays", "\xEF\xBB\xBF[s]\n", u"ü"_s,
+                     "\xEF\xBB\xBF[s]\nk=\xC3\xBC\n"},
+        EncodingCase{"utf16le_stays", utf16(QStringConverter::Utf16LE, u"[s]\r\n"_s), u"Ω"_s,
+                     utf16(QStringConverter::Utf16LE, u"[s]\r\nk=Ω\r\n"_s)},
+        EncodingCase{"utf16be_stays", utf16(QStringConverter::Utf16BE, u"[s]\n"_s), u"Ω"_s,
+                     utf16(QStringConverter::Utf16BE, u"[s]\nk=Ω\n"_s)}),
+    [](const testing::TestParamInfo<EncodingCase>& row) { return row.param.name; });
 
 TEST(IniDocumentDamage, ReadsAroundTenMegabyteLine)
 {

@@ -1,23 +1,31 @@
 #include "IniStress.h"
-#include "ini/CIniFile.h"
+#include "ini/IniFile.h"
+#include "ini/IniFileLock.h"
 
 #include <QCoreApplication>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 // Writes an INI file in a loop for the stress tests, which run it in other
 // processes to kill it mid-write or to race it against another writer.
 //   ini_stress_writer churn <file>                  until killed
 //   ini_stress_writer keys <file> <prefix> <rounds>
+//   ini_stress_writer hold <file>                   takes the file's lock,
+//                                                   prints "locked", waits
 // Exit status 0 when all writes succeeded, 1 on a failed write, 2 on a usage
 // error.
 namespace {
+
+// Writes are queued; a round counts once the writer thread has stored it.
+constexpr auto kStoreWait = std::chrono::seconds(60);
 
 // Goes on from the round the file holds and prints "ready" once the first
 // round is written. Returns only when a write fails.
 void runChurn(const QString& path)
 {
-    CIniFile ini;
+    IniFile ini;
     ini.SetFileName(path);
     uint32_t round = ini.GetNumber(QStringLiteral("Meta"), QStringLiteral("round"));
     for (bool first = true;; first = false) {
@@ -26,7 +34,8 @@ void runChurn(const QString& path)
         for (int entry = 0; entry < kChurnEntries; ++entry)
             ini.AddToSectionBuffer(churnKey(entry), churnValue(round, entry));
         if (!ini.WriteSection(QStringLiteral("Data")) ||
-            !ini.WriteNumber(QStringLiteral("Meta"), QStringLiteral("round"), round))
+            !ini.WriteNumber(QStringLiteral("Meta"), QStringLiteral("round"), round) ||
+            !ini.Flush(kStoreWait))
             return;
         if (first) {
             std::puts("ready");
@@ -38,14 +47,26 @@ void runChurn(const QString& path)
 // Each round a separate write; false at the first failed one.
 bool writeKeys(const QString& path, const QString& prefix, int rounds)
 {
-    CIniFile ini;
+    IniFile ini;
     ini.SetFileName(path);
     for (int round = 1; round <= rounds; ++round) {
         if (!ini.WriteString(QStringLiteral("Shared"), keySlotName(prefix, round % kKeySlots),
                              keyValue(prefix, round)))
             return false;
     }
-    return true;
+    return ini.Flush(kStoreWait);
+}
+
+// Holds the lock the way a writer does, until killed.
+void holdLock(const QString& path)
+{
+    IniFileLock lock(path + QStringLiteral(".lock"));
+    if (!lock.lock(kStoreWait, {}))
+        return;
+    std::puts("locked");
+    std::fflush(stdout);
+    for (;;)
+        std::this_thread::sleep_for(std::chrono::hours(1));
 }
 
 } // namespace
@@ -58,10 +79,16 @@ int main(int argc, char** argv)
         runChurn(args[2]);
         return 1;
     }
+    if (args.size() == 3 && args[1] == u"hold") {
+        holdLock(args[2]);
+        return 1;
+    }
     bool isNumber = false;
     const int rounds = args.size() == 5 ? args[4].toInt(&isNumber) : 0;
     if (args.size() == 5 && args[1] == u"keys" && isNumber)
         return writeKeys(args[2], args[3], rounds) ? 0 : 1;
-    std::fputs("usage: ini_stress_writer churn <file> | keys <file> <prefix> <rounds>\n", stderr);
+    std::fputs(
+        "usage: ini_stress_writer churn <file> | keys <file> <prefix> <rounds> | hold <file>\n",
+        stderr);
     return 2;
 }

@@ -411,7 +411,7 @@ TEST_F(CustomizeMenuTest, OkWithAnEmptyListStoresZeroAndLeavesTheSections)
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_FALSE(dialog->isVisible());
 
-    CIniFile ini;
+    IniFile ini;
     ini.SetFileName(confPath());
     EXPECT_EQ(ini.GetString(QStringLiteral("Main"), QStringLiteral("nrows"), {}),
               QStringLiteral("0"));
@@ -429,7 +429,7 @@ TEST_F(CustomizeMenuTest, OkStoresTheFirstSevenInTheirShownOrderAndLeavesHigherS
     click(*dialog, IDC_MENU_MOVE_DOWN);
     click(*dialog, IDOK);
 
-    CIniFile ini;
+    IniFile ini;
     ini.SetFileName(confPath());
     const MenuConfRows stored = ReadMenuConfForCustomize(ini);
     EXPECT_EQ(stored.count, 7);

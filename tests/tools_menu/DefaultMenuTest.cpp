@@ -1,6 +1,6 @@
 #include "TableTest.h"
 #include "TempHome.h"
-#include "ini/CIniFile.h"
+#include "ini/IniFile.h"
 #include "tools_menu/MenuConfig.h"
 #include "tools_menu/ParameterLine.h"
 
@@ -20,7 +20,7 @@ namespace {
 // An entry of the Tools menu a new user gets, read as the popup reads it.
 std::optional<ToolMenuEntry> ShippedEntry(const QString& caption)
 {
-    CIniFile ini;
+    IniFile ini;
     ini.SetFileName(QStringLiteral(NIMBREL_DEFAULT_MENU_CONF));
     std::array<ToolMenuEntry, kMaxToolMenuEntries> entries;
     const std::size_t count = ReadMenuConfForPopup(ini, entries);

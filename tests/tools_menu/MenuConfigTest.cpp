@@ -2,7 +2,7 @@
 
 #include "TableTest.h"
 #include "TempHome.h"
-#include "ini/CIniFile.h"
+#include "ini/IniFile.h"
 
 #include <QFile>
 
@@ -44,9 +44,11 @@ public:
         m_ini.SetFileName(m_path);
     }
 
-    CIniFile& Ini() { return m_ini; }
+    IniFile& Ini() { return m_ini; }
+    // The file on disk once the queued writes are stored.
     QString Text() const
     {
+        EXPECT_TRUE(m_ini.Flush(std::chrono::seconds(10)));
         QFile file(m_path);
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
@@ -54,7 +56,7 @@ public:
 private:
     TempHome m_home;
     QString m_path;
-    CIniFile m_ini;
+    IniFile m_ini;
 };
 
 // Fills the popup's table with entries that no reader would produce, so a

@@ -61,13 +61,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // look like an escaped value) or its start (line breaks, NULs, blanks).
     const QString value =
         (valueChoice & 0x80) ? text.sliced(text.lastIndexOf(u'\n') + 1) : text.left(valueChoice);
+    // A value ends at a NUL.
+    const QString stored = IniDocument::readableValue(value).toString();
 
     const Snapshot before = snapshot(doc);
     Snapshot expected = before;
     switch (choice & 3) {
     case 0:
         doc.setValue(section, key, value);
-        expected[indexOf(section, key)] = value;
+        expected[indexOf(section, key)] = stored;
         break;
     case 1:
         doc.removeKey(section, key);
@@ -77,14 +79,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         doc.replaceSection(section, {{key, value}, {u"other"_qs, value}});
         for (const QString& k : kKeys)
             expected[indexOf(section, k)] = std::nullopt;
-        expected[indexOf(section, key)] = value;
+        expected[indexOf(section, key)] = stored;
         break;
     }
     require(snapshot(doc) == expected, "the change and nothing else is seen");
-    require(IniDocument::decodeValue(IniDocument::encodeValue(value)) == value,
+    require(IniDocument::decodeValue(IniDocument::encodeValue(value)) == stored,
             "a stored value decodes to itself");
 
-    // Bytes are UTF-8, which cannot carry half a surrogate pair.
+    // No encoding written carries half a surrogate pair.
     if (doc.toText().isValidUtf16()) {
         const IniDocument reread = IniDocument::fromBytes(doc.toBytes());
         require(reread.toText() == doc.toText(), "text survives a trip through bytes");

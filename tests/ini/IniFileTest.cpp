@@ -1,10 +1,12 @@
-#include "ini/CIniFile.h"
+#include "ini/IniFile.h"
 
 #include "QtPrinters.h"
 #include "TempHome.h"
+#include "ini/IniFileIo.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 
 #include <gtest/gtest.h>
 
@@ -29,40 +31,47 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
-class CIniFileTest : public testing::Test
+class IniFileTest : public testing::Test
 {
 protected:
-    CIniFileTest() { m_ini.SetFileName(m_path); }
+    IniFileTest() { m_ini.SetFileName(m_path); }
+
+    // The file on disk once the queued writes are stored.
+    QByteArray stored() const
+    {
+        EXPECT_TRUE(m_ini.Flush(std::chrono::seconds(10)));
+        return readBytes(m_path);
+    }
 
     TempHome m_home;
     const QString m_path = m_home.path() + u"/test.ini"_s;
-    CIniFile m_ini;
+    IniFile m_ini;
 };
 
-TEST_F(CIniFileTest, MissingFileGivesDefault)
+TEST_F(IniFileTest, MissingFileGivesDefault)
 {
     EXPECT_EQ(m_ini.GetString(u"s"_s, u"k"_s, u"dflt"_s), u"dflt"_s);
     EXPECT_EQ(m_ini.GetString(u"s"_s, u"k"_s, u""_s), u""_s);
     EXPECT_EQ(m_ini.GetNumber(u"s"_s, u"k"_s), 0u);
 }
 
-TEST_F(CIniFileTest, EmptyValueBeatsDefault)
+TEST_F(IniFileTest, EmptyValueBeatsDefault)
 {
     writeBytes(m_path, "[s]\nk=\n");
     EXPECT_EQ(m_ini.GetString(u"s"_s, u"k"_s, u"dflt"_s), u""_s);
     EXPECT_EQ(m_ini.GetString(u"s"_s, u"other"_s, u"dflt"_s), u"dflt"_s);
 }
 
-TEST_F(CIniFileTest, LongValueStoredWholeReadCut)
+TEST_F(IniFileTest, LongValueStoredWholeReadCut)
 {
     const QString value = QString(100, u'a') + QString(100, u'b') + QString(100, u'c');
     ASSERT_TRUE(m_ini.WriteString(u"s"_s, u"k"_s, value));
-    EXPECT_EQ(readBytes(m_path), "[s]\nk=" + value.toLatin1() + "\n");
+    EXPECT_EQ(stored(), "[s]\r\nk=" + value.toLatin1() + "\r\n");
     EXPECT_EQ(m_ini.GetString(u"s"_s, u"k"_s, u""_s), value.left(255));
     EXPECT_EQ(m_ini.GetString(u"s"_s, u"missing"_s, value), value.left(255));
 }
 
-TEST_F(CIniFileTest, CutKeepsSurrogatePairsWhole)
+TEST_F(IniFileTest, CutKeepsSurrogatePairsWhole)
 {
     const QString value = QString(254, u'a') + u"😀"_s;
     ASSERT_TRUE(m_ini.WriteString(u"s"_s, u"k"_s, value));
@@ -76,11 +85,11 @@ struct NumberCase
     uint32_t expected;
 };
 
-class CIniFileNumber : public CIniFileTest, public testing::WithParamInterface<NumberCase>
+class IniFileNumber : public IniFileTest, public testing::WithParamInterface<NumberCase>
 {
 };
 
-TEST_P(CIniFileNumber, Reads)
+TEST_P(IniFileNumber, Reads)
 {
     const NumberCase& c = GetParam();
     ASSERT_TRUE(m_ini.WriteString(u"s"_s, u"other"_s, u"5"_s));
@@ -91,7 +100,7 @@ TEST_P(CIniFileNumber, Reads)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, CIniFileNumber,
+    Cases, IniFileNumber,
     testing::Values(
         NumberCase{"missing", std::nullopt, 0}, NumberCase{"empty", u""_s, 0},
         NumberCase{"letters", u"abc"_s, 0}, NumberCase{"trailing_letters", u"12abc"_s, 12},
@@ -111,28 +120,27 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"line_break_after_number", u"3\n4"_s, 3}),
     [](const testing::TestParamInfo<NumberCase>& row) { return row.param.name; });
 
-TEST_F(CIniFileTest, NumbersWrittenAsDecimalText)
+TEST_F(IniFileTest, NumbersWrittenAsDecimalText)
 {
     ASSERT_TRUE(m_ini.WriteInt(u"s"_s, u"neg"_s, -5));
     ASSERT_TRUE(m_ini.WriteInt(u"s"_s, u"min"_s, INT32_MIN));
     ASSERT_TRUE(m_ini.WriteNumber(u"s"_s, u"ten"_s, 10));
     ASSERT_TRUE(m_ini.WriteNumber(u"s"_s, u"max"_s, UINT32_MAX));
-    EXPECT_EQ(readBytes(m_path),
-              QByteArray("[s]\nneg=-5\nmin=-2147483648\nten=10\nmax=4294967295\n"));
+    EXPECT_EQ(stored(),
+              QByteArray("[s]\r\nneg=-5\r\nmin=-2147483648\r\nten=10\r\nmax=4294967295\r\n"));
     EXPECT_EQ(m_ini.GetNumber(u"s"_s, u"neg"_s), 4294967291u);
 }
 
-TEST_F(CIniFileTest, WriteReplacesInPlaceAndKeepsTheRest)
+TEST_F(IniFileTest, WriteReplacesInPlaceAndKeepsTheRest)
 {
     writeBytes(m_path, "; settings\r\n[Main]\r\nnrows = 1\r\n\r\n[Row 0]\r\nCaption=Ping\r\n");
     ASSERT_TRUE(m_ini.WriteInt(u"main"_s, u"NROWS"_s, 2));
     ASSERT_TRUE(m_ini.WriteString(u"Row 1"_s, u"Caption"_s, u"Trace"_s));
-    EXPECT_EQ(readBytes(m_path),
-              QByteArray("; settings\r\n[Main]\r\nnrows = 2\r\n\r\n"
-                         "[Row 0]\r\nCaption=Ping\r\n[Row 1]\r\nCaption=Trace\r\n"));
+    EXPECT_EQ(stored(), QByteArray("; settings\r\n[Main]\r\nnrows = 2\r\n\r\n"
+                                   "[Row 0]\r\nCaption=Ping\r\n[Row 1]\r\nCaption=Trace\r\n"));
 }
 
-TEST_F(CIniFileTest, LineBreaksReadBackUnchanged)
+TEST_F(IniFileTest, LineBreaksReadBackUnchanged)
 {
     const QString query = u"SELECT *\r\nFROM hosts\nWHERE a='\\n'\r"_s;
     ASSERT_TRUE(m_ini.WriteString(u"s"_s, u"q"_s, query));
@@ -143,10 +151,10 @@ TEST_F(CIniFileTest, LineBreaksReadBackUnchanged)
     EXPECT_EQ(m_ini.GetString(u"s"_s, u"q"_s, u""_s), query);
     EXPECT_EQ(m_ini.GetString(u"s"_s, u"after"_s, u""_s), u"1"_s);
     EXPECT_EQ(m_ini.GetString(u"History"_s, u"ind-0"_s, u""_s), query);
-    EXPECT_EQ(readBytes(m_path).count('\n'), 5);
+    EXPECT_EQ(stored().count('\n'), 5);
 }
 
-TEST_F(CIniFileTest, WriteSectionReplacesEntriesInOrder)
+TEST_F(IniFileTest, WriteSectionReplacesEntriesInOrder)
 {
     writeBytes(m_path, "[main]\nnrec=3\n[History]\nind-0=c\nind-1=b\nind-2=a\n");
     m_ini.ClearSectionBuffer();
@@ -156,73 +164,99 @@ TEST_F(CIniFileTest, WriteSectionReplacesEntriesInOrder)
     // The buffer keeps its entries for another section.
     ASSERT_TRUE(m_ini.WriteSection(u"Copy"_s));
     EXPECT_EQ(
-        readBytes(m_path),
+        stored(),
         QByteArray("[main]\nnrec=3\n[History]\nind-0=x\nind-1=c\n[Copy]\nind-0=x\nind-1=c\n"));
 }
 
-TEST_F(CIniFileTest, EmptySectionBufferLeavesSectionWithoutEntries)
+TEST_F(IniFileTest, EmptySectionBufferLeavesSectionWithoutEntries)
 {
     writeBytes(m_path, "[History]\nind-0=a\nind-1=b\n[main]\nnrec=2\n");
     m_ini.ClearSectionBuffer();
     ASSERT_TRUE(m_ini.WriteSection(u"History"_s));
-    EXPECT_EQ(readBytes(m_path), QByteArray("[History]\n[main]\nnrec=2\n"));
+    EXPECT_EQ(stored(), QByteArray("[History]\n[main]\nnrec=2\n"));
     EXPECT_EQ(m_ini.GetString(u"History"_s, u"ind-0"_s, u"dflt"_s), u"dflt"_s);
 }
 
-TEST_F(CIniFileTest, DeleteKeyRemovesEntry)
+TEST_F(IniFileTest, DeleteKeyRemovesEntry)
 {
     writeBytes(m_path, "[History]\nind-0=a\nind-1=b\n");
     ASSERT_TRUE(m_ini.DeleteKey(u"History"_s, u"IND-0"_s));
-    EXPECT_EQ(readBytes(m_path), QByteArray("[History]\nind-1=b\n"));
+    EXPECT_EQ(stored(), QByteArray("[History]\nind-1=b\n"));
     EXPECT_EQ(m_ini.GetString(u"History"_s, u"ind-0"_s, u"dflt"_s), u"dflt"_s);
 }
 
-// Even an 8-bit CR LF file, which any rewrite would turn into UTF-8, stays
-// byte for byte as it was.
-TEST_F(CIniFileTest, DeleteOfMissingKeyLeavesFileByteIdentical)
+// A write that changes nothing leaves even an 8-bit CR LF file byte for byte
+// as it was.
+TEST_F(IniFileTest, DeleteOfMissingKeyLeavesFileByteIdentical)
 {
     const QByteArray original = readBytes(QStringLiteral(NIMBREL_INI_TEST_DATA "/crlf_latin1.ini"));
     ASSERT_FALSE(original.isEmpty());
     writeBytes(m_path, original);
     EXPECT_TRUE(m_ini.DeleteKey(u"Row 0"_s, u"Icon"_s));
     EXPECT_TRUE(m_ini.DeleteKey(u"Row 9"_s, u"Caption"_s));
-    EXPECT_EQ(readBytes(m_path), original);
+    EXPECT_EQ(stored(), original);
 }
 
-TEST_F(CIniFileTest, DeleteOnMissingFileCreatesNothing)
+TEST_F(IniFileTest, DeleteOnMissingFileCreatesNothing)
 {
     EXPECT_TRUE(m_ini.DeleteKey(u"s"_s, u"k"_s));
+    EXPECT_TRUE(m_ini.Flush(std::chrono::seconds(10)));
     EXPECT_FALSE(QFile::exists(m_path));
 }
 
-TEST_F(CIniFileTest, WriteCreatesFileAndLeavesNoLock)
+// A new file is UTF-8 with CR LF line ends, in the order of the changes; the
+// lock file beside it stays for good.
+TEST_F(IniFileTest, WriteCreatesFileAndAPermanentLockFile)
 {
-    ASSERT_TRUE(m_ini.WriteString(u"main"_s, u"nrec"_s, u"0"_s));
-    EXPECT_EQ(readBytes(m_path), QByteArray("[main]\nnrec=0\n"));
-    EXPECT_EQ(QDir(m_home.path()).entryList(QDir::Files), QStringList{u"test.ini"_s});
+    ASSERT_TRUE(m_ini.WriteString(u"main"_s, u"nrec"_s, u"1"_s));
+    ASSERT_TRUE(m_ini.WriteString(u"History"_s, u"ind-0"_s, u"Café"_s));
+    EXPECT_EQ(stored(), QByteArray("[main]\r\nnrec=1\r\n[History]\r\nind-0=Caf\xC3\xA9\r\n"));
+    EXPECT_EQ(QDir(m_home.path()).entryList(QDir::Files),
+              QStringList({u"test.ini"_s, u"test.ini.lock"_s}));
 }
 
-TEST_F(CIniFileTest, WriteIntoMissingFolderFails)
+// Such writes are queued and then dropped: the file (or folder) stays as it
+// was, and once the queue is empty reads show it so.
+TEST_F(IniFileTest, WriteIntoMissingFolderChangesNothing)
 {
-    CIniFile ini;
+    IniFile ini;
     ini.SetFileName(m_home.path() + u"/missing/test.ini"_s);
-    EXPECT_FALSE(ini.WriteString(u"s"_s, u"k"_s, u"v"_s));
-    EXPECT_FALSE(ini.WriteSection(u"s"_s));
+    EXPECT_TRUE(ini.WriteString(u"s"_s, u"k"_s, u"v"_s));
+    EXPECT_TRUE(ini.Flush(std::chrono::seconds(10)));
     EXPECT_FALSE(QDir(m_home.path() + u"/missing"_s).exists());
+    EXPECT_EQ(ini.GetString(u"s"_s, u"k"_s, u"dflt"_s), u"dflt"_s);
 }
 
-TEST_F(CIniFileTest, ReadOnlyFileIsNotChanged)
+TEST_F(IniFileTest, ReadOnlyFileIsNotChanged)
 {
     writeBytes(m_path, "[s]\nk=1\n");
     ASSERT_TRUE(QFile::setPermissions(m_path, QFile::ReadOwner | QFile::ReadGroup));
-    EXPECT_FALSE(m_ini.WriteString(u"s"_s, u"k"_s, u"2"_s));
-    EXPECT_FALSE(m_ini.DeleteKey(u"s"_s, u"k"_s));
-    EXPECT_FALSE(m_ini.WriteSection(u"s"_s));
-    EXPECT_EQ(readBytes(m_path), QByteArray("[s]\nk=1\n"));
+    EXPECT_TRUE(m_ini.WriteString(u"s"_s, u"k"_s, u"2"_s));
+    EXPECT_TRUE(m_ini.DeleteKey(u"s"_s, u"k"_s));
+    EXPECT_TRUE(m_ini.WriteSection(u"s"_s));
+    EXPECT_EQ(stored(), QByteArray("[s]\nk=1\n"));
+    EXPECT_EQ(m_ini.GetString(u"s"_s, u"k"_s, u""_s), u"1"_s);
+}
+
+// Several changes in one batch: one update, in order, read at once.
+TEST_F(IniFileTest, CommitMakesEveryChangeOfTheBatch)
+{
+    writeBytes(m_path, "[main]\r\nnrec=3\r\n[History]\r\nind-0=c\r\nind-1=b\r\nind-2=a\r\n");
+    IniBatch batch;
+    batch.setValue(u"main"_s, u"nrec"_s, u"1"_s);
+    batch.replaceSection(u"History"_s, {{u"ind-0"_s, u"x"_s}});
+    batch.removeKey(u"main"_s, u"gone"_s);
+    ASSERT_TRUE(m_ini.Commit(batch));
+    EXPECT_EQ(m_ini.GetString(u"History"_s, u"ind-1"_s, u"dflt"_s), u"dflt"_s);
+    EXPECT_EQ(stored(), QByteArray("[main]\r\nnrec=1\r\n[History]\r\nind-0=x\r\n"));
+
+    IniBatch refused = batch;
+    refused.setValue(u"main"_s, u"a=b"_s, u"1"_s);
+    EXPECT_FALSE(m_ini.Commit(refused));
 }
 
 // The new file replaces the old one, so it must take over its mode.
-TEST_F(CIniFileTest, WriteKeepsFilePermissions)
+TEST_F(IniFileTest, WriteKeepsFilePermissions)
 {
     writeBytes(m_path, "[s]\nk=1\n");
     const auto mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup;
@@ -233,7 +267,7 @@ TEST_F(CIniFileTest, WriteKeepsFilePermissions)
     EXPECT_EQ(QFile::permissions(m_path) & modeBits, mode);
 }
 
-TEST_F(CIniFileTest, UnwritableNamesAreRefused)
+TEST_F(IniFileTest, UnwritableNamesAreRefused)
 {
     writeBytes(m_path, "[s]\nk=1\n");
     EXPECT_FALSE(m_ini.WriteString(u"s"_s, u"a=b"_s, u"v"_s));
@@ -242,23 +276,65 @@ TEST_F(CIniFileTest, UnwritableNamesAreRefused)
     m_ini.ClearSectionBuffer();
     m_ini.AddToSectionBuffer(u";k"_s, u"v"_s);
     EXPECT_FALSE(m_ini.WriteSection(u"s"_s));
-    EXPECT_EQ(readBytes(m_path), QByteArray("[s]\nk=1\n"));
+    EXPECT_EQ(stored(), QByteArray("[s]\nk=1\n"));
 }
 
-TEST_F(CIniFileTest, DamagedFileTakesWritesAndKeepsItsLines)
+TEST_F(IniFileTest, DamagedFileTakesWritesAndKeepsItsLines)
 {
-    static const char head[] = "\x01\xFF[junk\n=\x00=\n[main]\nnrec=2\n";
-    QByteArray damaged(head, sizeof head - 1);
-    damaged += QByteArray(10 * 1024 * 1024, 'z') + "\n[History]\nind-0=a\n";
-    writeBytes(m_path, damaged);
+    static const char damaged[] = "\x01\xFF[junk\n=\x00=\n[main]\nnrec=2\n[History]\nind-0=a\n";
+    writeBytes(m_path, QByteArray(damaged, sizeof damaged - 1));
     EXPECT_EQ(m_ini.GetNumber(u"main"_s, u"nrec"_s), 2u);
     ASSERT_TRUE(m_ini.WriteNumber(u"main"_s, u"nrec"_s, 1));
     ASSERT_TRUE(m_ini.DeleteKey(u"History"_s, u"ind-0"_s));
-
-    QByteArray expected = damaged;
-    expected.replace("nrec=2", "nrec=1").replace("ind-0=a\n", "");
-    expected.replace("\x01\xFF", "\x01\xC3\xBF"); // 8-bit text comes back as UTF-8
-    EXPECT_TRUE(readBytes(m_path) == expected);
+    static const char expected[] = "\x01\xFF[junk\n=\x00=\n[main]\nnrec=1\n[History]\n";
+    EXPECT_EQ(stored(), QByteArray(expected, sizeof expected - 1));
 }
+
+struct OversizedCase
+{
+    const char* name;
+    QByteArray head;  // the start of the file, in its encoding
+    QByteArray line;  // repeated past the cap, in the same encoding
+    const char* nrec; // what the head's nrec reads as
+};
+
+class IniFileOversized : public IniFileTest, public testing::WithParamInterface<OversizedCase>
+{
+};
+
+// A file over 4 MiB is damaged: it reads as its first 4 MiB cut after the
+// last whole line, and a write keeps only that.
+TEST_P(IniFileOversized, ReadsTheFirstWholeLines)
+{
+    const OversizedCase& c = GetParam();
+    QByteArray bytes = c.head;
+    while (bytes.size() <= kMaxIniFileBytes)
+        bytes += c.line;
+    bytes += c.head; // a later copy of the section is never reached
+    writeBytes(m_path, bytes);
+
+    EXPECT_EQ(m_ini.GetString(u"main"_s, u"nrec"_s, u"none"_s), QString::fromLatin1(c.nrec));
+    ASSERT_TRUE(m_ini.WriteString(u"main"_s, u"after"_s, u"1"_s));
+    const QByteArray written = stored();
+    EXPECT_LE(written.size(), kMaxIniFileBytes + 64);
+    EXPECT_EQ(m_ini.GetString(u"main"_s, u"after"_s, u""_s), u"1"_s);
+    EXPECT_EQ(m_ini.GetString(u"main"_s, u"nrec"_s, u"none"_s), QString::fromLatin1(c.nrec));
+}
+
+QByteArray utf16Le(const char* text)
+{
+    return QStringEncoder(QStringConverter::Utf16LE)(QString::fromLatin1(text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniFileOversized,
+    testing::Values(
+        OversizedCase{"eight_bit_lines", "[main]\r\nnrec=2\r\n[pad]\r\n", "pad=\xE9\xE9\xE9\r\n",
+                      "2"},
+        OversizedCase{"utf16le_lines", "\xFF\xFE" + utf16Le("[main]\r\nnrec=3\r\n[pad]\r\n"),
+                      utf16Le("pad=xyz\r\n"), "3"},
+        // One endless line: nothing before the cut is whole.
+        OversizedCase{"one_line", "[main] nrec=4 ", QByteArray(1024 * 1024, 'z'), "none"}),
+    [](const testing::TestParamInfo<OversizedCase>& row) { return row.param.name; });
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "IniStress.h"
 #include "QtPrinters.h"
 #include "TempHome.h"
-#include "ini/CIniFile.h"
 #include "ini/IniDocument.h"
+#include "ini/IniFile.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -25,13 +25,13 @@ const QString kWriter = QStringLiteral(NIMBREL_INI_STRESS_WRITER);
 // Meta round is metaRound (0: not written yet).
 QByteArray churnFile(uint32_t dataRound, uint32_t metaRound)
 {
-    QString text = u"[Data]\n"_s;
+    QString text = u"[Data]\r\n"_s;
     for (int entry = 0; entry < kChurnEntries; ++entry) {
-        text +=
-            churnKey(entry) + u'=' + IniDocument::encodeValue(churnValue(dataRound, entry)) + u'\n';
+        text += churnKey(entry) + u'=' + IniDocument::encodeValue(churnValue(dataRound, entry)) +
+                u"\r\n"_s;
     }
     if (metaRound > 0)
-        text += u"[Meta]\nround=%1\n"_s.arg(metaRound);
+        text += u"[Meta]\r\nround=%1\r\n"_s.arg(metaRound);
     return text.toUtf8();
 }
 
@@ -69,7 +69,7 @@ bool waitForLine(QProcess& process, const QByteArray& line, int timeoutMs)
 // A writer killed at any moment, also while it holds the lock or has the
 // new file half written, leaves the old state or the new one; the writer
 // started next gets past the lock the dead one left and goes on.
-TEST(CIniFileStress, KilledWriterLeavesOldOrNewState)
+TEST(IniFileStress, KilledWriterLeavesOldOrNewState)
 {
     TempHome home;
     const QString path = home.path() + u"/churn.ini"_s;
@@ -101,7 +101,7 @@ constexpr int kRounds = 150;
 
 void expectEveryLastWrite(const QString& path, const QStringList& prefixes)
 {
-    CIniFile ini;
+    IniFile ini;
     ini.SetFileName(path);
     for (const QString& prefix : prefixes) {
         for (int slot = 0; slot < kKeySlots; ++slot) {
@@ -117,9 +117,68 @@ void expectEveryLastWrite(const QString& path, const QStringList& prefixes)
     EXPECT_EQ(file.readAll().count('\n'), 1 + prefixes.size() * kKeySlots);
 }
 
+// Starts a program that takes the lock of path and keeps it until killed.
+void holdLock(QProcess& holder, const QString& path)
+{
+    holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    holder.start(kWriter, {u"hold"_s, path});
+    ASSERT_TRUE(holder.waitForStarted());
+    ASSERT_TRUE(waitForLine(holder, "locked\n", 30000));
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// While another program holds the lock, a write waits in the queue: this
+// process already reads it, the file does not hold it yet. The wait is
+// bounded: the write is dropped and the queue moves on.
+TEST(IniFileLocking, LiveHolderDelaysTheWriteAndTheWaitIsBounded)
+{
+    TempHome home;
+    const QString path = home.path() + u"/held.ini"_s;
+    IniFile ini;
+    ini.SetFileName(path);
+    ASSERT_TRUE(ini.WriteString(u"s"_s, u"k"_s, u"old"_s));
+    ASSERT_TRUE(ini.Flush(std::chrono::seconds(10)));
+
+    QProcess holder;
+    holdLock(holder, path);
+    ASSERT_TRUE(ini.WriteString(u"s"_s, u"k"_s, u"new"_s));
+    EXPECT_EQ(ini.GetString(u"s"_s, u"k"_s, u""_s), u"new"_s);
+    EXPECT_EQ(readBytes(path), "[s]\r\nk=old\r\n");
+
+    EXPECT_TRUE(ini.Flush(std::chrono::seconds(10)));
+    EXPECT_EQ(readBytes(path), "[s]\r\nk=old\r\n");
+    EXPECT_EQ(ini.GetString(u"s"_s, u"k"_s, u""_s), u"old"_s);
+    holder.kill();
+    holder.waitForFinished();
+}
+
+// A holder that dies releases the lock with its process: the next write
+// goes ahead at once, long before the bounded wait would give up.
+TEST(IniFileLocking, KilledHolderLeavesNoStaleLock)
+{
+    TempHome home;
+    const QString path = home.path() + u"/held.ini"_s;
+    QProcess holder;
+    holdLock(holder, path);
+    ::kill(static_cast<pid_t>(holder.processId()), SIGKILL);
+    ASSERT_TRUE(holder.waitForFinished());
+    ASSERT_TRUE(QFile::exists(path + u".lock"_s));
+
+    IniFile ini;
+    ini.SetFileName(path);
+    ASSERT_TRUE(ini.WriteString(u"s"_s, u"k"_s, u"v"_s));
+    EXPECT_TRUE(ini.Flush(std::chrono::milliseconds(1000)));
+    EXPECT_EQ(readBytes(path), "[s]\r\nk=v\r\n");
+}
+
 // Two programs writing the same file: each write reads the file afresh under
 // the lock, so neither drops the other's keys.
-TEST(CIniFileStress, TwoProcessesLoseNoUpdate)
+TEST(IniFileStress, TwoProcessesLoseNoUpdate)
 {
     TempHome home;
     const QString path = home.path() + u"/shared.ini"_s;

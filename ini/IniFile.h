@@ -1,0 +1,93 @@
+#pragma once
+
+#include "ini/IniBatch.h"
+#include "ini/IniSnapshot.h"
+
+#include <QString>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+
+class IniWriter;
+
+// Access to one INI file: typed reads with defaults, writes of single keys,
+// key deletion, whole-section replacement, and batches of such changes.
+//
+// Reads. Every read parses the file afresh (one parse per Read, whose
+// snapshot serves any number of lookups), so it sees what other programs
+// wrote, and then applies the writes this process has queued for the file
+// and not yet stored, so it also sees every write made before it. Names of
+// sections and keys match without regard to letter case and the first
+// matching entry wins. Reads never fail: a missing or unreadable file,
+// section or key gives the default. Values come back cut to their first 255
+// characters. See IniDocument for the file format, the encodings read and
+// written and how values holding line breaks or quotes are stored, and
+// readIniFile for the 4 MiB cap on a damaged file.
+//
+// Writes. A write never touches the disk on the caller's thread: it queues
+// its change on the process's writer thread (IniWriter) and returns. That
+// thread takes the changes in order; for each it locks the file with a
+// kernel lock on "<file>.lock" (waiting at most about 2 s for another
+// program), reads the file, changes it, syncs the new content to disk and
+// renames it over the old file. So a crash or a power cut leaves the old
+// content or the new, never a mix; each change lands whole, and two
+// programs writing the same file never lose each other's changes. A write
+// that finds nothing to change leaves the file untouched. One change costs
+// one sync; a batch (Commit) makes any number of changes with one. When the
+// last IniFile of the process goes, queued writes get about 1 s to finish.
+//
+// Results. A write returns false, and queues nothing, when a name cannot be
+// written (a section name holding "]" or a line break; a key that is empty,
+// holds "=" or a line break or starts with "[", ";" or "#"; names with
+// leading or trailing blanks) or no file name is set; otherwise true. A
+// queued write that then fails (folder missing, file read-only, lock not
+// taken in time) changes nothing and is not reported.
+class IniFile
+{
+public:
+    IniFile();
+    virtual ~IniFile();
+    IniFile(const IniFile&) = default;
+    IniFile& operator=(const IniFile&) = default;
+
+    void SetFileName(QString path);
+    QString GetFileName() const { return m_strFileName; }
+
+    // The file as it stands with this process's queued writes, parsed once.
+    IniSnapshot Read() const;
+    // One read each; see IniSnapshot.
+    QString GetString(QString section, QString key, QString defaultValue) const;
+    uint32_t GetNumber(QString section, QString key) const;
+
+    // Queues every change of batch as one update of the file.
+    bool Commit(IniBatch batch);
+
+    // Replaces the value of the key in place, or adds the key (and the
+    // section) when missing.
+    bool WriteString(QString section, QString key, QString value);
+    bool WriteInt(QString section, QString key, int32_t value);     // "%d"
+    bool WriteNumber(QString section, QString key, uint32_t value); // "%lu"
+    // Removes every entry of the key in the section; a missing key leaves the
+    // file as it is.
+    bool DeleteKey(QString section, QString key);
+
+    // A section is written in three steps: clear, add each entry in order,
+    // then WriteSection, which replaces every entry of the section (creating
+    // a missing section; an empty buffer leaves it with no entries). The
+    // buffer keeps its content after WriteSection. The buffer ends at its
+    // first empty entry, as a NUL-separated list does.
+    void ClearSectionBuffer();
+    void AddToSectionBuffer(QString key, QString value);
+    bool WriteSection(QString section);
+
+    // Waits until the process's writer has stored or dropped every queued
+    // write (of any file); false when timeout passes first.
+    bool Flush(std::chrono::milliseconds timeout) const;
+
+private:
+    QString m_strFileName;
+    // Entries "key=value", each followed by one NUL character.
+    QString m_strSectionBuffer;
+    std::shared_ptr<IniWriter> m_writer;
+};
