@@ -21,6 +21,7 @@
 // helper is reaped when its client goes, so CPU is taken per client batch).
 // Variants are interleaved run by run. Prints figures; asserts nothing.
 
+#include "ProcessProbe.h"
 #include "lookup/LookupClient.h"
 #include "lookup/SystemResolver.h"
 #include "main_dialog/MainWindow.h"
@@ -115,33 +116,6 @@ bool pumpUntil(const std::function<bool()>& cond, int timeoutMs = 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }
     return true;
-}
-
-// The helpers this process has started and not yet reaped, and how many of
-// them are still alive (not zombies).
-struct Helpers
-{
-    std::set<pid_t> unreaped;
-    int alive = 0;
-};
-
-Helpers helpers()
-{
-    Helpers found;
-    const QByteArray self = QByteArray::number(getpid());
-    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (!line.contains("(nimbrel-resolve") || fields.value(1) != self)
-            continue;
-        found.unreaped.insert(pid.toInt());
-        if (fields.value(0) != "Z")
-            ++found.alive;
-    }
-    return found;
 }
 
 // The sequential resolver calls of one IPv4 lookup, made directly.
@@ -355,10 +329,10 @@ void benchStop()
     }
     LookupClient client;
     client.setHelperProgram(kHelper);
-    pumpUntil([] { return helpers().alive == 1; });
+    pumpUntil([] { return FindLookupHelpers().alive == 1; });
     for (int i = 0; i < kRuns; ++i) {
-        pumpUntil([] { return helpers().alive == 1; });
-        const std::set<pid_t> ready = helpers().unreaped;
+        pumpUntil([] { return FindLookupHelpers().alive == 1; });
+        const std::set<pid_t> ready = FindLookupHelpers().unreaped;
         client.start(0, "dual.nimbrel.test");
         QTest::qWait(20);
         const pid_t pid = *ready.begin();
@@ -472,7 +446,7 @@ void benchCycles()
         if (!client.isRunning())
             ++notStarted;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        const Helpers now = helpers();
+        const LookupHelpers now = FindLookupHelpers();
         mostAlive = std::max(mostAlive, now.alive);
         mostUnreaped = std::max(mostUnreaped, now.unreaped.size());
         client.abandon();

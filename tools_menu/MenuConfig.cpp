@@ -1,5 +1,6 @@
 #include "tools_menu/MenuConfig.h"
 
+#include "ini/IniBatch.h"
 #include "ini/IniFile.h"
 
 #include <algorithm>
@@ -53,11 +54,14 @@ MenuConfRows ReadMenuConfForCustomize(const IniFile& ini)
 
 void WriteMenuConf(IniFile& ini, const QList<ToolMenuEntry>& rows)
 {
-    ini.WriteInt(kMainSection, kCountKey, static_cast<int32_t>(rows.size()));
+    // One update, so a crash never leaves nrows counting rows not yet written.
+    IniBatch batch;
+    batch.setValue(kMainSection, kCountKey, QString::number(rows.size()));
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const QString section = RowSection(i);
-        ini.WriteString(section, kCaptionKey, rows[i].caption);
-        ini.WriteString(section, kApplicationKey, rows[i].application);
-        ini.WriteString(section, kParametersKey, rows[i].parameters);
+        batch.setValue(section, kCaptionKey, rows[i].caption);
+        batch.setValue(section, kApplicationKey, rows[i].application);
+        batch.setValue(section, kParametersKey, rows[i].parameters);
     }
+    ini.Commit(std::move(batch));
 }

@@ -2,6 +2,8 @@
 // compared with what getent finds there. dnsmasq rotates the order of its
 // answers, so records are compared as sets.
 
+#include "ProcessProbe.h"
+
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
@@ -30,7 +32,8 @@ struct CommandRun
 
 // Runs nimbrel-lookup with arguments and input on its standard input, in a
 // home of its own (home, if given).
-CommandRun runCommand(const QStringList& arguments, const QByteArray& input = {}, const QString& home = {})
+CommandRun runCommand(const QStringList& arguments, const QByteArray& input = {},
+                      const QString& home = {})
 {
     QTemporaryDir ownHome;
     const QString dir = home.isEmpty() ? ownHome.path() : home;
@@ -57,21 +60,6 @@ CommandRun runCommand(const QStringList& arguments, const QByteArray& input = {}
 QStringList lines(const QByteArray& bytes)
 {
     return QString::fromUtf8(bytes).split(u'\n', Qt::SkipEmptyParts);
-}
-
-struct Getent
-{
-    int exitCode = -1;
-    QStringList lines;
-};
-
-Getent getent(const QStringList& args)
-{
-    QProcess process;
-    process.start(QStringLiteral("getent"), args);
-    process.waitForFinished(30000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            lines(process.readAllStandardOutput())};
 }
 
 using Records = std::vector<std::pair<QString, QString>>; // address, host
@@ -116,14 +104,14 @@ struct Expected
 
 Expected expectedFromGetent(const QString& name, int ipv)
 {
-    const Getent forward =
-        getent({ipv == 0 ? QStringLiteral("ahostsv4") : QStringLiteral("ahostsv6"), name});
+    const GetentOutput forward =
+        RunGetent({ipv == 0 ? QStringLiteral("ahostsv4") : QStringLiteral("ahostsv6"), name});
     Expected expected{forward.exitCode, {}};
     for (const QString& line : forward.lines) {
         const QString address = line.section(u' ', 0, 0, QString::SectionSkipEmpty);
         if (address.startsWith(QStringLiteral("::ffff:")) || expected.hostOf.contains(address))
             continue;
-        const Getent reverse = getent({QStringLiteral("hosts"), address});
+        const GetentOutput reverse = RunGetent({QStringLiteral("hosts"), address});
         QString host = reverse.exitCode == 0 && !reverse.lines.isEmpty()
                            ? reverse.lines.front().section(u' ', 1, 1, QString::SectionSkipEmpty)
                            : QString();
@@ -243,8 +231,8 @@ TEST(AnsweringNameServerCommand, StandardInputInInputOrder)
             input += "\n   \n# a comment\n";
     }
     const CommandRun run = runCommand({QStringLiteral("--jobs"), QStringLiteral("8"),
-                                QStringLiteral("--json"), QStringLiteral("-")},
-                               input);
+                                       QStringLiteral("--json"), QStringLiteral("-")},
+                                      input);
     EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
     const QStringList out = lines(run.out);
     ASSERT_EQ(out.size(), queries.size());
@@ -290,10 +278,10 @@ QStringList helpersInThisNamespace()
 // up a timeout later. Nothing of ours is left running afterwards.
 TEST(SilentNameServerCommand, TimeoutFailsTheQueryAndLeavesNoHelper)
 {
-    const CommandRun run = runCommand({QStringLiteral("--timeout"), QStringLiteral("1"),
-                                QStringLiteral("--jobs"), QStringLiteral("2"),
-                                QStringLiteral("--json"), QStringLiteral("dual.nimbrel.test"),
-                                QStringLiteral("192.0.2.12"), QStringLiteral("many.nimbrel.test")});
+    const CommandRun run = runCommand(
+        {QStringLiteral("--timeout"), QStringLiteral("1"), QStringLiteral("--jobs"),
+         QStringLiteral("2"), QStringLiteral("--json"), QStringLiteral("dual.nimbrel.test"),
+         QStringLiteral("192.0.2.12"), QStringLiteral("many.nimbrel.test")});
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
     EXPECT_GE(run.elapsedMs, 2000);
     EXPECT_LE(run.elapsedMs, 2000 + 1500);

@@ -4,6 +4,7 @@
 // names, as sets, since dnsmasq rotates the order of its answers.
 
 #include "EventPump.h"
+#include "ProcessProbe.h"
 #include "ShownText.h"
 #include "TempHome.h"
 #include "lookup/LookupClient.h"
@@ -47,31 +48,14 @@ public:
     int doneCount = 0;
 };
 
-struct Getent
-{
-    int exitCode = -1;
-    QStringList lines;
-};
-
-Getent getent(const QStringList& args)
-{
-    QProcess process;
-    process.start(QStringLiteral("getent"), args);
-    process.waitForFinished(30000);
-    Getent out;
-    out.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    out.lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    return out;
-}
-
 // The addresses getent ahostsv4 / ahostsv6 lists for name. getent asks for
 // IPv6 with IPv4-mapped answers as a fallback, which the program does not,
 // so those are left out.
 std::set<QString> getentAddresses(const QString& name, int ipv)
 {
     std::set<QString> addresses;
-    const Getent out =
-        getent({ipv == 0 ? QStringLiteral("ahostsv4") : QStringLiteral("ahostsv6"), name});
+    const GetentOutput out =
+        RunGetent({ipv == 0 ? QStringLiteral("ahostsv4") : QStringLiteral("ahostsv6"), name});
     for (const QString& line : out.lines) {
         const QString address = line.section(' ', 0, 0, QString::SectionSkipEmpty);
         if (!address.startsWith(QStringLiteral("::ffff:")))
@@ -83,7 +67,7 @@ std::set<QString> getentAddresses(const QString& name, int ipv)
 // The name getent hosts gives for an address, or nothing when it has none.
 QString getentName(const QString& address)
 {
-    const Getent out = getent({QStringLiteral("hosts"), address});
+    const GetentOutput out = RunGetent({QStringLiteral("hosts"), address});
     if (out.exitCode != 0 || out.lines.isEmpty())
         return QString();
     return out.lines.front().section(' ', 1, 1, QString::SectionSkipEmpty);
@@ -260,21 +244,7 @@ TEST_F(AnsweringNameServerWindow, ShowsTheRecordsGetentFinds)
 // reaped yet (a dead but unreaped one still counts).
 std::set<pid_t> helpers()
 {
-    std::set<pid_t> found;
-    const QString self = QString::number(getpid());
-    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        // pid (comm) state ppid ...: the name may hold blanks, so read after
-        // its closing parenthesis.
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        const bool helperName = line.contains("(nimbrel-resolve");
-        if (helperName && fields.value(1) == self.toLatin1())
-            found.insert(pid.toInt());
-    }
-    return found;
+    return FindLookupHelpers().unreaped;
 }
 
 bool reaped(pid_t pid)

@@ -1,12 +1,16 @@
 #include "tools_menu/MenuConfig.h"
 
+#include "SyncProbe.h"
 #include "TableTest.h"
 #include "TempHome.h"
 #include "ini/IniFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 inline void PrintTo(const ToolMenuEntry& entry, std::ostream* out)
 {
@@ -196,6 +200,27 @@ TEST(MenuConfigTest, WriterStoresRowsAndLeavesTheRest)
         EXPECT_EQ(file.Ini().GetString(QStringLiteral("Row %1").arg(i), "Icon", kMissing),
                   QStringLiteral("keep %1").arg(i));
     }
+}
+
+// A crash while saving never leaves nrows counting rows that were not
+// written: the whole list is one update, synced once.
+TEST(MenuConfigTest, WriterSavesTheListInOneUpdate)
+{
+    MenuConfFile file(QStringLiteral("nine_rows.ini"));
+    ASSERT_TRUE(file.Ini().Flush(std::chrono::seconds(10)));
+    ResetSyncCalls();
+
+    QList<ToolMenuEntry> rows = ReadMenuConfForCustomize(file.Ini()).rows;
+    std::reverse(rows.begin(), rows.end());
+    WriteMenuConf(file.Ini(), rows);
+    ASSERT_TRUE(file.Ini().Flush(std::chrono::seconds(10)));
+    ASSERT_EQ(ReadMenuConfForCustomize(file.Ini()).rows, rows);
+
+    const std::string folder = QFileInfo(file.Ini().GetFileName()).path().toStdString();
+    int syncs = 0;
+    for (const SyncCall& call : SyncCalls())
+        syncs += call.path.starts_with(folder) ? 1 : 0;
+    EXPECT_EQ(syncs, 1);
 }
 
 // Deleting every row lowers the count to 0 and leaves the sections, which
