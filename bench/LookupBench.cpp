@@ -152,7 +152,9 @@ int clientLookup(LookupClient& client, int* progressSignals = nullptr)
 
 // a/b. Batches of lookups, each batch through a client of its own (started,
 // used, destroyed, so its helper's CPU is counted), interleaved with batches
-// of the direct calls.
+// of the direct calls and with a client that only starts its helper and
+// ends it: taking that away gives the CPU of a lookup in the steady state,
+// where one helper serves lookup after lookup.
 void benchOverhead()
 {
     constexpr int kBatches = 30;
@@ -168,7 +170,7 @@ void benchOverhead()
             return;
         }
     }
-    std::vector<double> directWall, clientWall, directCpu, clientCpu, progress;
+    std::vector<double> directWall, clientWall, directCpu, clientCpu, startCpu, steadyCpu, progress;
     for (int b = 0; b < kBatches; ++b) {
         double cpu = cpuMs();
         for (int i = 0; i < kPerBatch; ++i) {
@@ -190,16 +192,31 @@ void benchOverhead()
                 progress.push_back(signalsSeen);
             }
         }
-        clientCpu.push_back((cpuMs() - cpu) / kPerBatch);
+        const double batchCpu = cpuMs() - cpu;
+        clientCpu.push_back(batchCpu / kPerBatch);
+
+        cpu = cpuMs();
+        {
+            LookupClient client;
+            client.setHelperProgram(kHelper);
+            // Idle, so the helper is up and waiting when it is ended.
+            QTest::qWait(50);
+        }
+        startCpu.push_back(cpuMs() - cpu);
+        steadyCpu.push_back((batchCpu - startCpu.back()) / kPerBatch);
     }
     print("wall, direct calls one after another", directWall);
     print("wall, client + helper", clientWall);
     print("CPU per lookup, direct (per batch of 20)", directCpu);
     print("CPU per lookup, client + helper + start", clientCpu);
+    print("CPU of a helper's start and end alone", startCpu);
+    print("CPU per lookup, client + helper, steady", steadyCpu);
     std::printf("  progress signals per lookup: median %.0f, max %.0f\n", stats(progress).median,
                 stats(progress).max);
-    std::printf("  ratio of medians: CPU %.3f (target <= 1.25), wall %.3f (target <= 1.0)\n",
+    std::printf("  ratio of medians: CPU %.3f with the start, %.3f steady (target <= 1.25), "
+                "wall %.3f (target <= 1.0)\n",
                 stats(clientCpu).median / stats(directCpu).median,
+                stats(steadyCpu).median / stats(directCpu).median,
                 stats(clientWall).median / stats(directWall).median);
 }
 

@@ -1,26 +1,12 @@
 #include "lookup/HelperChildSetup.h"
 
-#include <fcntl.h>
+#include "platform/CloseOnExec.h"
+
 #include <unistd.h>
 
 #ifdef __linux__
 #include <sys/prctl.h>
 #endif
-
-namespace {
-
-void closeOnExecFrom(int first)
-{
-#ifdef __linux__
-    if (::close_range(static_cast<unsigned>(first), ~0U, CLOSE_RANGE_CLOEXEC) == 0)
-        return;
-#endif
-    const long max = ::sysconf(_SC_OPEN_MAX);
-    for (long fd = first; fd < max; ++fd)
-        ::fcntl(static_cast<int>(fd), F_SETFD, FD_CLOEXEC);
-}
-
-} // namespace
 
 void PrepareHelperChild()
 {
@@ -29,5 +15,5 @@ void PrepareHelperChild()
 #endif
     // Marked rather than closed, so the process launcher's own descriptor
     // that reports a failed exec still works until the exec.
-    closeOnExecFrom(STDERR_FILENO + 1);
+    MarkCloseOnExecFrom(STDERR_FILENO + 1);
 }

@@ -1,6 +1,6 @@
 #include "tools_menu/ToolLauncher.h"
 
-#include "tools_menu/InheritedDescriptors.h"
+#include "platform/CloseOnExec.h"
 #include "tools_menu/ParameterLine.h"
 #include "tools_menu/ToolMenuEntry.h"
 
@@ -16,7 +16,7 @@ namespace {
 // no switch for that before 6.6), so they are marked first.
 bool StartDetached(const QString& program, const QStringList& arguments)
 {
-    MarkInheritedDescriptorsCloseOnExec();
+    MarkCloseOnExecFrom(3); // all but standard input, output and error
     return QProcess::startDetached(program, arguments);
 }
 

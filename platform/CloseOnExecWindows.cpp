@@ -1,0 +1,6 @@
+#include "platform/CloseOnExec.h"
+
+// A started program inherits only the handles passed to it explicitly, and
+// the programs here pass none but the standard ones: nothing to mark.
+void MarkCloseOnExecFrom(int)
+{}
