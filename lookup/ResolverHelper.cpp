@@ -84,14 +84,19 @@ public:
     }
 
 private:
+    // Only the first change since the last send wakes the sender; later ones
+    // wait for the frame it is already waiting out.
     template <typename Change> void update(Change change)
     {
+        bool wake = false;
         {
             const std::lock_guard lock(m_mutex);
             change(m_progress);
+            wake = !m_dirty;
             m_dirty = true;
         }
-        m_changed.notify_all();
+        if (wake)
+            m_changed.notify_all();
     }
 
     void sendLoop()

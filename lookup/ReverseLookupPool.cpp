@@ -1,5 +1,7 @@
 #include "lookup/ReverseLookupPool.h"
 
+#include <algorithm>
+
 ReverseLookupPool::ReverseLookupPool(int threads)
 {
     m_threads.reserve(static_cast<std::size_t>(threads));
@@ -28,7 +30,11 @@ void ReverseLookupPool::run(std::size_t count, const std::function<void(std::siz
     m_count = count;
     m_next = 0;
     m_finished = 0;
-    m_workReady.notify_all();
+    // As many threads as there are tasks, so a lookup with one address does
+    // not wake the whole pool.
+    const std::size_t wanted = std::min(count, m_threads.size());
+    for (std::size_t i = 0; i < wanted; ++i)
+        m_workReady.notify_one();
 
     std::size_t reported = 0;
     while (reported < count) {
