@@ -1,0 +1,29 @@
+#include "NameServerVariant.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+
+bool SelectNameServerTests(const char* program)
+{
+    const std::map<QByteArray, const char*> filters = {
+        {"answering", "*AnsweringNameServer*"},
+        {"silent", "*SilentNameServer*"},
+        {"delayed", "*DelayedNameServer*"},
+    };
+    const auto filter = filters.find(qgetenv("NIMBREL_NAMESERVER"));
+    if (filter == filters.end()) {
+        std::fprintf(stderr,
+                     "%s: NIMBREL_NAMESERVER is not set: run this program through "
+                     "tests/lookup/nameserver-fixture.sh (ctest -L nameserver), which gives it "
+                     "a name server of its own.\n",
+                     program);
+        return false;
+    }
+    ::testing::GTEST_FLAG(filter) = filter->second;
+    return true;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+// The name-server tests only mean something inside the namespace that
+// tests/lookup/nameserver-fixture.sh makes; run anywhere else they would
+// query the machine's own name servers. The fixture runs a test program once
+// per name-server variant and names it in NIMBREL_NAMESERVER ("answering",
+// "silent", "delayed"); each run takes the tests written for that variant
+// (AnsweringNameServer..., SilentNameServer..., DelayedNameServer...),
+// possibly none.
+//
+// Sets Google Test's filter to the variant's tests; call it before
+// InitGoogleTest. False, after telling program's user on standard error to
+// run it through the fixture, when no known variant is named.
+bool SelectNameServerTests(const char* program);
