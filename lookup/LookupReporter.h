@@ -9,7 +9,9 @@ public:
 
     // The progress range becomes 0..max.
     virtual void setRange(int max) = 0;
-    // The progress position becomes pos.
+    // The progress position becomes pos, which is never below 0 nor above
+    // the latest max given to setRange(): the helper's stream carries no
+    // position above 15, and a reader takes one for a broken stream.
     virtual void setPos(int pos) = 0;
     // The lookup has ended; called exactly once per run, as the worker's last
     // action, after its last write to the result.

@@ -154,7 +154,9 @@ void runIpv6(const std::string& query, LookupResult& result, Resolver& resolver,
             result.addresses[n] = text;
             ++n;
             result.recordCount = n;
-            reporter.setPos(n + 1);
+            // One step ahead of the records stored, as the bar has always
+            // moved here, but never past its range.
+            reporter.setPos(std::min(n + 1, LookupResult::kMaxRecords));
         }
     }
 

@@ -303,12 +303,47 @@ TEST(LookupIpv6, SkipsOtherFamiliesAndStoresTheFirstFifteen)
     expectSlotsEmptyFrom(r.result, 15);
     EXPECT_EQ(r.result.ipText, "2001:db8::1");
     EXPECT_EQ(r.result.hostText, "host1.nimbrel.test");
-    EXPECT_THAT(r.reporter.events, ElementsAreArray(concat({{"pos 0", "range 15"},
-                                                            steps(2, 16),
-                                                            {"pos 15", "pos 0", "range 15"},
-                                                            steps(1, 15),
-                                                            {"pos 15", "done"}})));
+    EXPECT_THAT(r.reporter.events,
+                ElementsAreArray(concat({{"pos 0", "range 15"},
+                                         steps(2, 15),
+                                         {"pos 15", "pos 15", "pos 0", "range 15"},
+                                         steps(1, 15),
+                                         {"pos 15", "done"}})));
     EXPECT_EQ(resolver.calls().size(), 16u);
+}
+
+// Every position reported lies within the latest range, also when the
+// forward step fills all fifteen records (where IPv6 runs one step ahead).
+TEST(LookupProgress, PositionNeverLeavesTheRange)
+{
+    for (const int ipv : {0, 1}) {
+        for (const int count : {1, 15, 16}) {
+            SCOPED_TRACE(testing::Message() << "ipv " << ipv << ", " << count << " addresses");
+            ScriptedResolver resolver;
+            Resolver::HostEntry host;
+            Resolver::AddressInfo info;
+            for (int i = 1; i <= count; ++i) {
+                host.addresses.push_back(ScriptedResolver::ipv4(dotted(i)));
+                info.entries.push_back(
+                    ScriptedResolver::ipv6Entry("2001:db8::" + std::to_string(i)));
+            }
+            resolver.setHostEntry(host);
+            resolver.setAddressInfo(info);
+
+            const WorkerRun r = run(resolver, ipv);
+            EXPECT_EQ(r.result.recordCount, std::min(count, 15));
+            int range = 0;
+            for (const std::string& event : r.reporter.events) {
+                if (event.starts_with("range ")) {
+                    range = std::stoi(event.substr(6));
+                } else if (event.starts_with("pos ")) {
+                    EXPECT_THAT(std::stoi(event.substr(4)),
+                                testing::AllOf(testing::Ge(0), testing::Le(range)))
+                        << event << " with range " << range;
+                }
+            }
+        }
+    }
 }
 
 TEST(LookupIpv6, FailedFirstReverseLookupEmptiesTheHostText)
