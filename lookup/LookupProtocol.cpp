@@ -89,7 +89,9 @@ public:
     QString text()
     {
         const QByteArrayView utf8 = bytes(kMaxTextBytes);
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        // A leading BOM is part of the text sent, not a mark to drop.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                         QStringDecoder::Flag::ConvertInitialBom);
         QString decoded = decoder(utf8);
         if (decoder.hasError())
             return failed<QString>();

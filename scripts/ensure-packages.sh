@@ -30,3 +30,5 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libqt6
 # validators, and what the Debian package build uses (dpkg-shlibdeps, file).
 TEST_PACKAGES=(libgtest-dev libgmock-dev dnsmasq-base iproute2 python3 desktop-file-utils appstream
                dpkg-dev file)
+# The fuzz target: clang and its libFuzzer runtime.
+TEST_PACKAGES+=(clang libclang-rt-14-dev)

@@ -13,6 +13,8 @@ LookupResult twoRecords()
     result.addresses[0] = QStringLiteral("192.0.2.1");
     result.hostNames[0] = QStringLiteral("straße.nimbrel.test");
     result.addresses[1] = QStringLiteral("192.0.2.2");
+    // A leading byte-order mark is text like any other.
+    result.hostNames[1] = QStringLiteral("\uFEFFbom.nimbrel.test");
     result.ipText = result.addresses[0];
     result.hostText = result.hostNames[0];
     return result;

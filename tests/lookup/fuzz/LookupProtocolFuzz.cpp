@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+#include "lookup/LookupProtocol.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+// Feeds arbitrary bytes to the reader of the helper's stream, as the window
+// reads it, and checks the promises the client relies on:
+//  - the stream gives the same messages and ends in the same state whatever
+//    pieces it arrives in (the first input byte chooses the piece size);
+//  - every message read is exactly its own frame: encoding the messages read
+//    gives back the bytes they came from, so nothing is taken from the
+//    stream that the frame format does not allow;
+//  - a broken stream gives nothing more.
+namespace {
+
+void require(bool condition, const char* what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "broken promise: %s\n", what);
+        std::abort();
+    }
+}
+
+struct Outcome
+{
+    QByteArray frames; // the messages read, encoded again
+    int messages = 0;
+    bool broken = false;
+    bool partial = false;
+};
+
+Outcome readInPieces(QByteArrayView stream, qsizetype piece)
+{
+    LookupProtocol::Reader reader;
+    Outcome outcome;
+    for (qsizetype at = 0; at < stream.size(); at += piece) {
+        reader.append(stream.sliced(at, std::min(piece, stream.size() - at)));
+        while (std::optional<LookupProtocol::Message> message = reader.next()) {
+            require(!outcome.broken, "nothing is read after the stream broke");
+            outcome.frames += LookupProtocol::encode(*message);
+            ++outcome.messages;
+        }
+        outcome.broken = outcome.broken || reader.broken();
+    }
+    outcome.broken = reader.broken();
+    outcome.partial = reader.partial();
+    return outcome;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    const qsizetype piece = 1 + data[0] % 64;
+    const QByteArrayView stream(data + 1, static_cast<qsizetype>(size - 1));
+
+    const Outcome whole = readInPieces(stream, std::max<qsizetype>(stream.size(), 1));
+    const Outcome pieces = readInPieces(stream, piece);
+    require(pieces.frames == whole.frames && pieces.messages == whole.messages,
+            "the same messages whatever the pieces");
+    require(pieces.broken == whole.broken, "the same end whatever the pieces");
+
+    require(stream.startsWith(QByteArrayView(whole.frames)), "each message is its own frame");
+    if (!whole.broken && !whole.partial)
+        require(whole.frames.size() == stream.size(), "a whole stream is all messages");
+    return 0;
+}
