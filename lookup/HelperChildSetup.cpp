@@ -6,13 +6,20 @@
 
 #ifdef __linux__
 #include <sys/prctl.h>
+
+#include <csignal>
 #endif
 
-void PrepareHelperChild()
+void PrepareHelperChild(qint64 launcher)
 {
 #ifdef __linux__
     ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
+    // Killed outright: a helper blocked in a lookup has no use once nobody
+    // reads its answer.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0);
 #endif
+    if (::getppid() != launcher)
+        ::_exit(127);
     // Marked rather than closed, so the process launcher's own descriptor
     // that reports a failed exec still works until the exec.
     MarkCloseOnExecFrom(STDERR_FILENO + 1);

@@ -5,8 +5,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
 #include <QProcess>
+#include <QSet>
 
+#include <cstdio>
 #include <utility>
 
 namespace {
@@ -16,6 +19,34 @@ const QString kHelperName = QStringLiteral("nimbrel-resolver");
 // A killed helper is gone at once; this only bounds the wait for the kernel
 // to report it.
 constexpr int kReapTimeoutMs = 1000;
+
+// Helper programs that could not be started in this process. None is tried
+// again, so a missing helper costs one attempt and not one per lookup.
+QMutex unstartableMutex;
+QSet<QString> unstartablePrograms;
+
+bool isUnstartable(const QString& program)
+{
+    const QMutexLocker lock(&unstartableMutex);
+    return unstartablePrograms.contains(program);
+}
+
+// Remembers program as one that cannot start and, the first time, says so on
+// standard error as "PROGRAM-NAME: cannot start PATH: REASON".
+void reportUnstartable(const QString& program, const QString& reason)
+{
+    {
+        const QMutexLocker lock(&unstartableMutex);
+        if (unstartablePrograms.contains(program))
+            return;
+        unstartablePrograms.insert(program);
+    }
+    const QByteArray line = QStringLiteral("%1: cannot start %2: %3\n")
+                                .arg(QCoreApplication::applicationName(), program, reason)
+                                .toUtf8();
+    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
+    std::fflush(stderr);
+}
 
 } // namespace
 
@@ -97,11 +128,21 @@ void LookupClient::abandon()
 
 void LookupClient::startHelper()
 {
+    if (isUnstartable(m_program))
+        return;
     auto* helper = new QProcess(this);
     helper->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    helper->setChildProcessModifier(PrepareHelperChild);
+    helper->setChildProcessModifier(
+        [launcher = QCoreApplication::applicationPid()] { PrepareHelperChild(launcher); });
     connect(helper, &QProcess::readyReadStandardOutput, this, &LookupClient::readHelper);
-    connect(helper, &QProcess::errorOccurred, this, [this, helper] { helperGone(helper); });
+    connect(helper, &QProcess::errorOccurred, this, [this, helper](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            // Qt puts the failed call before the system's reason ("execvp:
+            // No such file or directory").
+            reportUnstartable(helper->program(),
+                              helper->errorString().section(QStringLiteral(": "), -1));
+        helperGone(helper);
+    });
     connect(helper, &QProcess::finished, this, [this, helper] { helperGone(helper); });
     m_helper = helper;
     m_reader = {};

@@ -24,6 +24,13 @@ class QProcess;
 // unexpected message, a helper that cannot be started, crashes or exits
 // during a lookup all end the lookup as finished() with lookupFailedText()
 // in both texts and no records; its helper is killed and replaced.
+//
+// A helper program that cannot be started (missing, not executable, or no
+// process could be made) is named once on standard error, as
+// "PROGRAM-NAME: cannot start PATH: REASON", and no client of this process
+// tries it again: every later lookup with it fails without a start.
+//
+// A helper dies with the process that started it (see PrepareHelperChild).
 class LookupClient : public QObject
 {
     Q_OBJECT

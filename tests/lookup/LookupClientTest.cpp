@@ -6,12 +6,17 @@
 #include "EventPump.h"
 #include "ScriptedHelper.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <csignal>
 
 namespace {
 
@@ -65,7 +70,7 @@ protected:
     ClientLog log{client};
 };
 
-TEST_F(LookupClientTest, TheHelperHasOnlyItsPipesAndStandardErrorAndNoNewPrivileges)
+TEST_F(LookupClientTest, TheHelperHasOnlyItsPipesAndStandardErrorNoNewPrivilegesAndDiesWithUs)
 {
     // A descriptor of ours that a child would inherit unless it is closed.
     const int inheritable = ::open("/dev/null", O_RDONLY);
@@ -78,6 +83,68 @@ TEST_F(LookupClientTest, TheHelperHasOnlyItsPipesAndStandardErrorAndNoNewPrivile
         << described.join('|').toStdString();
     EXPECT_TRUE(described.contains(QStringLiteral("NoNewPrivs: 1")))
         << described.join('|').toStdString();
+    EXPECT_TRUE(described.contains(QStringLiteral("DeathSignal: %1").arg(SIGKILL)))
+        << described.join('|').toStdString();
+}
+
+// Standard error, caught in a file while this lives.
+class CapturedStandardError
+{
+public:
+    CapturedStandardError() : m_saved(::dup(STDERR_FILENO))
+    {
+        m_file.open();
+        ::dup2(m_file.handle(), STDERR_FILENO);
+    }
+    ~CapturedStandardError() { restore(); }
+
+    QByteArray restore()
+    {
+        if (m_saved >= 0) {
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+            m_saved = -1;
+        }
+        m_file.seek(0);
+        return m_file.readAll();
+    }
+
+private:
+    QTemporaryFile m_file;
+    int m_saved;
+};
+
+// A helper that cannot start fails every lookup, is named once on standard
+// error whichever client met it, and is not tried again.
+TEST(LookupClientStart, AHelperThatCannotStartIsNamedOnceAndFailsEachLookup)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("nimbrel-resolver"));
+    LookupClient first;
+    LookupClient second;
+    int failures = 0;
+    for (LookupClient* client : {&first, &second}) {
+        QObject::connect(client, &LookupClient::finished, [&](const LookupResult& result) {
+            EXPECT_EQ(result.ipText, lookupFailedText());
+            EXPECT_EQ(result.recordCount, 0);
+            ++failures;
+        });
+    }
+    // Caught from here: the clients' default helper is not this test's.
+    CapturedStandardError err;
+    for (LookupClient* client : {&first, &second})
+        client->setHelperProgram(missing);
+    for (int i = 0; i < 3; ++i) {
+        for (LookupClient* client : {&first, &second}) {
+            client->start(0, "one.nimbrel.test");
+            ASSERT_TRUE(PumpUntil([&] { return !client->isRunning(); }));
+        }
+    }
+    EXPECT_EQ(failures, 6);
+    EXPECT_EQ(err.restore().toStdString(),
+              QStringLiteral("%1: cannot start %2: No such file or directory\n")
+                  .arg(QCoreApplication::applicationName(), missing)
+                  .toStdString());
 }
 
 TEST_F(LookupClientTest, OneHelperServesLookupAfterLookupUntilALookupIsStopped)

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -56,6 +57,9 @@ void describeProcess(const QString& path)
         for (const QByteArray& line : status.readAll().split('\n'))
             if (line.startsWith("NoNewPrivs:"))
                 lines << QString::fromLatin1(line.simplified());
+    int deathSignal = 0;
+    ::prctl(PR_GET_PDEATHSIG, &deathSignal);
+    lines << QStringLiteral("DeathSignal: %1").arg(deathSignal);
     QFile out(path + QStringLiteral(".part"));
     if (out.open(QIODevice::WriteOnly))
         out.write(lines.join('\n').toUtf8() + '\n');

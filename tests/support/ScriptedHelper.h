@@ -18,7 +18,8 @@
 //   reply HEX            the helper writes these bytes and then hangs
 //   reply-exit HEX       the helper writes these bytes and then exits
 //   describe FILE        the helper writes "pid N", "fds ..." (its open
-//                        descriptors) and its NoNewPrivs line to FILE
+//                        descriptors), its NoNewPrivs line and
+//                        "DeathSignal: N" (its parent-death signal) to FILE
 class ScriptedHelper
 {
 public:
