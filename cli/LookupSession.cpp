@@ -1,17 +1,21 @@
 #include "cli/LookupSession.h"
 
 #include "cli/QueryJob.h"
+#include "cli/QueryRefusal.h"
 
 LookupSession::LookupSession(const LookupOptions& options, OrderedOutput::Sink sink,
                              QObject* parent)
     : QObject(parent), m_options(options), m_output(std::move(sink))
 {
     connect(&m_stdin, &StdinQueries::query, this, &LookupSession::enqueue);
+    connect(&m_stdin, &StdinQueries::lineTooLong, this, [this](qsizetype lineNumber) {
+        failInput(QStringLiteral("standard input line %1: longer than %2 bytes, skipped")
+                      .arg(lineNumber)
+                      .arg(StdinQueries::kMaxLineBytes));
+    });
     connect(&m_stdin, &StdinQueries::ended, this, [this](bool ok, const QString& errorText) {
-        if (!ok) {
-            m_inputFailed = true;
-            emit inputFailed(errorText);
-        }
+        if (!ok)
+            failInput(QStringLiteral("cannot read standard input: %1").arg(errorText));
         takeArguments();
     });
 }
@@ -39,9 +43,22 @@ void LookupSession::takeArguments()
     finishIfDone();
 }
 
+void LookupSession::failInput(const QString& errorText)
+{
+    m_inputFailed = true;
+    emit inputFailed(errorText);
+}
+
 void LookupSession::enqueue(const QString& query)
 {
-    m_pending.emplace_back(m_queryCount++, query);
+    const qsizetype index = m_queryCount++;
+    if (m_queryCount - m_output.written() >= kQueuedPerJob * m_options.jobs)
+        m_stdin.pause();
+    if (const std::optional<QString> refusal = queryRefusal(query)) {
+        output(index, QueryOutcome::refused(query, m_options.ipv, *refusal));
+        return;
+    }
+    m_pending.emplace_back(index, query);
     dispatch();
 }
 
@@ -49,9 +66,16 @@ void LookupSession::enqueue(const QString& query)
 // from the event loop, once the client has returned from that signal.
 void LookupSession::takeOutcome(qsizetype index, const QueryOutcome& outcome)
 {
-    m_output.add(index, outcome);
     if (!m_pending.empty())
         QMetaObject::invokeMethod(this, &LookupSession::dispatch, Qt::QueuedConnection);
+    output(index, outcome);
+}
+
+void LookupSession::output(qsizetype index, const QueryOutcome& outcome)
+{
+    m_output.add(index, outcome);
+    if (m_queryCount - m_output.written() < kQueuedPerJob * m_options.jobs)
+        m_stdin.resume();
     finishIfDone();
 }
 

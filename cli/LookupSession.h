@@ -15,12 +15,19 @@ class QueryJob;
 // Runs the queries of one nimbrel-lookup command: takes them from the
 // arguments and standard input in order, resolves up to options.jobs at once
 // (one QueryJob each, made as needed), and hands each outcome to the sink in
-// the queries' order as soon as the earlier ones are out.
+// the queries' order as soon as the earlier ones are out. A query that cannot
+// be looked up whole (queryRefusal) is refused without a lookup.
+//
+// Memory stays bounded whatever the input: standard input is read only while
+// fewer than kQueuedPerJob * options.jobs queries wait for a lookup or for
+// their turn to be printed.
 class LookupSession : public QObject
 {
     Q_OBJECT
 
 public:
+    static constexpr int kQueuedPerJob = 16;
+
     LookupSession(const LookupOptions& options, OrderedOutput::Sink sink,
                   QObject* parent = nullptr);
     ~LookupSession() override;
@@ -29,7 +36,8 @@ public:
     void start();
 
 signals:
-    // Standard input could not be read; the queries read before still run.
+    // Standard input could not be read (the queries read before still run),
+    // or a line of it was skipped; errorText says which.
     void inputFailed(const QString& errorText);
     // Every outcome has gone to the sink; exitStatus as exitStatusFor(), or 1
     // when standard input failed.
@@ -39,6 +47,8 @@ private:
     void takeArguments();
     void enqueue(const QString& query);
     void takeOutcome(qsizetype index, const QueryOutcome& outcome);
+    void output(qsizetype index, const QueryOutcome& outcome);
+    void failInput(const QString& errorText);
     void dispatch();
     QueryJob* idleJob();
     void finishIfDone();

@@ -6,11 +6,30 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+namespace {
+
+// The query as text output shows it: a control character (which only a
+// refused query holds) as \xHH, so no raw NUL or escape sequence reaches a
+// terminal or a line-based reader.
+QByteArray printable(const QString& query)
+{
+    QString text;
+    for (const QChar c : query) {
+        if (c.category() == QChar::Other_Control)
+            text += u"\\x"_qs + QString::number(c.unicode(), 16).rightJustified(2, u'0').toUpper();
+        else
+            text += c;
+    }
+    return text.toUtf8();
+}
+
+} // namespace
+
 QByteArray textBlock(const QueryOutcome& outcome, bool labelled)
 {
     QByteArray text;
     if (labelled)
-        text += outcome.query.toUtf8() + '\n';
+        text += printable(outcome.query) + '\n';
     for (const QueryOutcome::Record& record : outcome.records)
         text += record.address.toUtf8() + '\t' + record.host.toUtf8() + '\n';
     return text;
@@ -20,7 +39,7 @@ QByteArray textError(const QueryOutcome& outcome)
 {
     if (outcome.error.isEmpty())
         return {};
-    return QStringLiteral("nimbrel-lookup: %1: %2\n").arg(outcome.query, outcome.error).toUtf8();
+    return "nimbrel-lookup: " + printable(outcome.query) + ": " + outcome.error.toUtf8() + '\n';
 }
 
 QByteArray jsonLine(const QueryOutcome& outcome)

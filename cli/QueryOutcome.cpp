@@ -31,6 +31,11 @@ QueryOutcome QueryOutcome::timedOut(const QString& query, int ipv, int timeoutMs
     return QueryOutcome{query, ipv, Status::Failed, {}, text};
 }
 
+QueryOutcome QueryOutcome::refused(const QString& query, int ipv, const QString& reason)
+{
+    return QueryOutcome{query, ipv, Status::Failed, {}, reason};
+}
+
 int exitStatusFor(QueryOutcome::Status worst)
 {
     switch (worst) {

@@ -31,6 +31,8 @@ struct QueryOutcome
     static QueryOutcome fromResult(const QString& query, int ipv, const LookupResult& result);
     // A lookup given up after timeoutMs: Failed, with a text that says so.
     static QueryOutcome timedOut(const QString& query, int ipv, int timeoutMs);
+    // A query not looked up (see queryRefusal): Failed, with the reason.
+    static QueryOutcome refused(const QString& query, int ipv, const QString& reason);
 };
 
 // The exit status for the worst outcome of a run, as getent has it: 0 when

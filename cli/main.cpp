@@ -6,55 +6,91 @@
 #include "cli/CommandLine.h"
 #include "cli/LookupSession.h"
 #include "cli/OutputFormat.h"
+#include "cli/StandardStreams.h"
 
 #include <QCoreApplication>
 
-#include <cstdio>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 
 namespace {
 
-void write(std::FILE* stream, const QByteArray& bytes)
+// Standard output and error, every write checked. The first failed write
+// ends all output and the run: a reader that has gone (EPIPE) ends it
+// silently, any other error with "nimbrel-lookup: write error: REASON" on
+// standard error. The command then exits with status 1.
+class CheckedOutput
 {
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
-    std::fflush(stream);
-}
+public:
+    void out(QByteArrayView bytes) { write(STDOUT_FILENO, bytes); }
+    void err(QByteArrayView bytes) { write(STDERR_FILENO, bytes); }
+    bool failed() const { return m_failed; }
+
+private:
+    void write(int fd, QByteArrayView bytes)
+    {
+        if (m_failed)
+            return;
+        const int error = WriteAll(fd, bytes);
+        if (error == 0)
+            return;
+        m_failed = true;
+        if (error != EPIPE)
+            WriteAll(STDERR_FILENO, QByteArray("nimbrel-lookup: write error: ") +
+                                        QString::fromLocal8Bit(std::strerror(error)).toUtf8() +
+                                        '\n');
+        QCoreApplication::exit(1);
+    }
+
+    bool m_failed = false;
+};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (!OpenClosedStandardStreams())
+        return 1;
+    // A reader that has gone shows as EPIPE from the write, which ends the
+    // run with its status rather than by the signal.
+    std::signal(SIGPIPE, SIG_IGN);
+
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("nimbrel-lookup"));
     QCoreApplication::setApplicationVersion(QStringLiteral(NIMBREL_VERSION_TEXT));
 
+    CheckedOutput output;
     const CommandLine line = parseCommandLine(QCoreApplication::arguments());
     switch (line.action) {
     case CommandLine::Action::Help:
     case CommandLine::Action::Version:
-        write(stdout, line.text.toUtf8());
-        return 0;
+        output.out(line.text.toUtf8());
+        return output.failed() ? 1 : 0;
     case CommandLine::Action::UsageError:
-        write(stderr, line.text.toUtf8());
+        output.err(line.text.toUtf8());
         return kUsageExitStatus;
     case CommandLine::Action::Run:
         break;
     }
 
     const LookupOptions& options = line.options;
-    LookupSession session(options, [&options](const QueryOutcome& outcome) {
+    LookupSession session(options, [&options, &output](const QueryOutcome& outcome) {
         if (options.json) {
-            write(stdout, jsonLine(outcome));
+            output.out(jsonLine(outcome));
             return;
         }
-        write(stdout, textBlock(outcome, options.labelsQueries()));
-        write(stderr, textError(outcome));
+        output.out(textBlock(outcome, options.labelsQueries()));
+        output.err(textError(outcome));
     });
-    QObject::connect(&session, &LookupSession::inputFailed, [](const QString& errorText) {
-        write(stderr, QStringLiteral("nimbrel-lookup: cannot read standard input: %1\n")
-                          .arg(errorText)
-                          .toUtf8());
+    QObject::connect(&session, &LookupSession::inputFailed, [&output](const QString& errorText) {
+        output.err(QStringLiteral("nimbrel-lookup: %1\n").arg(errorText).toUtf8());
     });
     QObject::connect(&session, &LookupSession::finished, &application, &QCoreApplication::exit);
     QMetaObject::invokeMethod(&session, &LookupSession::start, Qt::QueuedConnection);
-    return QCoreApplication::exec();
+    const int status = QCoreApplication::exec();
+    // The session's helpers are killed and reaped as it goes out of scope.
+    return output.failed() ? 1 : status;
 }

@@ -46,19 +46,20 @@ std::string cutAtCharacter(std::string bytes, std::size_t max)
 
 } // namespace
 
+std::string WholeNarrowQuery(const QString& query)
+{
+    const QByteArray utf8 = query.toUtf8();
+    if (isAscii(utf8))
+        return utf8.toStdString();
+    if (auto ascii = toAscii(utf8))
+        return std::move(*ascii);
+    return utf8.toStdString();
+}
+
 std::string NarrowQuery(const QString& query)
 {
-    QByteArray utf8 = query.toUtf8();
-    if (const qsizetype nul = utf8.indexOf('\0'); nul >= 0)
-        utf8.truncate(nul);
-
-    std::string narrow;
-    if (isAscii(utf8)) {
-        narrow = utf8.toStdString();
-    } else if (auto ascii = toAscii(utf8)) {
-        narrow = std::move(*ascii);
-    } else {
-        narrow = utf8.toStdString();
-    }
-    return cutAtCharacter(std::move(narrow), kMaxNarrowQueryBytes);
+    QString upToNul = query;
+    if (const qsizetype nul = upToNul.indexOf(QChar(u'\0')); nul >= 0)
+        upToNul.truncate(nul);
+    return cutAtCharacter(WholeNarrowQuery(upToNul), kMaxNarrowQueryBytes);
 }

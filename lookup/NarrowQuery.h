@@ -14,3 +14,7 @@ inline constexpr std::size_t kMaxNarrowQueryBytes = 99;
 // kMaxNarrowQueryBytes long, cut only at a UTF-8 character boundary; an
 // embedded NUL ends the query, as it would for the resolver.
 std::string NarrowQuery(const QString& query);
+
+// NarrowQuery() without its cut: the bytes the resolver would need to be
+// given to look up the whole of query, which holds no NUL.
+std::string WholeNarrowQuery(const QString& query);

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: MIT
+#include "cli/QueryRefusal.h"
+
+#include "lookup/NarrowQuery.h"
+
+#include <algorithm>
+
+std::optional<QString> queryRefusal(const QString& query)
+{
+    if (std::any_of(query.cbegin(), query.cend(),
+                    [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return QStringLiteral("contains a control character");
+    if (WholeNarrowQuery(query).size() > kMaxNarrowQueryBytes)
+        return QStringLiteral("longer than %1 bytes").arg(kMaxNarrowQueryBytes);
+    return std::nullopt;
+}
