@@ -13,7 +13,10 @@ For each: median and p90 of wall time, CPU time (user + system of the
 command and its helpers, from getrusage of the reaped children) and peak
 resident memory (VmHWM of the command).
 
-  bench/cli-input-bench.py BUILD_DIR [ROUNDS]     (default rounds: 5)
+  bench/cli-input-bench.py ROUNDS LABEL=BUILD_DIR...
+
+Several builds (e.g. before and after a change) are interleaved with the
+variants, run by run.
 """
 import os
 import resource
@@ -112,10 +115,9 @@ def long_line(installed, path):
 
 
 def main():
-    build = os.path.abspath(sys.argv[1])
-    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    rounds = int(sys.argv[1])
+    builds = dict(arg.split("=", 1) for arg in sys.argv[2:])
     with tempfile.TemporaryDirectory() as root:
-        installed = Installed(build, f"{root}/install")
         names = f"{root}/names"
         with open(names, "w") as out:
             out.writelines(f"name{i}.nimbrel.test\n" for i in range(1_000_000))
@@ -129,11 +131,15 @@ def main():
                     out.write(chunk)
                 out.write(b"\none.nimbrel.test\n")
             lines[megabytes] = path
-        variants = {
-            "held-1M-lines": lambda: held(installed, names),
-            "line-10MB": lambda: long_line(installed, lines[10]),
-            "line-100MB": lambda: long_line(installed, lines[100]),
-        }
+        variants = {}
+        for build_label, build in builds.items():
+            installed = Installed(os.path.abspath(build), f"{root}/install-{build_label}")
+            variants[f"{build_label} held-1M-lines"] = (
+                lambda installed=installed: held(installed, names))
+            variants[f"{build_label} line-10MB"] = (
+                lambda installed=installed: long_line(installed, lines[10]))
+            variants[f"{build_label} line-100MB"] = (
+                lambda installed=installed: long_line(installed, lines[100]))
         results = {label: [] for label in variants}
         for _ in range(rounds):
             for label, run in variants.items():
@@ -143,14 +149,14 @@ def main():
         ordered = sorted(values)
         return ordered[min(len(ordered) - 1, int(0.9 * len(ordered)))]
 
-    print(f"{'variant':<15} {'wall s (med/p90)':>18} {'CPU s (med/p90)':>17} "
+    print(f"{'variant':<26} {'wall s (med/p90)':>18} {'CPU s (med/p90)':>17} "
           f"{'peak MiB (med/p90)':>19} {'input read / size':>24}")
     for label, runs in results.items():
         wall = [r[0] for r in runs]
         cpu = [r[1] for r in runs]
         peak = [r[2] / 1024 for r in runs]
-        read = f"{runs[-1][3]} / {names_size}" if label.startswith("held") else "-"
-        print(f"{label:<15} {statistics.median(wall):8.2f} /{p90(wall):7.2f} "
+        read = f"{runs[-1][3]} / {names_size}" if label.endswith("held-1M-lines") else "-"
+        print(f"{label:<26} {statistics.median(wall):8.2f} /{p90(wall):7.2f} "
               f"{statistics.median(cpu):8.2f} /{p90(cpu):6.2f} "
               f"{statistics.median(peak):9.1f} /{p90(peak):7.1f} "
               f"{read:>24}")
