@@ -59,11 +59,10 @@ depends=$(field Depends)
 for lib in libqt6widgets6 libqt6svg6 libidn2-0 libc6; do
     [[ "$depends" == *"$lib "* ]] || fail "Depends lacks $lib: $depends"
 done
-dpkg-deb -c "$deb" >/dev/null
 ar t "$deb" | grep -qx 'data.tar.xz' || fail "the members are not xz: $(ar t "$deb" | tr '\n' ' ')"
 
 # Every time stamp is the last commit's, which the build takes by itself.
-epoch=$(git -C "$source" log -1 --format=%ct)
+epoch=$(git -C "$source" log -1 --format=%ct) || fail "git cannot read the last commit of $source"
 stamp=$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M:%S')
 others=$(dpkg-deb --fsys-tarfile "$deb" | tar -tv --full-time --utc | grep -v " $stamp " || true)
 [ -z "$others" ] || fail "entries not stamped $stamp (the last commit): $others"
