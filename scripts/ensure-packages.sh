@@ -27,8 +27,10 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libqt6
 
 # What building and running the tests needs besides: the name-server fixture
 # (python3 for its answer-delaying proxy), the desktop-entry and AppStream
-# validators, and what the Debian package build uses (dpkg-shlibdeps, file).
+# validators, and what the Debian package build and its checks use
+# (dpkg-shlibdeps, file, lintian, hardening-check from devscripts, and git
+# for the package's time stamp).
 TEST_PACKAGES=(libgtest-dev libgmock-dev dnsmasq-base iproute2 python3 desktop-file-utils appstream
-               dpkg-dev file)
+               dpkg-dev file lintian devscripts git)
 # The fuzz target: clang and its libFuzzer runtime.
 TEST_PACKAGES+=(clang libclang-rt-14-dev)
