@@ -11,6 +11,9 @@ public:
     virtual void setRange(int max) = 0;
     // The progress position becomes pos.
     virtual void setPos(int pos) = 0;
+    // Called about once per frame while the worker waits on its reverse
+    // lookups; a reporter that holds progress back may pass it on now.
+    virtual void flush() {}
     // The lookup has ended; called exactly once per run, as the worker's last
     // action, after its last write to the result.
     virtual void done() = 0;
