@@ -148,9 +148,8 @@ std::size_t parallelLookup(SystemResolver& resolver)
     const Resolver::HostEntry host = resolver.hostByName(kManyName);
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < host.addresses.size() && i < 15; ++i)
-        threads.emplace_back([&resolver, address = host.addresses[i]] {
-            resolver.hostByAddress(address);
-        });
+        threads.emplace_back(
+            [&resolver, address = host.addresses[i]] { resolver.hostByAddress(address); });
     for (std::thread& thread : threads)
         thread.join();
     return host.addresses.size();

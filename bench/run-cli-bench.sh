@@ -36,9 +36,9 @@ variants+=("nimbrel-lookup=$build/nimbrel-lookup --jobs 8 -")
 for jobs in ${sweep[*]}; do
     variants+=("jobs-$jobs=$build/nimbrel-lookup --jobs $jobs -")
 done
-# adnshost answers "OWNER A ADDRESS"; each address then goes back as a PTR
+# adnshost answers "OWNER A INET ADDRESS"; each address then goes back as a PTR
 # query of the second pipe.
-variants+=("adnshost=adnshost -a -Fs -f | awk '\$2 == \"A\" { print \"-i\" \$3 }' | adnshost -a -Fs -f")
+variants+=("adnshost=adnshost -a -Fs -f | awk '\$2 == \"A\" { print \"-i\" \$4 }' | adnshost -a -Fs -f")
 # shellcheck disable=SC2016 # expanded by the benchmark's shell, per name
 variants+=('getent-pair=xargs -P 8 -n 1 sh -c '\''set -- $(getent hosts "$1") && getent hosts "$1"'\'' sh')
 variants+=("bare-calls=$build/bench/cli_bench --calls")

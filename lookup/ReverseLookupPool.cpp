@@ -160,7 +160,9 @@ void ReverseLookupPool::drain()
     if (m_busy.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         // Taking the lock orders this wake-up after the caller's check of
         // m_busy, so it cannot be lost.
-        { const std::lock_guard lock(m_idleMutex); }
+        {
+            const std::lock_guard lock(m_idleMutex);
+        }
         m_idle.notify_one();
     }
 }

@@ -6,14 +6,14 @@
 // How a lookup flows: "Nimbrel" (or Enter) runs startLookup(), which records
 // the query in the history and hands the query and the mode to the lookup
 // client, which passes them to its helper process, ready and waiting (it is
-// started once the window is first shown). The
-// helper resolves the query forward to at most 15 addresses and each address
-// back to a name (those side by side) and streams progress and the finished
-// records back; they arrive as the client's signals, for the current lookup
-// only. On completion showResult() keeps the records, shows the first one and
-// gives the controls back; the spin arrows then step through the records
-// with showRecord(). Stop kills the helper: nothing of the lookup runs on, and
-// a fresh helper is made ready for the next one.
+// started once the window is first shown). The helper resolves the query
+// forward to at most 15 addresses and each address back to a name (those side
+// by side) and streams progress and the finished records back; they arrive
+// as the client's signals, for the current lookup only. On completion
+// showResult() keeps the records, shows the first one and gives the controls
+// back; the spin arrows then step through the records with showRecord().
+// Stop kills the helper: nothing of the lookup runs on, and a fresh helper is
+// made ready for the next one.
 
 #include "help/HomePageLink.h"
 #include "history/QueryHistory.h"

@@ -53,7 +53,8 @@ void expectWholeResult(const LookupResult& result, const Events& events, int cou
         reverseSteps.push_back("pos " + std::to_string(i));
     reverseSteps.push_back("done");
     // The forward step sets a range of its own first.
-    const auto reverse = std::find(events.rbegin(), events.rend(), "range " + std::to_string(count));
+    const auto reverse =
+        std::find(events.rbegin(), events.rend(), "range " + std::to_string(count));
     ASSERT_NE(reverse, events.rend());
     EXPECT_THAT(Events(reverse.base(), events.end()), ElementsAreArray(reverseSteps));
 }
