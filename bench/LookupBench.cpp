@@ -252,19 +252,19 @@ void benchOverhead()
 
     for (int b = 0; b < kBatches; ++b) {
         for (Design& design : designs) {
-            Usage before = usageNow();
+            const Usage before = usageNow();
             design.batch();
-            Usage after = usageNow();
+            const Usage after = usageNow();
             const double batchCpu = after.cpu - before.cpu;
             design.cpu.push_back(batchCpu / kPerBatch);
             double startCpu = 0;
             double startSwitches = 0;
             if (design.idle) {
-                before = usageNow();
+                const Usage idleBefore = usageNow();
                 design.idle();
                 const Usage idle = usageNow();
-                startCpu = idle.cpu - before.cpu;
-                startSwitches = idle.switches - before.switches;
+                startCpu = idle.cpu - idleBefore.cpu;
+                startSwitches = idle.switches - idleBefore.switches;
                 design.startCpu.push_back(startCpu);
             }
             design.steadyCpu.push_back((batchCpu - startCpu) / kPerBatch);
