@@ -18,7 +18,8 @@ cd "$(dirname "$0")/.."
 build=$(realpath -m "${1:-build-bench}")
 rounds=${2:-5}
 shift $(($# < 2 ? $# : 2))
-sweep=("${@:-2 4 16}")
+sweep=(2 4 16)
+[ $# -eq 0 ] || sweep=("$@")
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target nimbrel-lookup nimbrel-resolver cli_bench -j"$(nproc)"
 
@@ -33,7 +34,7 @@ awk 'BEGIN { for (i = 1; i <= 10000; i++)
 
 variants=("dnsperf=dnsperf -s 127.0.0.1 -d $queries -n 1 -q 100 -t 5")
 variants+=("nimbrel-lookup=$build/nimbrel-lookup --jobs 8 -")
-for jobs in ${sweep[*]}; do
+for jobs in "${sweep[@]}"; do
     variants+=("jobs-$jobs=$build/nimbrel-lookup --jobs $jobs -")
 done
 # adnshost answers "OWNER A INET ADDRESS"; each address then goes back as a PTR
