@@ -7,8 +7,17 @@
 //
 // Each run's standard output goes to a file whose line count is printed, so
 // that a variant that did less work shows.
+//
+//   cli_bench --calls
+//
+// The bare cost of a lookup's resolver calls: reads names from standard
+// input and, one after another on one thread, resolves each forward and each
+// of its addresses (at most 15) back, with the calls the lookup helper makes,
+// printing each name with its address count.
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netdb.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +26,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -89,10 +100,41 @@ double percentile(std::vector<double> values, double p)
     return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
 }
 
+int resolveNames()
+{
+    std::vector<char> buffer(16 * 1024);
+    std::string name;
+    while (std::getline(std::cin, name)) {
+        hostent entry{};
+        hostent* found = nullptr;
+        int error = 0;
+        std::vector<in_addr> addresses;
+        if (gethostbyname_r(name.c_str(), &entry, buffer.data(), buffer.size(), &found, &error) ==
+                0 &&
+            found && found->h_addrtype == AF_INET) {
+            for (char** a = found->h_addr_list; *a && addresses.size() < 15; ++a) {
+                in_addr address;
+                std::memcpy(&address, *a, sizeof address);
+                addresses.push_back(address);
+            }
+        }
+        for (const in_addr& address : addresses) {
+            hostent reverse{};
+            hostent* back = nullptr;
+            gethostbyaddr_r(&address, sizeof address, AF_INET, &reverse, buffer.data(),
+                            buffer.size(), &back, &error);
+        }
+        std::printf("%s %zu\n", name.c_str(), addresses.size());
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--calls") == 0)
+        return resolveNames();
     if (argc < 4) {
         std::fprintf(stderr, "usage: cli_bench NAMES-FILE ROUNDS LABEL=COMMAND...\n");
         return 64;

@@ -3,9 +3,12 @@
 // the real helper program:
 //
 //   answering name server:
-//     a/b. CPU and wall time per lookup of the 15-address name through the
-//          lookup client and its helper, against the same resolver calls
-//          made one after another in this process;
+//     a/b. CPU, context switches and wall time per lookup of the 15-address
+//          name through the lookup client and its helper, against the same
+//          resolver calls made one after another in this process, against
+//          the floor of a parallel design (15 threads side by side) and,
+//          when NIMBREL_BASELINE_HELPER names one, against another build
+//          of the helper;
 //     f/g. the longest event-loop block during a lookup in the real window,
 //          and Enter to the controls back with the first record shown;
 //   delayed name server (every PTR answer held back):
@@ -65,19 +68,6 @@ const QString kHelper = QStringLiteral(NIMBREL_RESOLVER_HELPER);
 double ms(Clock::duration d)
 {
     return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double cpuMs()
-{
-    const auto total = [](int who) {
-        rusage usage{};
-        getrusage(who, &usage);
-        const auto tv = [](const timeval& t) {
-            return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
-        };
-        return tv(usage.ru_utime) + tv(usage.ru_stime);
-    };
-    return total(RUSAGE_SELF) + total(RUSAGE_CHILDREN);
 }
 
 struct Stats
@@ -150,15 +140,63 @@ int clientLookup(LookupClient& client, int* progressSignals = nullptr)
     return records;
 }
 
-// a/b. Batches of lookups, each batch through a client of its own (started,
-// used, destroyed, so its helper's CPU is counted), interleaved with batches
-// of the direct calls and with a client that only starts its helper and
-// ends it: taking that away gives the CPU of a lookup in the steady state,
-// where one helper serves lookup after lookup.
+// The floor of any design that makes the reverse calls side by side: the
+// forward call, then one thread per address, started for this lookup, each
+// making one reverse call.
+std::size_t parallelLookup(SystemResolver& resolver)
+{
+    const Resolver::HostEntry host = resolver.hostByName(kManyName);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < host.addresses.size() && i < 15; ++i)
+        threads.emplace_back(
+            [&resolver, address = host.addresses[i]] { resolver.hostByAddress(address); });
+    for (std::thread& thread : threads)
+        thread.join();
+    return host.addresses.size();
+}
+
+// CPU (ms) and context switches of this process and its reaped children.
+struct Usage
+{
+    double cpu = 0;
+    double switches = 0;
+};
+
+Usage usageNow()
+{
+    Usage total;
+    for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage usage{};
+        getrusage(who, &usage);
+        const auto tv = [](const timeval& t) {
+            return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+        };
+        total.cpu += tv(usage.ru_utime) + tv(usage.ru_stime);
+        total.switches += static_cast<double>(usage.ru_nvcsw + usage.ru_nivcsw);
+    }
+    return total;
+}
+
+// One way of making the lookup, with its figures per lookup.
+struct Design
+{
+    std::string name;
+    std::function<void()> batch; // kPerBatch lookups
+    std::function<void()> idle;  // what the batch costs beyond its lookups
+    std::vector<double> wall, cpu, steadyCpu, switches, startCpu;
+};
+
+constexpr int kPerBatch = 20;
+
+// a/b. Batches of lookups, interleaved design by design: the calls made
+// one after another in this process, the parallel floor, and a client of
+// each helper given (started, used, destroyed, so its helper's CPU is
+// counted; then a client that only starts a helper and ends it is taken
+// away, which gives the CPU of a lookup in the steady state, where one
+// helper serves lookup after lookup).
 void benchOverhead()
 {
     constexpr int kBatches = 30;
-    constexpr int kPerBatch = 20;
     SystemResolver resolver;
     std::printf("a/b. lookup of %s (IPv4: 1 forward + 15 reverse), per lookup\n",
                 kManyName.c_str());
@@ -170,54 +208,95 @@ void benchOverhead()
             return;
         }
     }
-    std::vector<double> directWall, clientWall, directCpu, clientCpu, startCpu, steadyCpu, progress;
-    for (int b = 0; b < kBatches; ++b) {
-        double cpu = cpuMs();
-        for (int i = 0; i < kPerBatch; ++i) {
-            const Clock::time_point start = Clock::now();
-            directLookup(resolver);
-            directWall.push_back(ms(Clock::now() - start));
-        }
-        directCpu.push_back((cpuMs() - cpu) / kPerBatch);
-
-        cpu = cpuMs();
-        {
+    std::vector<double> progress;
+    std::vector<Design> designs;
+    const auto timed = [](Design& design, const std::function<void()>& lookup) {
+        return [&design, lookup] {
+            for (int i = 0; i < kPerBatch; ++i) {
+                const Clock::time_point start = Clock::now();
+                lookup();
+                design.wall.push_back(ms(Clock::now() - start));
+            }
+        };
+    };
+    designs.reserve(4);
+    designs.push_back({"direct calls, one after another", {}, {}, {}, {}, {}, {}, {}});
+    designs.back().batch = timed(designs.back(), [&] { directLookup(resolver); });
+    designs.push_back({"15 threads side by side (floor)", {}, {}, {}, {}, {}, {}, {}});
+    designs.back().batch = timed(designs.back(), [&] { parallelLookup(resolver); });
+    std::vector<std::pair<std::string, QString>> helpers = {{"client + helper", kHelper}};
+    if (const QString baseline = qEnvironmentVariable("NIMBREL_BASELINE_HELPER");
+        !baseline.isEmpty())
+        helpers.emplace_back("client + baseline helper", baseline);
+    for (const auto& [name, program] : helpers) {
+        designs.push_back({name, {}, {}, {}, {}, {}, {}, {}});
+        Design& design = designs.back();
+        design.batch = [&design, &progress, program = program] {
             LookupClient client;
-            client.setHelperProgram(kHelper);
+            client.setHelperProgram(program);
             for (int i = 0; i < kPerBatch; ++i) {
                 int signalsSeen = 0;
                 const Clock::time_point start = Clock::now();
                 clientLookup(client, &signalsSeen);
-                clientWall.push_back(ms(Clock::now() - start));
+                design.wall.push_back(ms(Clock::now() - start));
                 progress.push_back(signalsSeen);
             }
-        }
-        const double batchCpu = cpuMs() - cpu;
-        clientCpu.push_back(batchCpu / kPerBatch);
-
-        cpu = cpuMs();
-        {
+        };
+        design.idle = [program = program] {
             LookupClient client;
-            client.setHelperProgram(kHelper);
+            client.setHelperProgram(program);
             // Idle, so the helper is up and waiting when it is ended.
             QTest::qWait(50);
-        }
-        startCpu.push_back(cpuMs() - cpu);
-        steadyCpu.push_back((batchCpu - startCpu.back()) / kPerBatch);
+        };
     }
-    print("wall, direct calls one after another", directWall);
-    print("wall, client + helper", clientWall);
-    print("CPU per lookup, direct (per batch of 20)", directCpu);
-    print("CPU per lookup, client + helper + start", clientCpu);
-    print("CPU of a helper's start and end alone", startCpu);
-    print("CPU per lookup, client + helper, steady", steadyCpu);
+
+    for (int b = 0; b < kBatches; ++b) {
+        for (Design& design : designs) {
+            const Usage before = usageNow();
+            design.batch();
+            const Usage after = usageNow();
+            const double batchCpu = after.cpu - before.cpu;
+            design.cpu.push_back(batchCpu / kPerBatch);
+            double startCpu = 0;
+            double startSwitches = 0;
+            if (design.idle) {
+                const Usage idleBefore = usageNow();
+                design.idle();
+                const Usage idle = usageNow();
+                startCpu = idle.cpu - idleBefore.cpu;
+                startSwitches = idle.switches - idleBefore.switches;
+                design.startCpu.push_back(startCpu);
+            }
+            design.steadyCpu.push_back((batchCpu - startCpu) / kPerBatch);
+            design.switches.push_back((after.switches - before.switches - startSwitches) /
+                                      kPerBatch);
+        }
+    }
+    for (const Design& design : designs) {
+        std::printf(" %s\n", design.name.c_str());
+        print("wall", design.wall);
+        print("CPU per lookup, steady", design.steadyCpu);
+        if (!design.startCpu.empty()) {
+            print("CPU per lookup, a helper's start spread over 20", design.cpu);
+            print("CPU of a helper's start and end alone", design.startCpu);
+        }
+        std::printf("  context switches per lookup: median %.1f\n", stats(design.switches).median);
+    }
     std::printf("  progress signals per lookup: median %.0f, max %.0f\n", stats(progress).median,
                 stats(progress).max);
-    std::printf("  ratio of medians: CPU %.3f with the start, %.3f steady (target <= 1.25), "
-                "wall %.3f (target <= 1.0)\n",
-                stats(clientCpu).median / stats(directCpu).median,
-                stats(steadyCpu).median / stats(directCpu).median,
-                stats(clientWall).median / stats(directWall).median);
+    const Design& direct = designs[0];
+    const Design& floor = designs[1];
+    for (std::size_t i = 2; i < designs.size(); ++i) {
+        const Design& d = designs[i];
+        std::printf("  %s, ratio of medians: steady CPU %.3f of the floor (target <= 1.1), "
+                    "%.3f of the direct calls; wall %.3f of the direct calls (target <= 1.0)\n",
+                    d.name.c_str(), stats(d.steadyCpu).median / stats(floor.steadyCpu).median,
+                    stats(d.steadyCpu).median / stats(direct.steadyCpu).median,
+                    stats(d.wall).median / stats(direct.wall).median);
+    }
+    if (designs.size() > 3)
+        std::printf("  client + helper against client + baseline helper: steady CPU %.3f\n",
+                    stats(designs[2].steadyCpu).median / stats(designs[3].steadyCpu).median);
 }
 
 struct Window

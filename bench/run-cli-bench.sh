@@ -1,26 +1,51 @@
 #!/usr/bin/env bash
 # Resolves the test zone's 10,000 generated names (one address and its
-# reverse name each) from standard input, with nimbrel-lookup --jobs 8 and
-# with xargs -P 8 running getent hosts twice per name (the name, then the
-# address), interleaved run by run, inside the test name server's namespace.
-#   bench/run-cli-bench.sh [BUILD_DIR] [ROUNDS]   (default: build-bench, 5)
+# reverse name each), forward and back, interleaved run by run inside the
+# test name server's namespace, with:
+#   dnsperf         the same A and PTR queries straight at the name server,
+#                   100 in flight: the time the name server itself needs;
+#   nimbrel-lookup  from standard input, --jobs 8, and a --jobs sweep;
+#   adnshost        the names, then their addresses, each as one pipe;
+#   getent-pair     xargs -P 8 running getent hosts twice per name (the
+#                   name, then the address);
+#   bare-calls      the helper's resolver calls one after another on one
+#                   thread in one process (cli_bench --calls).
+#   bench/run-cli-bench.sh [BUILD_DIR] [ROUNDS] [JOBS...]
+#                   (defaults: build-bench, 5, sweep 2 4 16)
 # Needs root: the name server runs in a network namespace of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath -m "${1:-build-bench}")
 rounds=${2:-5}
+shift $(($# < 2 ? $# : 2))
+sweep=(2 4 16)
+[ $# -eq 0 ] || sweep=("$@")
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target nimbrel-lookup cli_bench -j"$(nproc)"
+cmake --build "$build" --target nimbrel-lookup nimbrel-resolver cli_bench -j"$(nproc)"
 
 names=$(mktemp)
-trap 'rm -f "$names"' EXIT
+queries=$(mktemp)
+trap 'rm -f "$names" "$queries"' EXIT
 seq 1 10000 | sed 's/.*/bulk&.nimbrel.test/' >"$names"
+# bulkN is 198.18.(N / 256).(N % 256).
+awk 'BEGIN { for (i = 1; i <= 10000; i++)
+                 printf "bulk%d.nimbrel.test A\n%d.%d.18.198.in-addr.arpa PTR\n",
+                        i, i % 256, int(i / 256), i }' >"$queries"
 
+variants=("dnsperf=dnsperf -s 127.0.0.1 -d $queries -n 1 -q 100 -t 5")
+variants+=("nimbrel-lookup=$build/nimbrel-lookup --jobs 8 -")
+for jobs in "${sweep[@]}"; do
+    variants+=("jobs-$jobs=$build/nimbrel-lookup --jobs $jobs -")
+done
+# adnshost answers "OWNER A INET ADDRESS"; each address then goes back as a PTR
+# query of the second pipe.
+variants+=("adnshost=adnshost -a -Fs -f | awk '\$2 == \"A\" { print \"-i\" \$4 }' | adnshost -a -Fs -f")
 # shellcheck disable=SC2016 # expanded by the benchmark's shell, per name
-getent_pair='xargs -P 8 -n 1 sh -c '\''set -- $(getent hosts "$1") && getent hosts "$1"'\'' sh'
+variants+=('getent-pair=xargs -P 8 -n 1 sh -c '\''set -- $(getent hosts "$1") && getent hosts "$1"'\'' sh')
+variants+=("bare-calls=$build/bench/cli_bench --calls")
+
 # The fixture runs its command against an answering and a silent name
 # server; only the answering one is measured.
 bash tests/lookup/nameserver-fixture.sh sh -c '
     [ "$NIMBREL_NAMESERVER" = answering ] || exit 0
-    exec "$0" "$1" "$2" "nimbrel-lookup=$3 --jobs 8 -" "getent-pair=$4"' \
-    "$build/bench/cli_bench" "$names" "$rounds" "$build/nimbrel-lookup" "$getent_pair"
+    exec "$@"' sh "$build/bench/cli_bench" "$names" "$rounds" "${variants[@]}"

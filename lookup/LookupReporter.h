@@ -13,6 +13,9 @@ public:
     // the latest max given to setRange(): the helper's stream carries no
     // position above 15, and a reader takes one for a broken stream.
     virtual void setPos(int pos) = 0;
+    // Called about once per frame while the worker waits on its reverse
+    // lookups; a reporter that holds progress back may pass it on now.
+    virtual void flush() {}
     // The lookup has ended; called exactly once per run, as the worker's last
     // action, after its last write to the result.
     virtual void done() = 0;

@@ -46,9 +46,14 @@ void reverseAll(const std::vector<ReverseLookup>& lookups, LookupResult& result,
                 ReverseLookupPool& pool, LookupReporter& reporter)
 {
     std::array<std::optional<std::string>, LookupResult::kMaxRecords> names;
+    std::size_t reported = 0;
     pool.run(
         lookups.size(), [&](std::size_t i) { names[lookups[i].slot] = lookups[i].find(); },
-        [&](std::size_t finished) { reporter.setPos(lookups[finished - 1].slot + 1); });
+        [&](std::size_t finished) {
+            while (reported < finished)
+                reporter.setPos(lookups[reported++].slot + 1);
+            reporter.flush();
+        });
     for (const ReverseLookup& lookup : lookups)
         result.hostNames[lookup.slot] = widen(names[lookup.slot]);
 }

@@ -9,10 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
-#include <mutex>
-#include <thread>
 
 namespace {
 
@@ -36,30 +33,19 @@ void writeAll(int fd, const QByteArray& bytes)
     }
 }
 
-// Reports a lookup to the window. Positions and ranges only update the
-// latest state; a thread of its own sends that state when it has changed and
-// a frame has passed since the lookup began or since the last send. done()
-// sends the result with the final state at once, and nothing of that lookup
-// is sent after it.
+// Reports a lookup to the window from the worker's own thread. Positions
+// and ranges update the latest state, which is sent when it has changed and
+// a frame has passed since the lookup began or since the last send; the
+// worker gives it a chance at each change and at its progress ticks. done()
+// sends the result with the final state, the lookup's last frame.
 class CoalescingReporter final : public LookupReporter
 {
 public:
-    explicit CoalescingReporter(int out) : m_out(out), m_sender([this] { sendLoop(); }) {}
-
-    ~CoalescingReporter() override
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_stopping = true;
-        }
-        m_changed.notify_all();
-        m_sender.join();
-    }
+    explicit CoalescingReporter(int out) : m_out(out) {}
 
     // A new lookup writing into result begins.
     void begin(const LookupResult& result)
     {
-        const std::lock_guard lock(m_mutex);
         m_result = &result;
         m_progress = {};
         m_dirty = false;
@@ -68,66 +54,42 @@ public:
 
     void setRange(int max) override
     {
-        update([max](LookupProtocol::Progress& p) { p.range = max; });
+        m_progress.range = max;
+        m_dirty = true;
+        flush();
     }
     void setPos(int pos) override
     {
-        update([pos](LookupProtocol::Progress& p) { p.pos = pos; });
+        m_progress.pos = pos;
+        m_dirty = true;
+        flush();
+    }
+
+    void flush() override
+    {
+        if (!m_dirty)
+            return;
+        const Clock::time_point now = Clock::now();
+        if (now < m_lastSend + kProgressInterval)
+            return;
+        writeAll(m_out, LookupProtocol::encode(m_progress));
+        m_dirty = false;
+        m_lastSend = now;
     }
 
     void done() override
     {
-        const std::lock_guard lock(m_mutex);
         writeAll(m_out, LookupProtocol::encode(LookupProtocol::Finished{m_progress, *m_result}));
         m_dirty = false;
         m_result = nullptr;
     }
 
 private:
-    // Only the first change since the last send wakes the sender; later ones
-    // wait for the frame it is already waiting out.
-    template <typename Change> void update(Change change)
-    {
-        bool wake = false;
-        {
-            const std::lock_guard lock(m_mutex);
-            change(m_progress);
-            wake = !m_dirty;
-            m_dirty = true;
-        }
-        if (wake)
-            m_changed.notify_all();
-    }
-
-    void sendLoop()
-    {
-        std::unique_lock lock(m_mutex);
-        for (;;) {
-            m_changed.wait(lock, [&] { return m_stopping || m_dirty; });
-            if (m_stopping)
-                return;
-            // Waits out the frame; done() may meanwhile have sent it all.
-            m_changed.wait_until(lock, m_lastSend + kProgressInterval,
-                                 [&] { return m_stopping || !m_dirty; });
-            if (m_stopping)
-                return;
-            if (!m_dirty || Clock::now() < m_lastSend + kProgressInterval)
-                continue;
-            writeAll(m_out, LookupProtocol::encode(m_progress));
-            m_dirty = false;
-            m_lastSend = Clock::now();
-        }
-    }
-
     const int m_out;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
     const LookupResult* m_result = nullptr;
     LookupProtocol::Progress m_progress;
     bool m_dirty = false;
-    bool m_stopping = false;
     Clock::time_point m_lastSend;
-    std::thread m_sender;
 };
 
 } // namespace

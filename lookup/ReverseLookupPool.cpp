@@ -1,69 +1,168 @@
 #include "lookup/ReverseLookupPool.h"
 
 #include <algorithm>
+#include <system_error>
 
-ReverseLookupPool::ReverseLookupPool(int threads)
+// A thread's gate: the caller opens it once per run; the thread closes it
+// behind itself and takes tasks until none are left.
+struct ReverseLookupPool::Worker
 {
-    m_threads.reserve(static_cast<std::size_t>(threads));
-    for (int i = 0; i < threads; ++i)
-        m_threads.emplace_back([this] { work(); });
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+    bool stopping = false;
+    std::thread thread;
+};
+
+ReverseLookupPool::ReverseLookupPool(int threads, ThreadStarter starter)
+    : m_maxThreads(static_cast<std::size_t>(std::max(threads, 0))),
+      m_starter(starter ? std::move(starter)
+                        : [](std::function<void()> body) { return std::thread(std::move(body)); })
+{
+    m_workers.reserve(m_maxThreads);
 }
 
 ReverseLookupPool::~ReverseLookupPool()
 {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_stopping = true;
+    for (const std::unique_ptr<Worker>& worker : m_workers) {
+        {
+            const std::lock_guard lock(worker->mutex);
+            worker->stopping = true;
+        }
+        worker->opened.notify_one();
     }
-    m_workReady.notify_all();
-    for (std::thread& thread : m_threads)
-        thread.join();
+    for (const std::unique_ptr<Worker>& worker : m_workers)
+        worker->thread.join();
+}
+
+std::size_t ReverseLookupPool::threadCount() const
+{
+    return m_workers.size();
 }
 
 void ReverseLookupPool::run(std::size_t count, const std::function<void(std::size_t)>& task,
-                            const std::function<void(std::size_t)>& onFinished)
+                            const std::function<void(std::size_t)>& onProgress)
 {
     if (count == 0)
         return;
-    std::unique_lock lock(m_mutex);
     m_task = &task;
     m_count = count;
-    m_next = 0;
-    m_finished = 0;
-    // As many threads as there are tasks, so a lookup with one address does
-    // not wake the whole pool.
-    const std::size_t wanted = std::min(count, m_threads.size());
-    for (std::size_t i = 0; i < wanted; ++i)
-        m_workReady.notify_one();
+    m_next.store(0, std::memory_order_relaxed);
+    m_finished.store(0, std::memory_order_relaxed);
 
-    std::size_t reported = 0;
-    while (reported < count) {
-        m_taskDone.wait(lock, [&] { return m_finished > reported; });
-        const std::size_t finished = m_finished;
-        // The caller's callback runs unlocked, so the tasks still in flight
-        // are never held up by it.
-        lock.unlock();
-        while (reported < finished)
-            onFinished(++reported);
-        lock.lock();
+    // One task is quicker done here than handed to another thread.
+    const std::size_t wanted = count == 1 ? 0 : std::min(count, m_maxThreads);
+    std::size_t active = wake(0, std::min<std::size_t>(wanted, kFirstThreads));
+    if (active == 0) {
+        for (std::size_t i = 0; i < count; ++i) {
+            task(i);
+            onProgress(i + 1);
+        }
+        m_task = nullptr;
+        return;
     }
+
+    using Clock = std::chrono::steady_clock;
+    const bool canFanOut = active < wanted;
+    Clock::time_point fanOutAt = Clock::now() + kFanOutAfter;
+    Clock::time_point tickAt = Clock::now() + kProgressTick;
+    std::size_t finishedAtCheck = 0;
+    bool fannedOut = !canFanOut;
+    std::unique_lock lock(m_idleMutex);
+    for (;;) {
+        const Clock::time_point until = fannedOut ? tickAt : std::min(fanOutAt, tickAt);
+        const bool idle = m_idle.wait_until(
+            lock, until, [&] { return m_busy.load(std::memory_order_acquire) == 0; });
+        if (idle)
+            break;
+        const std::size_t finished = m_finished.load(std::memory_order_acquire);
+        const Clock::time_point now = Clock::now();
+        if (!fannedOut && now >= fanOutAt) {
+            // No answer in the last while: the answers are slow, so the
+            // tasks still waiting for a thread get one each.
+            if (finished == finishedAtCheck && m_next.load(std::memory_order_relaxed) < count) {
+                lock.unlock();
+                active = wake(active, wanted);
+                lock.lock();
+                fannedOut = true;
+            }
+            finishedAtCheck = finished;
+            fanOutAt = now + kFanOutAfter;
+        }
+        if (now >= tickAt) {
+            tickAt = now + kProgressTick;
+            lock.unlock();
+            onProgress(finished);
+            lock.lock();
+        }
+    }
+    lock.unlock();
     m_task = nullptr;
-    m_count = 0;
+    onProgress(count);
 }
 
-void ReverseLookupPool::work()
+std::size_t ReverseLookupPool::wake(std::size_t active, std::size_t wanted)
 {
-    std::unique_lock lock(m_mutex);
+    while (active < wanted && (active < m_workers.size() || makeWorker())) {
+        Worker& worker = *m_workers[active];
+        // Counted before the gate opens, so the caller never sees the pool
+        // idle while a woken thread has yet to start.
+        m_busy.fetch_add(1, std::memory_order_relaxed);
+        {
+            const std::lock_guard lock(worker.mutex);
+            worker.open = true;
+        }
+        worker.opened.notify_one();
+        ++active;
+    }
+    return active;
+}
+
+bool ReverseLookupPool::makeWorker()
+{
+    if (m_workers.size() >= m_maxThreads)
+        return false;
+    auto worker = std::make_unique<Worker>();
+    try {
+        worker->thread = m_starter([this, w = worker.get()] { work(*w); });
+    } catch (const std::system_error&) {
+        // Out of threads (a process limit, say): the run goes on with the
+        // ones it has.
+        return false;
+    }
+    m_workers.push_back(std::move(worker));
+    return true;
+}
+
+void ReverseLookupPool::work(Worker& worker)
+{
     for (;;) {
-        m_workReady.wait(lock, [&] { return m_stopping || m_next < m_count; });
-        if (m_stopping)
-            return;
-        const std::size_t index = m_next++;
-        const std::function<void(std::size_t)>& task = *m_task;
-        lock.unlock();
-        task(index);
-        lock.lock();
-        ++m_finished;
-        m_taskDone.notify_one();
+        {
+            std::unique_lock lock(worker.mutex);
+            worker.opened.wait(lock, [&] { return worker.open || worker.stopping; });
+            if (worker.stopping)
+                return;
+            worker.open = false;
+        }
+        drain();
+    }
+}
+
+void ReverseLookupPool::drain()
+{
+    for (;;) {
+        const std::size_t index = m_next.fetch_add(1, std::memory_order_relaxed);
+        if (index >= m_count)
+            break;
+        (*m_task)(index);
+        m_finished.fetch_add(1, std::memory_order_release);
+    }
+    if (m_busy.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        // Taking the lock orders this wake-up after the caller's check of
+        // m_busy, so it cannot be lost.
+        {
+            const std::lock_guard lock(m_idleMutex);
+        }
+        m_idle.notify_one();
     }
 }

@@ -26,6 +26,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -52,7 +53,6 @@ MainWindow::MainWindow(QWidget* parent)
 
 MainWindow::MainWindow(const DataFolderPaths& paths, QWidget* parent)
     : QDialog(parent), m_history(paths.historyPath), m_toolsPopup(paths.menuConfPath),
-      m_lookupClient(new LookupClient(this)),
       m_urlOpener([](const QUrl& url) { QDesktopServices::openUrl(url); })
 {
     m_baseUnits = BuildDialog(*this, MainDialogTemplate());
@@ -111,10 +111,7 @@ void MainWindow::connectControls()
     connect(m_copyHostButton, &QPushButton::clicked, this, &MainWindow::copyHost);
     connect(m_homeLink, &LinkControl::linkClicked, this,
             [this](int, const QString& href) { openHomePage(href); });
-    connect(m_lookupClient, &LookupClient::progressRange, this, &MainWindow::setProgressRange);
-    connect(m_lookupClient, &LookupClient::progressPos, m_progress, &QProgressBar::setValue);
-    // A failed helper arrives here too, as a result with the failure text.
-    connect(m_lookupClient, &LookupClient::finished, this, &MainWindow::showResult);
+    // The lookup's end: connected in lookupClient(), made after the first show.
     connect(m_recordArrows, &UpDownControl::stepped, this, &MainWindow::stepRecord);
     connect(m_ipv4Button, &QRadioButton::clicked, this, [this] { chooseIpVersion(0); });
     connect(m_ipv6Button, &QRadioButton::clicked, this, [this] { chooseIpVersion(1); });
@@ -200,7 +197,35 @@ void MainWindow::setQuery(const QString& query)
 
 void MainWindow::setLookupHelper(const QString& program, const QStringList& arguments)
 {
-    m_lookupClient->setHelperProgram(program, arguments);
+    m_helperProgram = program;
+    m_helperArguments = arguments;
+    if (m_lookupClient)
+        m_lookupClient->setHelperProgram(program, arguments);
+}
+
+// The client starts its helper as it is made, so it is made once the window
+// is up: the helper's start then costs the window nothing before it shows.
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_lookupClient)
+        QTimer::singleShot(0, this, [this] { lookupClient(); });
+}
+
+// A lookup asked for before the first show's timer has run makes the client
+// there and then.
+LookupClient* MainWindow::lookupClient()
+{
+    if (m_lookupClient)
+        return m_lookupClient;
+    m_lookupClient = new LookupClient(this);
+    if (!m_helperProgram.isEmpty())
+        m_lookupClient->setHelperProgram(m_helperProgram, m_helperArguments);
+    connect(m_lookupClient, &LookupClient::progressRange, this, &MainWindow::setProgressRange);
+    connect(m_lookupClient, &LookupClient::progressPos, m_progress, &QProgressBar::setValue);
+    // A failed helper arrives here too, as a result with the failure text.
+    connect(m_lookupClient, &LookupClient::finished, this, &MainWindow::showResult);
+    return m_lookupClient;
 }
 
 void MainWindow::setUrlOpener(UrlOpener opener)
@@ -223,7 +248,7 @@ void MainWindow::startLookup()
     setLookupControlsEnabled(false);
     m_progress->setValue(0);
     showTexts(m_result.ipText, m_result.hostText);
-    m_lookupClient->start(ipVersion(), NarrowQuery(query()));
+    lookupClient()->start(ipVersion(), NarrowQuery(query()));
 }
 
 // A range of 0..0 would turn the bar into a busy indicator; an empty bar is
@@ -267,7 +292,8 @@ void MainWindow::showRecord(int index)
 
 void MainWindow::stopLookup()
 {
-    m_lookupClient->abandon();
+    if (m_lookupClient)
+        m_lookupClient->abandon();
     m_result = LookupResult();
     m_result.ipText.clear();
     m_result.hostText.clear();

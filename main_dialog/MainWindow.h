@@ -5,14 +5,15 @@
 //
 // How a lookup flows: "Nimbrel" (or Enter) runs startLookup(), which records
 // the query in the history and hands the query and the mode to the lookup
-// client, which passes them to its helper process, ready and waiting. The
-// helper resolves the query forward to at most 15 addresses and each address
-// back to a name (those side by side) and streams progress and the finished
-// records back; they arrive as the client's signals, for the current lookup
-// only. On completion showResult() keeps the records, shows the first one and
-// gives the controls back; the spin arrows then step through the records
-// with showRecord(). Stop kills the helper: nothing of the lookup runs on, and
-// a fresh helper is made ready for the next one.
+// client, which passes them to its helper process, ready and waiting (it is
+// started once the window is first shown). The helper resolves the query
+// forward to at most 15 addresses and each address back to a name (those side
+// by side) and streams progress and the finished records back; they arrive
+// as the client's signals, for the current lookup only. On completion
+// showResult() keeps the records, shows the first one and gives the controls
+// back; the spin arrows then step through the records with showRecord().
+// Stop kills the helper: nothing of the lookup runs on, and a fresh helper is
+// made ready for the next one.
 
 #include "help/HomePageLink.h"
 #include "history/QueryHistory.h"
@@ -33,6 +34,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QShowEvent;
 class UpDownControl;
 
 // A dialog for its keyboard handling (Enter presses "Nimbrel", Esc closes),
@@ -60,8 +62,12 @@ public:
     // The dialog-unit base the controls were placed with.
     DialogBaseUnits baseUnits() const { return m_baseUnits; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     MainWindow(const DataFolderPaths& paths, QWidget* parent);
+    LookupClient* lookupClient();
     void takeControls();
     void connectControls();
     void setButtonImages();
@@ -121,7 +127,9 @@ private:
     QueryHistory m_history;
     ToolsPopup m_toolsPopup;
     // Keeps a helper ready for the window's whole life.
-    LookupClient* m_lookupClient = nullptr;
+    LookupClient* m_lookupClient = nullptr; // made by lookupClient()
+    QString m_helperProgram;                // empty: the client's default
+    QStringList m_helperArguments;
     UrlOpener m_urlOpener;
     // The records of the last lookup and the one shown.
     LookupResult m_result;

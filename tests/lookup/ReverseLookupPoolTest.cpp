@@ -1,0 +1,196 @@
+// SPDX-License-Identifier: MIT
+#include "lookup/ReverseLookupPool.h"
+
+#include "RecordingReporter.h"
+#include "ScriptedResolver.h"
+#include "lookup/LookupResult.h"
+#include "lookup/LookupThreadProc.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <system_error>
+#include <thread>
+
+using ::testing::ElementsAreArray;
+
+namespace {
+
+using Events = std::vector<std::string>;
+
+std::string dotted(int i)
+{
+    return "192.0.2." + std::to_string(i);
+}
+
+std::string hostName(int i)
+{
+    return "host" + std::to_string(i) + ".nimbrel.test";
+}
+
+// A resolver that gives count IPv4 addresses, each with its own name.
+void script(ScriptedResolver& resolver, int count)
+{
+    Resolver::HostEntry host;
+    for (int i = 1; i <= count; ++i) {
+        host.addresses.push_back(ScriptedResolver::ipv4(dotted(i)));
+        resolver.setReverseName(ScriptedResolver::ipv4(dotted(i)), hostName(i));
+    }
+    resolver.setHostEntry(host);
+}
+
+// The records and the reverse step's progress: every name in its slot, the
+// bar stepping 1..count after "range count", then "done".
+void expectWholeResult(const LookupResult& result, const Events& events, int count)
+{
+    ASSERT_EQ(result.recordCount, count);
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(result.hostNames[i], QString::fromStdString(hostName(i + 1))) << i;
+    Events reverseSteps;
+    for (int i = 1; i <= count; ++i)
+        reverseSteps.push_back("pos " + std::to_string(i));
+    reverseSteps.push_back("done");
+    // The forward step sets a range of its own first.
+    const auto reverse =
+        std::find(events.rbegin(), events.rend(), "range " + std::to_string(count));
+    ASSERT_NE(reverse, events.rend());
+    EXPECT_THAT(Events(reverse.base(), events.end()), ElementsAreArray(reverseSteps));
+}
+
+bool eventually(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 1000 && !condition(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return condition();
+}
+
+// A process out of threads: makes the first `allowed` threads it is asked
+// for, then fails as std::thread does when the system refuses a thread.
+struct ThreadLimit
+{
+    ReverseLookupPool::ThreadStarter starter()
+    {
+        return [this](std::function<void()> body) {
+            ++attempts;
+            if (made >= allowed)
+                throw std::system_error(EAGAIN, std::generic_category(), "thread");
+            ++made;
+            return std::thread(std::move(body));
+        };
+    }
+
+    int allowed = 0;
+    std::atomic<int> attempts = 0;
+    int made = 0;
+};
+
+// With every answer slow, the step fans out to as many threads as the
+// process lets it make, down to the worker's own thread, and still gives the
+// whole result with its progress in order; a later lookup tries again for
+// the threads it could not make.
+TEST(ReverseLookupPool, RunsOnTheThreadsItCanMake)
+{
+    for (const int allowed : {0, 1, 2, 6}) {
+        SCOPED_TRACE(allowed);
+        ScriptedResolver resolver;
+        script(resolver, 15);
+        resolver.blockIn(ScriptedResolver::Call::HostByAddress);
+        ThreadLimit limit{allowed};
+        ReverseLookupPool pool(ReverseLookupPool::kThreads, limit.starter());
+
+        LookupResult result;
+        RecordingReporter reporter;
+        std::thread worker([&] {
+            LookupThreadProc(LookupRequest{0, "q"}, result, resolver, reporter, pool);
+        });
+        // Every thread it could make (or its own) is inside a reverse call.
+        const bool inFlight = resolver.waitUntilBlocked(std::max(allowed, 1));
+        // The step goes on asking for threads (it fans out, as no answer
+        // comes) and meets the limit.
+        const bool metTheLimit = eventually([&] { return limit.attempts > allowed; });
+        resolver.release();
+        worker.join();
+        ASSERT_TRUE(inFlight);
+        EXPECT_TRUE(metTheLimit);
+        EXPECT_EQ(pool.threadCount(), static_cast<std::size_t>(allowed));
+        expectWholeResult(result, reporter.events, 15);
+
+        // Threads to spare now: the next slow lookup gets all it needs.
+        limit.allowed = ReverseLookupPool::kThreads;
+        ScriptedResolver again;
+        script(again, 15);
+        again.blockIn(ScriptedResolver::Call::HostByAddress);
+        LookupResult second;
+        RecordingReporter secondReporter;
+        std::thread next([&] {
+            LookupThreadProc(LookupRequest{0, "q"}, second, again, secondReporter, pool);
+        });
+        const bool allInFlight = again.waitUntilBlocked(15);
+        again.release();
+        next.join();
+        EXPECT_TRUE(allInFlight);
+        expectWholeResult(second, secondReporter.events, 15);
+    }
+}
+
+// Slow answers get a thread each: with no answer coming, all fifteen reverse
+// lookups end up in flight at once. A lone reverse lookup makes no thread.
+TEST(ReverseLookupPool, FansOutOnlyForSlowAnswersAndRunsALoneLookupInPlace)
+{
+    struct Case
+    {
+        int addresses;
+        bool slow;
+        std::size_t threadsAfter;
+    };
+    for (const Case c : {Case{15, true, 15}, Case{1, false, 0}, Case{1, true, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.addresses << (c.slow ? " slow" : " quick"));
+        ScriptedResolver resolver;
+        script(resolver, c.addresses);
+        if (c.slow)
+            resolver.blockIn(ScriptedResolver::Call::HostByAddress);
+        ReverseLookupPool pool;
+        LookupResult result;
+        RecordingReporter reporter;
+        std::thread worker([&] {
+            LookupThreadProc(LookupRequest{0, "q"}, result, resolver, reporter, pool);
+        });
+        const bool allInFlight = !c.slow || resolver.waitUntilBlocked(c.addresses);
+        resolver.release();
+        worker.join();
+        EXPECT_TRUE(allInFlight);
+        EXPECT_EQ(pool.threadCount(), c.threadsAfter);
+        expectWholeResult(result, reporter.events, c.addresses);
+    }
+}
+
+// The pool alone: every task runs exactly once, progress never goes back and
+// ends at the count, run after run on the same threads.
+TEST(ReverseLookupPool, RunsEveryTaskOnceWithProgressInOrder)
+{
+    ReverseLookupPool pool;
+    for (const std::size_t count : {2u, 3u, 15u, 7u, 15u}) {
+        SCOPED_TRACE(count);
+        std::vector<std::atomic<int>> runs(count);
+        std::vector<std::size_t> progress;
+        pool.run(
+            count,
+            [&](std::size_t i) {
+                // Some tasks take long enough for the step to fan out.
+                if (i % 4 == 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                ++runs[i];
+            },
+            [&](std::size_t finished) { progress.push_back(finished); });
+        for (std::size_t i = 0; i < count; ++i)
+            EXPECT_EQ(runs[i], 1) << i;
+        ASSERT_FALSE(progress.empty());
+        EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+        EXPECT_EQ(progress.back(), count);
+        EXPECT_LE(pool.threadCount(), static_cast<std::size_t>(ReverseLookupPool::kThreads));
+    }
+}
+
+} // namespace
