@@ -1,6 +1,6 @@
 #include "lookup/LookupClient.h"
 
-#include "lookup/HelperChildSetup.h"
+#include "lookup/HelperLaunch.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString kHelperName = QStringLiteral("nimbrel-resolver");
+const QString kHelperName = QStringLiteral(NIMBREL_HELPER_FILE);
 
 // A killed helper is gone at once; this only bounds the wait for the kernel
 // to report it.
@@ -99,7 +99,7 @@ void LookupClient::startHelper()
 {
     auto* helper = new QProcess(this);
     helper->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    helper->setChildProcessModifier(PrepareHelperChild);
+    PrepareHelperLaunch(*helper);
     connect(helper, &QProcess::readyReadStandardOutput, this, &LookupClient::readHelper);
     connect(helper, &QProcess::errorOccurred, this, [this, helper] { helperGone(helper); });
     connect(helper, &QProcess::finished, this, [this, helper] { helperGone(helper); });
