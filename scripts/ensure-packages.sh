@@ -30,3 +30,8 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libqt6
 # validators, and what the Debian package build uses (dpkg-shlibdeps, file).
 TEST_PACKAGES=(libgtest-dev libgmock-dev dnsmasq-base iproute2 python3 desktop-file-utils appstream
                dpkg-dev file)
+
+# What the Windows cross-build and its tests under Wine need besides the
+# build packages (scripts/windows-test.sh); GoogleTest is built from source.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 xvfb xdotool xz-utils unzip libgtest-dev
+                  libgmock-dev)

@@ -19,18 +19,16 @@ namespace {
 
 const QString kEcho = QStringLiteral(NIMBREL_ARGV_ECHO);
 
-// The NUL-terminated arguments in path, once it exists (at most 20 s).
+// The NUL-terminated arguments in path, once it can be read (at most 20 s).
 std::optional<QStringList> waitForArguments(const QString& path)
 {
     const QDeadlineTimer deadline(20000);
-    while (!QFile::exists(path)) {
+    QFile file(path);
+    while (!file.open(QIODevice::ReadOnly)) {
         if (deadline.hasExpired())
             return std::nullopt;
         QThread::msleep(20);
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
     QStringList arguments;
     const QByteArray bytes = file.readAll();
     qsizetype start = 0;

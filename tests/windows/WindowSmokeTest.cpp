@@ -5,6 +5,7 @@
 
 #include "main_dialog/MainWindow.h"
 #include "platform/DialogBuilder.h"
+#include "platform/TaskbarEntry.h"
 #include "resources/ResourceIds.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 namespace {
 
@@ -46,9 +48,15 @@ TEST(WindowSmoke, LooksUpLocalhostAndClosesWithEsc)
     MainWindow window;
     window.setLookupHelper(QStringLiteral(NIMBREL_RESOLVER_HELPER));
     window.setQuery(QStringLiteral("localhost"));
+    GiveTaskbarEntry(window); // as the program does
     window.show();
     ASSERT_TRUE(waitFor([&] { return window.isActiveWindow() || window.isVisible(); }, 10000));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Nimbrel (64-bit)"));
+    // Its own taskbar entry, and sharp on every monitor whatever its scale.
+    const auto handle = reinterpret_cast<HWND>(window.winId());
+    EXPECT_TRUE(::GetWindowLongPtrW(handle, GWL_EXSTYLE) & WS_EX_APPWINDOW);
+    EXPECT_EQ(::GetAwarenessFromDpiAwarenessContext(::GetWindowDpiAwarenessContext(handle)),
+              DPI_AWARENESS_PER_MONITOR_AWARE);
 
     const auto* address = Control<QLineEdit>(window, IDC_IP_TEXT);
     const auto* host = Control<QLineEdit>(window, IDC_HOST_TEXT);
