@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <memory>
+
 namespace {
 
 // One job for all of this program's helpers. Its handle is never closed by
@@ -28,25 +30,28 @@ HANDLE helperJob()
     return job;
 }
 
-// The helper runs nothing but its own lookups and starts no process, so
-// joining right after its start leaves nothing outside the job.
-void joinHelperJob(QProcess& process)
-{
-    const HANDLE job = helperJob();
-    if (!job)
-        return;
-    const HANDLE helper = ::OpenProcess(PROCESS_SET_QUOTA | PROCESS_TERMINATE, FALSE,
-                                        static_cast<DWORD>(process.processId()));
-    if (!helper)
-        return;
-    ::AssignProcessToJobObject(job, helper);
-    ::CloseHandle(helper);
-}
-
 } // namespace
 
+// The helper is created suspended and runs its first instruction only once
+// it is in the job, so no moment exists in which it could outlive the
+// window. QProcess keeps the PROCESS_INFORMATION it passes to CreateProcessW
+// for the process's life; its handles are used here.
 void PrepareHelperLaunch(QProcess& process)
 {
-    QObject::connect(&process, &QProcess::started, &process,
-                     [&process] { joinHelperJob(process); });
+    auto created = std::make_shared<PROCESS_INFORMATION*>(nullptr);
+    process.setCreateProcessArgumentsModifier(
+        [created](QProcess::CreateProcessArguments* arguments) {
+            arguments->flags |= CREATE_SUSPENDED;
+            *created = arguments->processInformation;
+        });
+    QObject::connect(&process, &QProcess::stateChanged, &process,
+                     [created](QProcess::ProcessState state) {
+                         PROCESS_INFORMATION* const info = *created;
+                         if (state != QProcess::Running || !info)
+                             return;
+                         if (const HANDLE job = helperJob())
+                             ::AssignProcessToJobObject(job, info->hProcess);
+                         ::ResumeThread(info->hThread);
+                         *created = nullptr;
+                     });
 }

@@ -52,10 +52,11 @@ status=0
 ctest --test-dir build-win --output-on-failure --no-tests=error || status=1
 
 # The zip as a user gets it: nothing but its own folder on the DLL path.
+# (Wine's console writes line ends as CR LF.)
 zip=$(ls build-win/nimbrel-*-win64.zip)
 unzip -q "$zip" -d "$scratch"
 app=$(ls -d "$scratch"/nimbrel-*-win64)
-out=$($wine "$app/nimbrel-lookup.exe" localhost </dev/null) || true
+out=$($wine "$app/nimbrel-lookup.exe" localhost </dev/null | tr -d '\r') || true
 if [ "$out" != $'127.0.0.1\tlocalhost' ]; then
     echo "error: the zip's nimbrel-lookup.exe printed: $out" >&2
     status=1
