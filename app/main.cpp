@@ -1,5 +1,6 @@
 #include "app/CommandLineQuery.h"
 #include "main_dialog/MainWindow.h"
+#include "platform/TaskbarEntry.h"
 
 #include <QApplication>
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     window.setQuery(commandLine.query());
     // Esc or the close box end the window, and with it the program.
     QObject::connect(&window, &QDialog::finished, &application, &QCoreApplication::quit);
+    GiveTaskbarEntry(window);
     window.show();
     return QApplication::exec();
 }

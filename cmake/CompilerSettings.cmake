@@ -11,6 +11,11 @@ endif()
 function(nimbrel_apply_compiler_settings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
                                              -Wno-sign-conversion ${NIMBREL_SANITIZER_FLAGS})
+    # The Windows headers' min and max macros would break std::min and
+    # std::max; the rarely used parts are left out.
+    if(WIN32)
+        target_compile_definitions(${target} PRIVATE NOMINMAX WIN32_LEAN_AND_MEAN)
+    endif()
     if(NIMBREL_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()

@@ -1,6 +1,6 @@
 #include "lookup/LookupClient.h"
 
-#include "lookup/HelperChildSetup.h"
+#include "lookup/HelperLaunch.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString kHelperName = QStringLiteral("nimbrel-resolver");
+const QString kHelperName = QStringLiteral(NIMBREL_HELPER_FILE);
 
 // A killed helper is gone at once; this only bounds the wait for the kernel
 // to report it.
@@ -132,8 +132,7 @@ void LookupClient::startHelper()
         return;
     auto* helper = new QProcess(this);
     helper->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    helper->setChildProcessModifier(
-        [launcher = QCoreApplication::applicationPid()] { PrepareHelperChild(launcher); });
+    PrepareHelperLaunch(*helper);
     connect(helper, &QProcess::readyReadStandardOutput, this, &LookupClient::readHelper);
     connect(helper, &QProcess::errorOccurred, this, [this, helper](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)

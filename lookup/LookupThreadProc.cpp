@@ -4,9 +4,7 @@
 #include "lookup/LookupResult.h"
 #include "lookup/Resolver.h"
 #include "lookup/ReverseLookupPool.h"
-
-#include <netinet/in.h>
-#include <sys/socket.h>
+#include "platform/SocketHeaders.h"
 
 #include <algorithm>
 #include <cstring>

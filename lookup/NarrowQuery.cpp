@@ -1,6 +1,6 @@
 #include "lookup/NarrowQuery.h"
 
-#include <idn2.h>
+#include "lookup/Idna.h"
 
 #include <algorithm>
 #include <optional>
@@ -11,24 +11,6 @@ bool isAscii(const QByteArray& bytes)
 {
     return std::all_of(bytes.cbegin(), bytes.cend(),
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-// The ASCII form of an internationalized name, or nothing when libidn2 will
-// not convert it. Nontransitional processing is what current browsers do; the
-// transitional one still converts names that only it accepts.
-std::optional<std::string> toAscii(const QByteArray& utf8)
-{
-    for (const int flags :
-         {IDN2_NFC_INPUT | IDN2_NONTRANSITIONAL, IDN2_NFC_INPUT | IDN2_TRANSITIONAL}) {
-        char* output = nullptr;
-        if (idn2_to_ascii_8z(utf8.constData(), &output, flags) == IDN2_OK && output) {
-            std::string ascii(output);
-            idn2_free(output);
-            return ascii;
-        }
-        idn2_free(output);
-    }
-    return std::nullopt;
 }
 
 // Cuts at most max bytes without splitting a UTF-8 sequence: a cut that
@@ -51,7 +33,7 @@ std::string WholeNarrowQuery(const QString& query)
     const QByteArray utf8 = query.toUtf8();
     if (isAscii(utf8))
         return utf8.toStdString();
-    if (auto ascii = toAscii(utf8))
+    if (auto ascii = AsciiDomainName(utf8))
         return std::move(*ascii);
     return utf8.toStdString();
 }

@@ -22,6 +22,9 @@ struct ResolverError
     friend bool operator==(const ResolverError&, const ResolverError&) = default;
 };
 
+// On Windows, Winsock reports both resolvers' failures as its own error
+// codes (WSAHOST_NOT_FOUND, WSAENETDOWN, ...) and err is not used.
+
 // Maps a failure of the host-entry resolver: herr is the h_errno-style code
 // it reported, err the errno value that goes with NETDB_INTERNAL (ignored
 // otherwise). Other, with code herr, or err for NETDB_INTERNAL, for anything

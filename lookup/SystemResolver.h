@@ -2,7 +2,7 @@
 
 #include "lookup/Resolver.h"
 
-// The system's resolver through glibc's reentrant calls. It keeps no state,
+// The system's resolver through its reentrant calls (glibc's, or Winsock's). It keeps no state,
 // so one object may serve any number of lookups on any threads at once.
 class SystemResolver final : public Resolver
 {

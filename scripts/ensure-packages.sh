@@ -34,3 +34,8 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev dnsmasq-base iproute2 python3 desktop-f
                dpkg-dev file lintian devscripts git)
 # The fuzz target: clang and its libFuzzer runtime.
 TEST_PACKAGES+=(clang libclang-rt-14-dev)
+
+# What the Windows cross-build and its tests under Wine need besides the
+# build packages (scripts/windows-test.sh); GoogleTest is built from source.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 xvfb xdotool xz-utils unzip libgtest-dev
+                  libgmock-dev)

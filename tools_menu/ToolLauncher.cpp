@@ -1,29 +1,14 @@
 #include "tools_menu/ToolLauncher.h"
 
-#include "platform/CloseOnExec.h"
 #include "tools_menu/ParameterLine.h"
 #include "tools_menu/ToolMenuEntry.h"
+#include "tools_menu/ToolStart.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace {
-
-// Qt passes the program every descriptor that is not close-on-exec (it has
-// no switch for that before 6.6), so they are marked first.
-bool StartDetached(const QString& program, const QStringList& arguments)
-{
-    MarkCloseOnExecFrom(3); // all but standard input, output and error
-    return QProcess::startDetached(program, arguments);
-}
-
-bool OpenWithDesktop(const QUrl& url)
-{
-    return QDesktopServices::openUrl(url);
-}
 
 // A scheme of two or more characters, so that a one-letter drive ("C:") is
 // not taken for one.
@@ -35,7 +20,7 @@ bool HasUrlScheme(const QString& text)
 
 } // namespace
 
-ToolLauncher::ToolLauncher() : ToolLauncher(StartDetached, OpenWithDesktop)
+ToolLauncher::ToolLauncher() : ToolLauncher(StartToolProcess, OpenToolUrl)
 {}
 
 ToolLauncher::ToolLauncher(ProcessStarter starter, UrlOpener opener)

@@ -36,8 +36,8 @@ public:
     // Hands a URL (a file:// URL for local documents) to the desktop.
     using UrlOpener = std::function<bool(const QUrl& url)>;
 
-    // Starts processes with QProcess::startDetached, passing them standard
-    // input, output and error only, and opens with QDesktopServices::openUrl.
+    // Starts processes with StartToolProcess and opens with OpenToolUrl (the
+    // platform's way, see ToolStart.h).
     ToolLauncher();
     // Replaceable so tests can watch what would be started or opened.
     ToolLauncher(ProcessStarter starter, UrlOpener opener);

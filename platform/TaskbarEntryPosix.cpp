@@ -1,0 +1,5 @@
+// SPDX-License-Identifier: MIT
+#include "platform/TaskbarEntry.h"
+
+void GiveTaskbarEntry(QWidget&)
+{}

@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: MIT
+// The Tools launcher's start on Windows: each row's value goes through
+// StartToolProcess to argv_echo, which reports the arguments it received as
+// the C runtime and CommandLineToArgvW split its command line.
+
+#include "tools_menu/ToolStart.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+const QString kEcho = QStringLiteral(NIMBREL_ARGV_ECHO);
+
+// The NUL-terminated arguments in path, once it can be read (at most 20 s).
+std::optional<QStringList> waitForArguments(const QString& path)
+{
+    const QDeadlineTimer deadline(20000);
+    QFile file(path);
+    while (!file.open(QIODevice::ReadOnly)) {
+        if (deadline.hasExpired())
+            return std::nullopt;
+        QThread::msleep(20);
+    }
+    QStringList arguments;
+    const QByteArray bytes = file.readAll();
+    qsizetype start = 0;
+    for (qsizetype end = bytes.indexOf('\0'); end >= 0;
+         start = end + 1, end = bytes.indexOf('\0', start))
+        arguments << QString::fromUtf8(bytes.mid(start, end - start));
+    return arguments;
+}
+
+struct QuotingCase
+{
+    const char* name;
+    QString value;
+};
+
+class CommandLineQuoting : public ::testing::TestWithParam<QuotingCase>
+{
+};
+
+TEST_P(CommandLineQuoting, ValueArrivesAsOneArgument)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString base = dir.filePath(QStringLiteral("argv"));
+    const QString value = GetParam().value;
+    // Arguments before and after show that the value neither swallows nor
+    // splits its neighbours.
+    ASSERT_TRUE(
+        StartToolProcess(kEcho, {base, QStringLiteral("before"), value, QStringLiteral("after")}));
+    const QStringList expected{QStringLiteral("before"), value, QStringLiteral("after")};
+    EXPECT_EQ(waitForArguments(base + QStringLiteral(".crt")), expected);
+    EXPECT_EQ(waitForArguments(base + QStringLiteral(".shell")), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, CommandLineQuoting,
+    ::testing::Values(QuotingCase{"Plain", QStringLiteral("example.test")},
+                      QuotingCase{"Empty", QString()},
+                      QuotingCase{"Spaces", QStringLiteral("a b  c")},
+                      QuotingCase{"Tab", QStringLiteral("a\tb")},
+                      QuotingCase{"Quote", QStringLiteral("say \"hi\"")},
+                      QuotingCase{"OnlyQuote", QStringLiteral("\"")},
+                      QuotingCase{"CommandInjection", QStringLiteral("a b\" & calc & \"")},
+                      QuotingCase{"BackslashBeforeQuote", QStringLiteral("a\\\"b")},
+                      QuotingCase{"BackslashesBeforeQuote", QStringLiteral("a\\\\\\\"b c")},
+                      QuotingCase{"TrailingBackslash", QStringLiteral("C:\\Program Files\\")},
+                      QuotingCase{"TrailingBackslashesNoBlank", QStringLiteral("C:\\dir\\\\")},
+                      QuotingCase{"InnerBackslashes", QStringLiteral("\\\\server\\share x")},
+                      QuotingCase{"ShellCharacters", QStringLiteral("&|<>^%PATH%")},
+                      QuotingCase{"ShellCharactersQuoted", QStringLiteral("\"^&|<>%PATH%\" x")},
+                      QuotingCase{"NonAscii", QStringLiteral("b\u00fccher \u65e5\u672c")}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// The command interpreter would read & in a script's arguments as a second
+// command, so a script is refused rather than started.
+TEST(ToolStart, CommandScriptIsNotStarted)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString marker = dir.filePath(QStringLiteral("ran"));
+    for (const QString& suffix : {QStringLiteral("bat"), QStringLiteral("CMD")}) {
+        const QString script = dir.filePath(QStringLiteral("tool.") + suffix);
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("echo ran > \"" + QDir::toNativeSeparators(marker).toLocal8Bit() + "\"\r\n");
+        file.close();
+        EXPECT_FALSE(StartToolProcess(script, {QStringLiteral("x & echo y")}))
+            << suffix.toStdString();
+    }
+    QThread::msleep(500);
+    EXPECT_FALSE(QFile::exists(marker));
+}
+
+TEST(ToolStart, MissingProgramFails)
+{
+    QTemporaryDir dir;
+    EXPECT_FALSE(StartToolProcess(dir.filePath(QStringLiteral("none.exe")), {}));
+}
+
+TEST(ToolStart, OnlyWebAndLocalUrlsAreOpened)
+{
+    // Schemes other than http, https and local files are refused before
+    // anything is handed to the shell.
+    for (const char* url : {"mailto:someone@example.test", "ftp://example.test/",
+                            "ms-settings:network", "javascript:alert(1)"})
+        EXPECT_FALSE(OpenToolUrl(QUrl(QString::fromLatin1(url)))) << url;
+}
+
+} // namespace

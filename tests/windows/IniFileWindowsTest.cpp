@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: MIT
+// History.ini on Windows: the writer's LockFileEx lock, the atomic replace,
+// and a file the Windows profile functions read as the program wrote it.
+
+#include "history/HistoryFile.h"
+#include "ini/IniFile.h"
+#include "ini/IniFileIo.h"
+#include "ini/IniFileLock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <stop_token>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const wchar_t* wide(const QString& text)
+{
+    return reinterpret_cast<const wchar_t*>(text.utf16());
+}
+
+QString profileString(const QString& path, const wchar_t* section, const wchar_t* key)
+{
+    wchar_t buffer[512] = {};
+    const DWORD n = ::GetPrivateProfileStringW(section, key, L"<missing>", buffer, 512,
+                                               wide(QDir::toNativeSeparators(path)));
+    return QString::fromWCharArray(buffer, static_cast<qsizetype>(n));
+}
+
+IniDocument documentOf(const char* text)
+{
+    return IniDocument::fromBytes(QByteArray(text));
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+TEST(IniFileWindows, LockIsExclusiveUntilReleased)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString lockPath = dir.filePath(QStringLiteral("History.ini.lock"));
+    {
+        IniFileLock first(lockPath);
+        ASSERT_TRUE(first.lock(1s, {}));
+        // LockFileEx locks belong to the handle: a second one, as another
+        // program would hold, waits and gives up.
+        IniFileLock second(lockPath);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(second.lock(300ms, {}));
+        EXPECT_GE(std::chrono::steady_clock::now() - start, 250ms);
+    }
+    IniFileLock later(lockPath);
+    EXPECT_TRUE(later.lock(1s, {}));
+}
+
+TEST(IniFileWindows, ReplaceSwapsWholeFileAndLeavesNothingBehind)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("History.ini"));
+    ASSERT_TRUE(replaceIniFile(path, documentOf("[main]\r\nnrec=1\r\n")));
+    ASSERT_TRUE(replaceIniFile(path, documentOf("[main]\r\nnrec=2\r\n")));
+    EXPECT_EQ(contentOf(path), "[main]\r\nnrec=2\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("History.ini")});
+}
+
+TEST(IniFileWindows, ReadOnlyFileIsNotReplaced)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("History.ini"));
+    ASSERT_TRUE(replaceIniFile(path, documentOf("[main]\r\nnrec=1\r\n")));
+    ASSERT_TRUE(
+        ::SetFileAttributesW(wide(QDir::toNativeSeparators(path)), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(replaceIniFile(path, documentOf("[main]\r\nnrec=2\r\n")));
+    EXPECT_EQ(contentOf(path), "[main]\r\nnrec=1\r\n");
+    ::SetFileAttributesW(wide(QDir::toNativeSeparators(path)), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST(IniFileWindows, ProfileFunctionsReadTheHistory)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("History.ini"));
+    IniFile ini;
+    ini.SetFileName(path);
+    const QStringList history{QStringLiteral("localhost"), QStringLiteral("192.0.2.7"),
+                              QStringLiteral("host with blanks")};
+    WriteHistoryFile(ini, history);
+    ASSERT_TRUE(ini.Flush(10s));
+
+    EXPECT_EQ(::GetPrivateProfileIntW(L"main", L"nrec", -1, wide(QDir::toNativeSeparators(path))),
+              3u);
+    for (int i = 0; i < history.size(); ++i) {
+        const QString key = QStringLiteral("ind-%1").arg(i);
+        EXPECT_EQ(profileString(path, L"History", wide(key)), history[i]) << i;
+    }
+    EXPECT_EQ(profileString(path, L"History", L"ind-3"), QStringLiteral("<missing>"));
+    EXPECT_EQ(ReadHistoryFile(ini), history);
+}
+
+} // namespace
