@@ -1,0 +1,276 @@
+// SPDX-License-Identifier: MIT
+// Every function of the window and its dialogs, reached and used from a
+// fresh window by keys alone: Tab to the control, the keys a user presses,
+// and what lands in the files.
+
+#include "ModalAnswer.h"
+#include "TableTest.h"
+#include "TempHome.h"
+#include "help/HelpDialog.h"
+#include "ini/IniFile.h"
+#include "main_dialog/MainWindow.h"
+#include "platform/DialogBuilder.h"
+#include "resources/ResourceIds.h"
+#include "tools_menu/CustomizeMenuDialog.h"
+#include "tools_menu/MenuConfig.h"
+#include "tools_menu/MenuItemDialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTest>
+#include <QTextBlock>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+const QByteArray kThreeRows = "[Main]\nnrows=3\n"
+                              "[Row 0]\nCaption=Ping\nApplication=ping\nParameters=%val\n"
+                              "[Row 1]\nCaption=Trace\nApplication=traceroute\nParameters=%val\n"
+                              "[Row 2]\nCaption=Whois\nApplication=whois\nParameters=%val\n";
+
+// Presses key where a keyboard's key goes: to an open popup, else to the
+// control with the focus.
+void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* target = QApplication::activePopupWidget();
+    if (!target) {
+        // The modal window on top takes the keys once it is active; the
+        // offscreen platform has no window manager to give the activation
+        // back to it when the one above it closes.
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && !modal->isActiveWindow()) {
+            modal->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(modal)) << modal->metaObject()->className();
+        }
+        target = QApplication::focusWidget();
+    }
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
+}
+
+// Types text into whatever has the focus.
+void Type(const QString& text)
+{
+    QTest::keyClicks(QApplication::focusWidget(), text);
+}
+
+class KeyboardOnlyTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<MainWindow> start()
+    {
+        QDir().mkpath(QFileInfo(confPath()).path());
+        QFile conf(confPath());
+        EXPECT_TRUE(conf.open(QIODevice::WriteOnly));
+        conf.write(kThreeRows);
+        conf.close();
+        auto dialog = std::make_unique<MainWindow>();
+        dialog->setUrlOpener([this](const QUrl& url) { opened.append(url.toString()); });
+        dialog->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        return dialog;
+    }
+
+    QString confPath() const
+    {
+        return home.appDataPath() + QStringLiteral("/Caldrimo/Nimbrel/MenuConf.ini");
+    }
+
+    // The stored Tools entries as captions.
+    QStringList storedCaptions() const
+    {
+        IniFile ini;
+        ini.SetFileName(confPath());
+        QStringList captions;
+        for (const ToolMenuEntry& entry : ReadMenuConfForCustomize(ini).rows)
+            captions.append(entry.caption);
+        return captions;
+    }
+
+    // Presses Tab until the control with this id has the focus; fails when
+    // a whole round of the window's Tab stops does not reach it.
+    static bool tabTo(QWidget& dialog, int id)
+    {
+        QWidget* target = Control(dialog, id);
+        for (int i = 0; i < 40; ++i) {
+            QWidget* focused = QApplication::focusWidget();
+            if (focused == target || target->isAncestorOf(focused))
+                return true;
+            Press(Qt::Key_Tab);
+        }
+        return false;
+    }
+
+    // From the window, opens Customize by keys (the query's Tools button,
+    // Space, the popup's last item) and runs use in it.
+    void inCustomize(MainWindow& dialog, const std::function<void(CustomizeMenuDialog&)>& use)
+    {
+        ASSERT_TRUE(tabTo(dialog, IDC_TOOLS_INPUT));
+        auto popup = WhenPopup([](QMenu&) {
+            Press(Qt::Key_Up);
+            Press(Qt::Key_Return);
+        });
+        auto answer = WhenModal<CustomizeMenuDialog>([&use](CustomizeMenuDialog& customize) {
+            use(customize);
+            if (customize.isVisible())
+                Press(Qt::Key_Return);
+        });
+        Press(Qt::Key_Space);
+        ASSERT_TRUE(popup->answered());
+        ASSERT_TRUE(answer->answered());
+    }
+
+    TempHome home;
+    QStringList opened;
+};
+
+TEST_F(KeyboardOnlyTest, TheCheckedRadioButtonIsTheGroupsTabStopAndArrowsChooseTheMode)
+{
+    const QString settings = home.configPath() + QStringLiteral("/Caldrimo/Nimbrel.conf");
+    auto dialog = start();
+    auto* ipv4 = Control<QRadioButton>(*dialog, IDC_IPV4);
+    auto* ipv6 = Control<QRadioButton>(*dialog, IDC_IPV6);
+    ASSERT_TRUE(tabTo(*dialog, IDC_IPV4));
+
+    Press(Qt::Key_Right);
+    EXPECT_TRUE(ipv6->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), ipv6);
+    EXPECT_EQ(Control<QLabel>(*dialog, IDC_QUERY_LABEL)->text(),
+              QStringLiteral("IPv6 Address, Host or Comp. Name:"));
+    EXPECT_EQ(QSettings(settings, QSettings::IniFormat).value(QStringLiteral("IPv")).toInt(), 1);
+
+    // Tab leaves the group and comes back to the checked button only.
+    Press(Qt::Key_Backtab);
+    EXPECT_NE(QApplication::focusWidget(), ipv4);
+    EXPECT_NE(QApplication::focusWidget(), ipv6);
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), ipv6);
+    Press(Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), ipv4);
+
+    ASSERT_TRUE(tabTo(*dialog, IDC_IPV6));
+    Press(Qt::Key_Left);
+    EXPECT_TRUE(ipv4->isChecked());
+    EXPECT_EQ(QSettings(settings, QSettings::IniFormat).value(QStringLiteral("IPv")).toInt(), 0);
+}
+
+struct CustomizeKeyCase
+{
+    std::string name;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    int row;              // the row chosen with the arrows first
+    QString typedCaption; // typed into Add/Edit when the key opens it
+    QStringList stored;   // MenuConf.ini's captions after OK
+};
+
+class CustomizeKeys : public KeyboardOnlyTest,
+                      public ::testing::WithParamInterface<CustomizeKeyCase>
+{
+};
+
+TEST_P(CustomizeKeys, PressTheRowButtons)
+{
+    const CustomizeKeyCase& c = GetParam();
+    auto dialog = start();
+    bool entryOpened = false;
+    inCustomize(*dialog, [&](CustomizeMenuDialog&) {
+        for (int i = 0; i < c.row; ++i)
+            Press(Qt::Key_Down);
+        auto answer = WhenModal<MenuItemDialog>([&](MenuItemDialog&) {
+            entryOpened = true;
+            Press(Qt::Key_A, Qt::ControlModifier);
+            Type(c.typedCaption);
+            Press(Qt::Key_Return);
+        });
+        Press(c.key, c.modifiers);
+    });
+    EXPECT_EQ(entryOpened, !c.typedCaption.isEmpty());
+    EXPECT_EQ(storedCaptions(), c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KeyboardOnly, CustomizeKeys,
+    ::testing::Values(
+        CustomizeKeyCase{
+            "InsertAdds", Qt::Key_Insert, {}, 0, "Dig", {"Ping", "Trace", "Whois", "Dig"}},
+        CustomizeKeyCase{"F2Edits", Qt::Key_F2, {}, 1, "Route", {"Ping", "Route", "Whois"}},
+        CustomizeKeyCase{"DeleteDeletes", Qt::Key_Delete, {}, 1, {}, {"Ping", "Whois"}},
+        CustomizeKeyCase{
+            "AltUpMovesUp", Qt::Key_Up, Qt::AltModifier, 2, {}, {"Ping", "Whois", "Trace"}},
+        CustomizeKeyCase{
+            "AltDownMovesDown", Qt::Key_Down, Qt::AltModifier, 0, {}, {"Trace", "Ping", "Whois"}}),
+    CaseName());
+
+TEST_F(KeyboardOnlyTest, AltBAndF4InTheApplicationFieldPressTheBrowseButton)
+{
+    auto dialog = start();
+    QStringList picked;
+    inCustomize(*dialog, [&](CustomizeMenuDialog&) {
+        auto answer = WhenModal<MenuItemDialog>([&](MenuItemDialog& entry) {
+            entry.setFilePicker([&](QWidget*, const QString&, const QString&) {
+                picked.append(QStringLiteral("picker"));
+                return QStringLiteral("/usr/bin/dig");
+            });
+            Press(Qt::Key_B, Qt::AltModifier);
+            // F4 belongs to the application field only.
+            Press(Qt::Key_F4);
+            Press(Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), Control(entry, IDC_ENTRY_APPLICATION));
+            Press(Qt::Key_F4);
+            Press(Qt::Key_Escape);
+        });
+        Press(Qt::Key_F2);
+        Press(Qt::Key_Escape);
+    });
+    EXPECT_EQ(picked, QStringList({"picker", "picker"}));
+}
+
+TEST_F(KeyboardOnlyTest, HelpTextIsReadByCaretLineAndPage)
+{
+    auto dialog = start();
+    ASSERT_TRUE(tabTo(*dialog, IDC_HELP_LINK));
+    int afterDown = -1;
+    int afterPageDown = -1;
+    int afterCtrlEnd = -1;
+    int lines = 0;
+    auto answer = WhenModal<HelpDialog>([&](HelpDialog& help) {
+        auto* text = Control<QPlainTextEdit>(help, IDC_HELP_TEXT);
+        lines = text->document()->blockCount();
+        Press(Qt::Key_Down);
+        afterDown = text->textCursor().blockNumber();
+        Press(Qt::Key_PageDown);
+        afterPageDown = text->textCursor().blockNumber();
+        Press(Qt::Key_End, Qt::ControlModifier);
+        afterCtrlEnd = text->textCursor().blockNumber();
+        Press(Qt::Key_Escape);
+    });
+    Press(Qt::Key_Space);
+    ASSERT_TRUE(answer->answered());
+    EXPECT_EQ(afterDown, 1);
+    EXPECT_GT(afterPageDown, 10);
+    EXPECT_EQ(afterCtrlEnd, lines - 1);
+}
+
+TEST_F(KeyboardOnlyTest, HomeLinkOpensWithSpace)
+{
+    auto dialog = start();
+    ASSERT_TRUE(tabTo(*dialog, IDC_HOME_LINK));
+    Press(Qt::Key_Space);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.front().startsWith(QStringLiteral("https://caldrimo.example/nimbrel/")));
+}
+
+} // namespace
