@@ -30,3 +30,6 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libqt6
 # validators, and what the Debian package build uses (dpkg-shlibdeps, file).
 TEST_PACKAGES=(libgtest-dev libgmock-dev dnsmasq-base iproute2 python3 desktop-file-utils appstream
                dpkg-dev file)
+# The desktop-session tests: an X server, a private D-Bus session with the
+# accessibility bus, and the pyatspi client that walks the windows.
+TEST_PACKAGES+=(xvfb dbus-daemon at-spi2-core python3-pyatspi python3-gi)
