@@ -46,7 +46,7 @@ QString RecordIndexText(int index)
 }
 
 // "Record 0 of 15: 192.0.2.7, www.example.org"; without records the text in
-// the address box (a failure text, or nothing after Stop).
+// the address box ("Please Wait", a failure text, or nothing after Stop).
 QString RecordDescription(const LookupResult& result, int index)
 {
     if (result.recordCount == 0)
@@ -273,6 +273,7 @@ void MainWindow::startLookup()
     setLookupControlsEnabled(false);
     m_progress->setValue(0);
     showTexts(m_result.ipText, m_result.hostText);
+    describeRecord();
     m_lookupClient->start(ipVersion(), NarrowQuery(query()));
 }
 

@@ -31,6 +31,11 @@ struct PasteCase
     std::function<std::pair<std::unique_ptr<QWidget>, QLineEdit*>()> open;
 };
 
+void PrintTo(const PasteCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 std::pair<std::unique_ptr<QWidget>, QLineEdit*> QueryBox()
 {
     auto window = std::make_unique<MainWindow>();

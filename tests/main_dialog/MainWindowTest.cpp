@@ -123,6 +123,11 @@ struct ModeChoiceCase
     int stored;
 };
 
+void PrintTo(const ModeChoiceCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class ModeChoice : public MainWindowTest, public ::testing::WithParamInterface<ModeChoiceCase>
 {
 };

@@ -99,7 +99,7 @@ TEST_F(WindowTextTest, TheEditDialogShowsLongEntriesFromTheirStart)
 }
 
 // The record shown, as the fields describe it: after the lookup, after each
-// step, after a failure and after a new lookup begins.
+// step, while a lookup runs and after a failure.
 TEST_F(WindowTextTest, TheRecordShownIsTheFieldsDescription)
 {
     auto dialog = start(kThreeAddresses);
@@ -120,8 +120,12 @@ TEST_F(WindowTextTest, TheRecordShownIsTheFieldsDescription)
         EXPECT_EQ(descriptions(*dialog), QStringList(4, QString::fromLatin1(expected)));
     }
 
-    helper.write(QStringLiteral("error HostNotFound\n"));
-    lookUp(*dialog, QStringLiteral("none.nimbrel.test"));
+    helper.write(QStringLiteral("hold ") + helper.path(QStringLiteral("go")) +
+                 QStringLiteral("\nerror HostNotFound\n"));
+    QTest::keyClick(queryEdit(*dialog), Qt::Key_Return);
+    EXPECT_EQ(descriptions(*dialog), QStringList(4, QStringLiteral("Please Wait")));
+    helper.release(QStringLiteral("go"));
+    ASSERT_TRUE(PumpUntil([&] { return Control(*dialog, IDC_LOOKUP)->isEnabled(); }));
     const QString failure = Control<QLineEdit>(*dialog, IDC_IP_TEXT)->text();
     ASSERT_FALSE(failure.isEmpty());
     EXPECT_EQ(descriptions(*dialog), QStringList(4, failure));
@@ -135,6 +139,11 @@ struct HistoryEnterCase
     int downPresses;
     QString query;
 };
+
+void PrintTo(const HistoryEnterCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class HistoryEnter : public WindowTextTest, public ::testing::WithParamInterface<HistoryEnterCase>
 {

@@ -176,6 +176,11 @@ struct CustomizeKeyCase
     QStringList stored;   // MenuConf.ini's captions after OK
 };
 
+void PrintTo(const CustomizeKeyCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class CustomizeKeys : public KeyboardOnlyTest,
                       public ::testing::WithParamInterface<CustomizeKeyCase>
 {

@@ -291,6 +291,11 @@ struct PlacementCase
     bool byKey;
 };
 
+void PrintTo(const PlacementCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class ToolsPopupPlacement : public ToolsPopupTest,
                             public ::testing::WithParamInterface<PlacementCase>
 {
