@@ -42,28 +42,43 @@ const QByteArray kThreeRows = "[Main]\nnrows=3\n"
                               "[Row 2]\nCaption=Whois\nApplication=whois\nParameters=%val\n";
 
 // Presses key where a keyboard's key goes: to an open popup, else to the
-// control with the focus.
+// focused control of the modal window on top, else to the focused control.
+// The offscreen platform has no window manager to make a window that opens,
+// or that is uncovered, the active one; the test does that here.
+QWidget* KeyTarget()
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal)
+        return QApplication::focusWidget();
+    if (!modal->isActiveWindow()) {
+        modal->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(modal)) << modal->metaObject()->className();
+    }
+    return modal->focusWidget() ? modal->focusWidget() : modal;
+}
+
 void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QWidget* target = QApplication::activePopupWidget();
-    if (!target) {
-        // The modal window on top takes the keys once it is active; the
-        // offscreen platform has no window manager to give the activation
-        // back to it when the one above it closes.
-        if (QWidget* modal = QApplication::activeModalWidget(); modal && !modal->isActiveWindow()) {
-            modal->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(modal)) << modal->metaObject()->className();
-        }
-        target = QApplication::focusWidget();
-    }
+    QWidget* target = KeyTarget();
     ASSERT_NE(target, nullptr);
     QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
 }
 
-// Types text into whatever has the focus.
+// A dialog the keys should have closed is closed here, so a failure cannot
+// leave the test waiting on it.
+void ExpectClosed(QDialog& dialog)
+{
+    if (dialog.isVisible()) {
+        ADD_FAILURE() << dialog.metaObject()->className() << " stayed open";
+        dialog.reject();
+    }
+}
+
 void Type(const QString& text)
 {
-    QTest::keyClicks(QApplication::focusWidget(), text);
+    QTest::keyClicks(KeyTarget(), text);
 }
 
 class KeyboardOnlyTest : public ::testing::Test
@@ -126,6 +141,7 @@ protected:
             use(customize);
             if (customize.isVisible())
                 Press(Qt::Key_Return);
+            ExpectClosed(customize);
         });
         Press(Qt::Key_Space);
         ASSERT_TRUE(popup->answered());
@@ -194,11 +210,12 @@ TEST_P(CustomizeKeys, PressTheRowButtons)
     inCustomize(*dialog, [&](CustomizeMenuDialog&) {
         for (int i = 0; i < c.row; ++i)
             Press(Qt::Key_Down);
-        auto answer = WhenModal<MenuItemDialog>([&](MenuItemDialog&) {
+        auto answer = WhenModal<MenuItemDialog>([&](MenuItemDialog& entry) {
             entryOpened = true;
             Press(Qt::Key_A, Qt::ControlModifier);
             Type(c.typedCaption);
             Press(Qt::Key_Return);
+            ExpectClosed(entry);
         });
         Press(c.key, c.modifiers);
     });
@@ -219,28 +236,29 @@ INSTANTIATE_TEST_SUITE_P(
             "AltDownMovesDown", Qt::Key_Down, Qt::AltModifier, 0, {}, {"Trace", "Ping", "Whois"}}),
     CaseName());
 
+// Alt+B anywhere in Add/Edit Menu Item, and F4 in the application field
+// only, press "...".
 TEST_F(KeyboardOnlyTest, AltBAndF4InTheApplicationFieldPressTheBrowseButton)
 {
-    auto dialog = start();
-    QStringList picked;
-    inCustomize(*dialog, [&](CustomizeMenuDialog&) {
-        auto answer = WhenModal<MenuItemDialog>([&](MenuItemDialog& entry) {
-            entry.setFilePicker([&](QWidget*, const QString&, const QString&) {
-                picked.append(QStringLiteral("picker"));
-                return QStringLiteral("/usr/bin/dig");
-            });
-            Press(Qt::Key_B, Qt::AltModifier);
-            // F4 belongs to the application field only.
-            Press(Qt::Key_F4);
-            Press(Qt::Key_Tab);
-            EXPECT_EQ(QApplication::focusWidget(), Control(entry, IDC_ENTRY_APPLICATION));
-            Press(Qt::Key_F4);
-            Press(Qt::Key_Escape);
-        });
-        Press(Qt::Key_F2);
-        Press(Qt::Key_Escape);
+    MenuItemDialog entry;
+    int picks = 0;
+    entry.setFilePicker([&picks](QWidget*, const QString&, const QString&) {
+        ++picks;
+        return QStringLiteral("/usr/bin/dig");
     });
-    EXPECT_EQ(picked, QStringList({"picker", "picker"}));
+    entry.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&entry));
+    ASSERT_EQ(QApplication::focusWidget(), Control(entry, IDC_ENTRY_CAPTION));
+
+    Press(Qt::Key_B, Qt::AltModifier);
+    EXPECT_EQ(picks, 1);
+    EXPECT_EQ(entry.entry().application, QStringLiteral("/usr/bin/dig"));
+    Press(Qt::Key_F4);
+    EXPECT_EQ(picks, 1);
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), Control(entry, IDC_ENTRY_APPLICATION));
+    Press(Qt::Key_F4);
+    EXPECT_EQ(picks, 2);
 }
 
 TEST_F(KeyboardOnlyTest, HelpTextIsReadByCaretLineAndPage)
@@ -261,6 +279,7 @@ TEST_F(KeyboardOnlyTest, HelpTextIsReadByCaretLineAndPage)
         Press(Qt::Key_End, Qt::ControlModifier);
         afterCtrlEnd = text->textCursor().blockNumber();
         Press(Qt::Key_Escape);
+        ExpectClosed(help);
     });
     Press(Qt::Key_Space);
     ASSERT_TRUE(answer->answered());
