@@ -29,6 +29,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -43,6 +44,18 @@ constexpr QSize kDropArrowSize(6, 4);
 QString RecordIndexText(int index)
 {
     return QStringLiteral("Record: %1").arg(index);
+}
+
+// "Record 0 of 15: 192.0.2.7, www.example.org"; without records the text in
+// the address box ("Please Wait", a failure text, or nothing after Stop).
+QString RecordDescription(const LookupResult& result, int index)
+{
+    if (result.recordCount == 0)
+        return result.ipText;
+    return QStringLiteral("Record %1 of %2: %3, %4")
+        .arg(index)
+        .arg(result.recordCount)
+        .arg(result.addresses[index], result.hostNames[index]);
 }
 
 } // namespace
@@ -66,6 +79,7 @@ MainWindow::MainWindow(const DataFolderPaths& paths, QWidget* parent)
     SetControlEnabled(m_stopButton, false);
     setButtonImages();
     addToolTips();
+    nameControls();
     loadIpVersion();
     connectControls();
 }
@@ -113,8 +127,8 @@ void MainWindow::connectControls()
             [this](int, const QString& href) { openHomePage(href); });
     // The lookup's end: connected in lookupClient(), made after the first show.
     connect(m_recordArrows, &UpDownControl::stepped, this, &MainWindow::stepRecord);
-    connect(m_ipv4Button, &QRadioButton::clicked, this, [this] { chooseIpVersion(0); });
-    connect(m_ipv6Button, &QRadioButton::clicked, this, [this] { chooseIpVersion(1); });
+    connectIpVersionButton(m_ipv4Button, 0);
+    connectIpVersionButton(m_ipv6Button, 1);
     connect(m_clearButton, &QPushButton::clicked, this, &MainWindow::clearQuery);
     connect(m_pasteButton, &QPushButton::clicked, this, &MainWindow::pasteQuery);
     connect(m_clearHistoryButton, &QPushButton::clicked, this, &MainWindow::clearHistory);
@@ -122,10 +136,11 @@ void MainWindow::connectControls()
     connect(m_queryBox, &QComboBox::activated, this, &MainWindow::pickHistoryEntry);
     connect(m_queryBox, &DropDownComboBox::dropDown, this, &MainWindow::fillHistoryList);
     connect(m_toolsAddressButton, &QPushButton::clicked, this,
-            [this] { openToolsPopup(m_addressBox->text()); });
+            [this] { openToolsPopup(m_toolsAddressButton, m_addressBox->text()); });
     connect(m_toolsHostButton, &QPushButton::clicked, this,
-            [this] { openToolsPopup(m_hostBox->text()); });
-    connect(m_toolsQueryButton, &QPushButton::clicked, this, [this] { openToolsPopup(query()); });
+            [this] { openToolsPopup(m_toolsHostButton, m_hostBox->text()); });
+    connect(m_toolsQueryButton, &QPushButton::clicked, this,
+            [this] { openToolsPopup(m_toolsQueryButton, query()); });
     connect(m_helpLink, &LinkControl::linkClicked, this, &MainWindow::showHelp);
 }
 
@@ -162,6 +177,22 @@ void MainWindow::addToolTips()
     }
 }
 
+// Names for assistive tools where no visible text names a control well: the
+// three Tools buttons share a tooltip, so each is named by its field. The
+// labelled fields take their names from their labels.
+void MainWindow::nameControls()
+{
+    const std::pair<QWidget*, const char*> names[] = {
+        {m_toolsAddressButton, "Tools for IP address"},
+        {m_toolsHostButton, "Tools for host name"},
+        {m_toolsQueryButton, "Tools for query"},
+        {m_ipv4Button->parentWidget(), "IP version"},
+        {m_recordArrows, "Record"},
+        {m_progress, "Lookup progress"}};
+    for (const auto& [control, name] : names)
+        control->setAccessibleName(QString::fromLatin1(name));
+}
+
 // The mode is read before the key is created, so the very first start shows
 // the template's label; from then on the radio buttons can store the mode.
 void MainWindow::loadIpVersion()
@@ -171,6 +202,25 @@ void MainWindow::loadIpVersion()
         m_queryLabel->setText(*stored == 1 ? kIPv6Label : kIPv4Label);
     (stored.value_or(0) == 1 ? m_ipv6Button : m_ipv4Button)->setChecked(true);
     CreateIpVersionKey();
+}
+
+// Whatever checks a button (a click, an arrow key, an assistive tool's
+// toggle) chooses its mode once; a click on the button already checked
+// chooses it again.
+void MainWindow::connectIpVersionButton(QRadioButton* button, int ipv)
+{
+    connect(button, &QRadioButton::pressed, this,
+            [this, button] { m_pressedCheckedButton = button->isChecked(); });
+    connect(button, &QRadioButton::toggled, this, [this, ipv](bool checked) {
+        if (!checked)
+            return;
+        m_pressedCheckedButton = false;
+        chooseIpVersion(ipv);
+    });
+    connect(button, &QRadioButton::clicked, this, [this, ipv] {
+        if (std::exchange(m_pressedCheckedButton, false))
+            chooseIpVersion(ipv);
+    });
 }
 
 // A lookup already running keeps the mode it started with.
@@ -248,6 +298,7 @@ void MainWindow::startLookup()
     setLookupControlsEnabled(false);
     m_progress->setValue(0);
     showTexts(m_result.ipText, m_result.hostText);
+    describeRecord();
     lookupClient()->start(ipVersion(), NarrowQuery(query()));
 }
 
@@ -269,8 +320,10 @@ void MainWindow::finishLookup()
     showTexts(m_result.ipText, m_result.hostText);
     setLookupControlsEnabled(true);
     m_recordCount->setText(QStringLiteral("Nu. of Records: %1").arg(m_result.recordCount));
+    describeRecord();
     // The query box lost the focus when it was disabled; it gets it back, so
-    // Enter starts the next lookup.
+    // Enter starts the next lookup (and a screen reader reads the result
+    // with it).
     if (QApplication::focusWidget() == this)
         m_queryBox->setFocus(Qt::OtherFocusReason);
 }
@@ -288,6 +341,7 @@ void MainWindow::showRecord(int index)
     m_currentRecord = index;
     m_recordIndex->setText(RecordIndexText(index));
     showTexts(m_result.addresses[index], m_result.hostNames[index]);
+    describeRecord();
 }
 
 void MainWindow::stopLookup()
@@ -315,8 +369,19 @@ void MainWindow::setLookupControlsEnabled(bool enabled)
 
 void MainWindow::showTexts(const QString& address, const QString& host)
 {
-    m_addressBox->setText(address);
-    m_hostBox->setText(host);
+    m_addressBox->showText(address);
+    m_hostBox->showText(host);
+}
+
+// Qt has no announcement for assistive tools; a description change on the
+// focused control is spoken, and the query box takes the focus back when a
+// lookup ends. The spin arrows carry it for a tool that steps them.
+void MainWindow::describeRecord()
+{
+    const QString description = RecordDescription(m_result, m_currentRecord);
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_queryBox, m_addressBox, m_hostBox, m_recordArrows})
+        control->setAccessibleDescription(description);
 }
 
 // The list shows what History.ini holds at this moment (another window may
@@ -383,8 +448,13 @@ void MainWindow::showHelp()
 }
 
 // The value is taken now: a lookup ending while the popup is open must not
-// change the value the user saw when pressing the button.
-void MainWindow::openToolsPopup(const QString& value)
+// change the value the user saw when pressing the button. A click leaves the
+// pointer on the button, and the popup opens there; pressed by a key (or an
+// assistive tool) with the pointer elsewhere, it opens under the button.
+void MainWindow::openToolsPopup(const QWidget* button, const QString& value)
 {
-    m_toolsPopup.exec(this, QCursor::pos(), value);
+    const QRect area(button->mapToGlobal(QPoint(0, 0)), button->size());
+    const QPoint at = area.contains(QCursor::pos()) ? QCursor::pos()
+                                                    : button->mapToGlobal(QPoint(0, area.height()));
+    m_toolsPopup.exec(this, at, value);
 }

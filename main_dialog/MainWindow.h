@@ -13,7 +13,9 @@
 // showResult() keeps the records, shows the first one and gives the controls
 // back; the spin arrows then step through the records with showRecord().
 // Stop kills the helper: nothing of the lookup runs on, and a fresh helper is
-// made ready for the next one.
+// made ready for the next one. The record shown (or the failure text) is
+// also the accessible description of the fields, which is how a screen reader
+// hears a lookup's result and each step.
 
 #include "help/HomePageLink.h"
 #include "history/QueryHistory.h"
@@ -72,8 +74,10 @@ private:
     void connectControls();
     void setButtonImages();
     void addToolTips();
+    void nameControls();
     void loadIpVersion();
 
+    void connectIpVersionButton(QRadioButton* button, int ipv);
     void chooseIpVersion(int ipv);
     int ipVersion() const;
 
@@ -86,6 +90,7 @@ private:
     void stopLookup();
     void setLookupControlsEnabled(bool enabled);
     void showTexts(const QString& address, const QString& host);
+    void describeRecord();
 
     void fillHistoryList();
     void pickHistoryEntry(int index);
@@ -98,7 +103,7 @@ private:
 
     void openHomePage(const QString& href);
     void showHelp();
-    void openToolsPopup(const QString& value);
+    void openToolsPopup(const QWidget* button, const QString& value);
 
     DialogBaseUnits m_baseUnits{};
     QLabel* m_queryLabel = nullptr;
@@ -134,4 +139,7 @@ private:
     // The records of the last lookup and the one shown.
     LookupResult m_result;
     int m_currentRecord = 0;
+    // A press on the radio button already checked: its click changes
+    // nothing, yet stores the mode again, as every click does.
+    bool m_pressedCheckedButton = false;
 };

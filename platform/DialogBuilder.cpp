@@ -1,11 +1,15 @@
 #include "platform/DialogBuilder.h"
 
+#include "platform/AccessibleControls.h"
 #include "platform/ControlFactory.h"
+#include "platform/RadioGroup.h"
 #include "platform/UpDownControl.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFontDatabase>
+#include <QLabel>
+#include <QRadioButton>
 
 namespace {
 
@@ -40,19 +44,47 @@ DialogBaseUnits BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplat
     dialog.setFixedSize(DialogUnitsToPixelsX(dialogTemplate.size.width(), base),
                         DialogUnitsToPixelsY(dialogTemplate.size.height(), base));
 
+    InstallAccessibleControls();
     QWidget* previous = nullptr;
     QWidget* firstTabStop = nullptr;
+    RadioGroup* group = nullptr;
+    std::vector<std::pair<QLabel*, int>> labels;
     for (const ControlTemplate& control : dialogTemplate.controls) {
-        QWidget* widget = CreateControl(control, base, &dialog);
+        const bool radio = control.kind == ControlKind::RadioButton;
+        if (radio && (!group || (control.styles & GroupStart)))
+            group = new RadioGroup(&dialog);
+        else if (!radio)
+            group = nullptr;
+        QWidget* widget =
+            CreateControl(control, base, group ? group : static_cast<QWidget*>(&dialog));
+        if (group)
+            group->addButton(static_cast<QRadioButton*>(widget), widget->geometry());
         if (auto* upDown = qobject_cast<UpDownControl*>(widget))
             upDown->setBuddy(previous, control.styles & AlignRight, control.styles & ArrowKeys);
+        if (control.labelFor != 0)
+            labels.emplace_back(static_cast<QLabel*>(widget), control.labelFor);
         if (!firstTabStop && (control.styles & TabStop))
             firstTabStop = widget;
         previous = widget;
     }
+    for (const auto& [label, field] : labels)
+        label->setBuddy(FindControl(dialog, field));
     if (firstTabStop)
         firstTabStop->setFocus(Qt::TabFocusReason);
     return base;
+}
+
+// Radio buttons sit one level down, in their group.
+QWidget* FindControl(const QWidget& dialog, int id)
+{
+    const QString name = QString::number(id);
+    if (auto* control = dialog.findChild<QWidget*>(name, Qt::FindDirectChildrenOnly))
+        return control;
+    for (const RadioGroup* group : dialog.findChildren<RadioGroup*>(Qt::FindDirectChildrenOnly)) {
+        if (auto* control = group->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly))
+            return control;
+    }
+    return nullptr;
 }
 
 void SetControlEnabled(QWidget* control, bool enabled)

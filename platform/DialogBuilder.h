@@ -11,17 +11,24 @@ class QDialog;
 // Builds dialog from its template: the template's font, frame, caption and
 // fixed size, and one child widget per control in template order (which is
 // also the tab order), placed in dialog units converted with that font. An
-// up-down control attaches to the control before it. Each control with an id
-// is named after the id, so the dialog takes typed pointers to its controls
+// up-down control attaches to the control before it; a static text that
+// names a field becomes that field's buddy, which gives the field its
+// accessible name and relation; radio buttons listed one after another form
+// one RadioGroup (a new one at each GroupStart). Each control with an id is
+// named after the id, so the dialog takes typed pointers to its controls
 // with Control<T>(). The first tab stop gets the focus. Returns the base
 // units the placement used.
 DialogBaseUnits BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate);
+
+// The control with this id that BuildDialog made in dialog; null when there
+// is none.
+QWidget* FindControl(const QWidget& dialog, int id);
 
 // The control with this id that BuildDialog made in dialog, as a T; null when
 // there is none or it is not a T.
 template <class T = QWidget> T* Control(const QWidget& dialog, int id)
 {
-    return dialog.findChild<T*>(QString::number(id), Qt::FindDirectChildrenOnly);
+    return qobject_cast<T*>(FindControl(dialog, id));
 }
 
 // Enables or disables control. Disabling the control that has the focus

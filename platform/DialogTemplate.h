@@ -34,7 +34,7 @@ enum ControlStyle : unsigned {
     Border = 1u << 2,
     AutoHScroll = 1u << 3,
     VScroll = 1u << 4,
-    GroupStart = 1u << 5,
+    GroupStart = 1u << 5, // radio button: starts a new group
     AlignRight = 1u << 6, // up-down: sits at the right edge of its buddy
     ArrowKeys = 1u << 7,  // up-down: Up/Down keys in the buddy step it
 };
@@ -53,6 +53,7 @@ struct ControlTemplate
     QString text;
     QRect rect; // dialog units
     unsigned styles = NoStyle;
+    int labelFor = 0; // a static text: the id of the field it names (its buddy)
 };
 
 struct DialogTemplate

@@ -2,6 +2,9 @@
 
 #include "platform/LimitedLineEdit.h"
 
+#include <QAbstractItemView>
+#include <QKeyEvent>
+
 DropDownComboBox::DropDownComboBox(QWidget* parent) : QComboBox(parent)
 {
     setEditable(true);
@@ -10,6 +13,7 @@ DropDownComboBox::DropDownComboBox(QWidget* parent) : QComboBox(parent)
     setDuplicatesEnabled(true);
     // Completion would rewrite what the user types from the history.
     setCompleter(nullptr);
+    view()->installEventFilter(this);
 }
 
 LimitedLineEdit* DropDownComboBox::limitedEdit() const
@@ -17,8 +21,23 @@ LimitedLineEdit* DropDownComboBox::limitedEdit() const
     return static_cast<LimitedLineEdit*>(lineEdit());
 }
 
+// The list's view makes its first row current by itself when it takes the
+// focus; that is no pick of the user's.
 void DropDownComboBox::showPopup()
 {
     emit dropDown();
     QComboBox::showPopup();
+    view()->selectionModel()->clear();
+}
+
+bool DropDownComboBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == view() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !view()->currentIndex().isValid()) {
+            hidePopup();
+            return true;
+        }
+    }
+    return QComboBox::eventFilter(watched, event);
 }

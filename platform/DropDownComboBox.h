@@ -7,6 +7,9 @@ class LimitedLineEdit;
 // An editable combo box whose list is filled on demand: dropDown() is
 // emitted just before the list opens, so a handler can rebuild it. The list
 // is never sorted and typed text is never added to it by the box itself.
+// The list opens with no row picked; Enter picks only a row the user moved
+// to (with a key or the pointer), and with none it closes the list and
+// leaves the typed text alone.
 class DropDownComboBox : public QComboBox
 {
     Q_OBJECT
@@ -16,6 +19,9 @@ public:
 
     LimitedLineEdit* limitedEdit() const;
     void showPopup() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     void dropDown();

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -65,6 +66,12 @@ void LimitedLineEdit::insertLimited(const QString& text)
     insert(fitting(single));
 }
 
+void LimitedLineEdit::showText(const QString& text)
+{
+    setText(text);
+    setCursorPosition(0);
+}
+
 void LimitedLineEdit::keyPressEvent(QKeyEvent* event)
 {
     if (event->matches(QKeySequence::Paste)) {
@@ -101,6 +108,22 @@ void LimitedLineEdit::dropEvent(QDropEvent* event)
         return;
     }
     QLineEdit::dropEvent(event);
+}
+
+// QLineEdit pastes the selection on a middle-button release over it without
+// any limit; it comes through the same door as every other paste here.
+void LimitedLineEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (event->button() == Qt::MiddleButton && clipboard->supportsSelection()) {
+        if (!isReadOnly()) {
+            deselect();
+            insertLimited(clipboard->text(QClipboard::Selection));
+        }
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
 }
 
 void LimitedLineEdit::contextMenuEvent(QContextMenuEvent* event)

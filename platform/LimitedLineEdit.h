@@ -2,10 +2,10 @@
 
 #include <QLineEdit>
 
-// A line edit whose length limit binds the user only: typing, pasting,
-// dropping and input-method text stop at the limit, while text the program
-// sets with setText() is kept whole. (QLineEdit::setMaxLength would cut the
-// program's text too.)
+// A line edit whose length limit binds the user only: typing, pasting (also
+// the X11 selection with the middle button), dropping and input-method text
+// stop at the limit, while text the program sets is kept whole.
+// (QLineEdit::setMaxLength would cut the program's text too.)
 class LimitedLineEdit : public QLineEdit
 {
     Q_OBJECT
@@ -24,10 +24,16 @@ public:
     // selection, as a user's paste does.
     void insertLimited(const QString& text);
 
+    // Sets the text as the program's own, whole, with the caret before its
+    // first character, so a text longer than the box shows its start.
+    // (QLineEdit::setText leaves the caret at the end, showing the tail.)
+    void showText(const QString& text);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:

@@ -50,13 +50,19 @@ void LinkControl::setMarkup(const QString& markup)
     setText(html);
 }
 
+void LinkControl::activate()
+{
+    if (!m_hrefs.isEmpty())
+        emit linkClicked(0, m_hrefs.constFirst());
+}
+
 void LinkControl::keyPressEvent(QKeyEvent* event)
 {
     const bool activates = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
                            event->key() == Qt::Key_Space;
     if (activates && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
         !m_hrefs.isEmpty()) {
-        emit linkClicked(0, m_hrefs.constFirst());
+        activate();
         return;
     }
     QLabel::keyPressEvent(event);

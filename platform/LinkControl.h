@@ -17,6 +17,9 @@ public:
 
     void setMarkup(const QString& markup);
     QString markup() const { return m_markup; }
+    // Acts as a click on the first link (what Enter, Space and an assistive
+    // tool's press do); nothing when there is no link.
+    void activate();
 
 signals:
     void linkClicked(int index, const QString& href);

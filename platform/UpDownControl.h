@@ -19,6 +19,9 @@ public:
     // buddy's right edge and the buddy gives up that much width.
     void setBuddy(QWidget* buddy, bool alignRight, bool arrowKeys);
     QWidget* buddy() const { return m_buddy; }
+    // Reports one step, as a press of an arrow does (an assistive tool's
+    // increase and decrease come here).
+    void step(int delta) { emit stepped(delta); }
 
 signals:
     void stepped(int delta);

@@ -34,6 +34,9 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev dnsmasq-base iproute2 python3 desktop-f
                dpkg-dev file lintian devscripts git)
 # The fuzz target: clang and its libFuzzer runtime.
 TEST_PACKAGES+=(clang libclang-rt-14-dev)
+# The desktop-session tests: an X server, a private D-Bus session with the
+# accessibility bus, and the pyatspi client that walks the windows.
+TEST_PACKAGES+=(xvfb dbus-daemon at-spi2-core python3-pyatspi python3-gi)
 
 # What the Windows cross-build and its tests under Wine need besides the
 # build packages (scripts/windows-test.sh); GoogleTest is built from source.

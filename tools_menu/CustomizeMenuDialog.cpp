@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
@@ -97,6 +98,21 @@ void CustomizeMenuDialog::connectControls()
     connect(Control<QPushButton>(*this, IDOK), &QPushButton::clicked, this,
             &CustomizeMenuDialog::accept);
     connect(Control<QPushButton>(*this, IDCANCEL), &QPushButton::clicked, this, &QDialog::reject);
+    addKeys();
+}
+
+// The row buttons are no Tab stops; these keys press them (a disabled button
+// ignores its key, as it does a click). Enter stays the dialog's OK.
+void CustomizeMenuDialog::addKeys()
+{
+    const std::pair<QKeySequence, QPushButton*> keys[] = {
+        {QKeySequence(Qt::Key_Insert), m_addButton},
+        {QKeySequence(Qt::Key_F2), m_editButton},
+        {QKeySequence(Qt::Key_Delete), m_deleteButton},
+        {QKeySequence(Qt::ALT | Qt::Key_Up), m_moveUpButton},
+        {QKeySequence(Qt::ALT | Qt::Key_Down), m_moveDownButton}};
+    for (const auto& [key, button] : keys)
+        connect(new QShortcut(key, this), &QShortcut::activated, button, &QPushButton::click);
 }
 
 // The row that gained the selection decides; when none did, the row that

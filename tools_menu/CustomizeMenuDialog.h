@@ -28,6 +28,7 @@ private:
     void setUpList();
     void showStoredRows();
     void connectControls();
+    void addKeys();
 
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void updateButtonsForRow(int row);

@@ -2,6 +2,7 @@
 
 #include "platform/DialogBuilder.h"
 #include "platform/Icons.h"
+#include "platform/LimitedLineEdit.h"
 #include "resources/DialogTemplates.h"
 #include "resources/ResourceIds.h"
 #include "tools_menu/ButtonImages.h"
@@ -9,8 +10,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStandardPaths>
 
 namespace {
@@ -23,27 +24,34 @@ MenuItemDialog::MenuItemDialog(QWidget* parent)
     : QDialog(parent), m_pickFile(&MenuItemDialog::pickFileWithDialog)
 {
     BuildDialog(*this, AddEditMenuItemTemplate());
-    m_caption = Control<QLineEdit>(*this, IDC_ENTRY_CAPTION);
-    m_application = Control<QLineEdit>(*this, IDC_ENTRY_APPLICATION);
-    m_parameters = Control<QLineEdit>(*this, IDC_ENTRY_PARAMETERS);
+    m_caption = Control<LimitedLineEdit>(*this, IDC_ENTRY_CAPTION);
+    m_application = Control<LimitedLineEdit>(*this, IDC_ENTRY_APPLICATION);
+    m_parameters = Control<LimitedLineEdit>(*this, IDC_ENTRY_PARAMETERS);
     SetOkCancelImages(*this);
     setWindowIcon(LoadIconResource(IDR_MAINFRAME));
     connectControls();
 }
 
+// "..." is no Tab stop; Alt+B, or F4 in the application field (the key that
+// opens a field's choices), presses it.
 void MenuItemDialog::connectControls()
 {
+    auto* browseButton = Control<QPushButton>(*this, IDC_ENTRY_BROWSE);
     connect(Control<QPushButton>(*this, IDOK), &QPushButton::clicked, this, &QDialog::accept);
     connect(Control<QPushButton>(*this, IDCANCEL), &QPushButton::clicked, this, &QDialog::reject);
-    connect(Control<QPushButton>(*this, IDC_ENTRY_BROWSE), &QPushButton::clicked, this,
-            &MenuItemDialog::browse);
+    connect(browseButton, &QPushButton::clicked, this, &MenuItemDialog::browse);
+    connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_B), this), &QShortcut::activated,
+            browseButton, &QPushButton::click);
+    auto* applicationKey = new QShortcut(QKeySequence(Qt::Key_F4), m_application);
+    applicationKey->setContext(Qt::WidgetShortcut);
+    connect(applicationKey, &QShortcut::activated, browseButton, &QPushButton::click);
 }
 
 void MenuItemDialog::setEntry(const ToolMenuEntry& entry)
 {
-    m_caption->setText(entry.caption);
-    m_application->setText(entry.application);
-    m_parameters->setText(entry.parameters);
+    m_caption->showText(entry.caption);
+    m_application->showText(entry.application);
+    m_parameters->showText(entry.parameters);
 }
 
 ToolMenuEntry MenuItemDialog::entry() const
@@ -56,7 +64,7 @@ void MenuItemDialog::browse()
     const QString chosen =
         m_pickFile(this, browseStartFolder(m_application->text()), applicationFilter());
     if (!chosen.isEmpty())
-        m_application->setText(chosen);
+        m_application->showText(chosen);
 }
 
 QString MenuItemDialog::browseStartFolder(const QString& application)

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-class QLineEdit;
+class LimitedLineEdit;
 
 // The Add/Edit Menu Item dialog: edits one Tools-menu entry's caption,
 // application and parameter line. The opener sets the entry (Edit) or leaves
@@ -47,8 +47,8 @@ private:
     void connectControls();
     void browse();
 
-    QLineEdit* m_caption = nullptr;
-    QLineEdit* m_application = nullptr;
-    QLineEdit* m_parameters = nullptr;
+    LimitedLineEdit* m_caption = nullptr;
+    LimitedLineEdit* m_application = nullptr;
+    LimitedLineEdit* m_parameters = nullptr;
     FilePicker m_pickFile;
 };

@@ -9,6 +9,7 @@
 #include "resources/ResourceIds.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -110,6 +112,81 @@ TEST_F(MainWindowTest, IPv6ChosenByTheUserSurvivesARestart)
               0);
 }
 
+// However a radio button gets checked, the label and the stored mode follow;
+// a click on the button already checked stores its mode again. Each starts
+// from a first start: IPv4 checked, the template label and no stored mode.
+struct ModeChoiceCase
+{
+    std::string name;
+    std::function<void(MainWindow&)> choose;
+    const char* label;
+    int stored;
+};
+
+void PrintTo(const ModeChoiceCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class ModeChoice : public MainWindowTest, public ::testing::WithParamInterface<ModeChoiceCase>
+{
+};
+
+TEST_P(ModeChoice, ChangesTheLabelAndStoresTheMode)
+{
+    auto dialog = start();
+    ASSERT_EQ(label(*dialog), kTemplateLabel);
+    GetParam().choose(*dialog);
+    EXPECT_EQ(label(*dialog), QLatin1String(GetParam().label));
+    EXPECT_EQ(
+        QSettings(settingsFile(), QSettings::IniFormat).value(QStringLiteral("IPv"), -1).toInt(),
+        GetParam().stored);
+    EXPECT_EQ(checked(*dialog, IDC_IPV6), GetParam().stored == 1);
+}
+
+void AccessibleToggle(MainWindow& dialog, int id)
+{
+    QAccessibleInterface* radio = QAccessible::queryAccessibleInterface(Control(dialog, id));
+    ASSERT_NE(radio, nullptr);
+    ASSERT_NE(radio->actionInterface(), nullptr);
+    radio->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, ModeChoice,
+    ::testing::Values(ModeChoiceCase{"ClickIPv6",
+                                     [](MainWindow& d) {
+                                         QTest::mouseClick(Control(d, IDC_IPV6), Qt::LeftButton);
+                                     },
+                                     "IPv6 Address, Host or Comp. Name:", 1},
+                      ModeChoiceCase{"ClickTheCheckedIPv4",
+                                     [](MainWindow& d) {
+                                         QTest::mouseClick(Control(d, IDC_IPV4), Qt::LeftButton);
+                                     },
+                                     "IPv4 Address, Host or Comp. Name:", 0},
+                      ModeChoiceCase{"SpaceOnTheCheckedIPv4",
+                                     [](MainWindow& d) {
+                                         Control(d, IDC_IPV4)->setFocus();
+                                         QTest::keyClick(Control(d, IDC_IPV4), Qt::Key_Space);
+                                     },
+                                     "IPv4 Address, Host or Comp. Name:", 0},
+                      ModeChoiceCase{"RightArrowFromIPv4",
+                                     [](MainWindow& d) {
+                                         Control(d, IDC_IPV4)->setFocus();
+                                         QTest::keyClick(Control(d, IDC_IPV4), Qt::Key_Right);
+                                     },
+                                     "IPv6 Address, Host or Comp. Name:", 1},
+                      ModeChoiceCase{"AccessibleToggleOfIPv6",
+                                     [](MainWindow& d) { AccessibleToggle(d, IDC_IPV6); },
+                                     "IPv6 Address, Host or Comp. Name:", 1},
+                      ModeChoiceCase{"AccessibleToggleBackToIPv4",
+                                     [](MainWindow& d) {
+                                         AccessibleToggle(d, IDC_IPV6);
+                                         AccessibleToggle(d, IDC_IPV4);
+                                     },
+                                     "IPv4 Address, Host or Comp. Name:", 0}),
+    [](const auto& row) { return row.param.name; });
+
 TEST_F(MainWindowTest, StoredValueOtherThanZeroOrOneMeansIPv4)
 {
     start();
@@ -142,22 +219,29 @@ TEST_F(MainWindowTest, TypingIntoTheQueryStopsAt99Characters)
     EXPECT_EQ(edit->text().size(), 99);
 }
 
+// The three Tools buttons share a tooltip; each is named by its field.
 TEST_F(MainWindowTest, IconButtonsHaveTooltipsAndAccessibleNames)
 {
     auto dialog = start();
-    const std::pair<int, const char*> tips[] = {{IDC_CLEAR_INPUT, "Clear"},
-                                                {IDC_COPY_HOST, "Copy Host to Clipboard"},
-                                                {IDC_COPY_IP, "Copy IP to Clipboard"},
-                                                {IDC_PASTE_INPUT, "Paste"},
-                                                {IDC_CLEAR_HISTORY, "Clear History"},
-                                                {IDC_STOP, "Cancel"},
-                                                {IDC_TOOLS_IP, "Tools"},
-                                                {IDC_TOOLS_HOST, "Tools"},
-                                                {IDC_TOOLS_INPUT, "Tools"}};
-    for (const auto& [id, text] : tips) {
+    struct Tip
+    {
+        int id;
+        const char* tip;
+        const char* name;
+    };
+    const Tip tips[] = {{IDC_CLEAR_INPUT, "Clear", "Clear"},
+                        {IDC_COPY_HOST, "Copy Host to Clipboard", "Copy Host to Clipboard"},
+                        {IDC_COPY_IP, "Copy IP to Clipboard", "Copy IP to Clipboard"},
+                        {IDC_PASTE_INPUT, "Paste", "Paste"},
+                        {IDC_CLEAR_HISTORY, "Clear History", "Clear History"},
+                        {IDC_STOP, "Cancel", "Cancel"},
+                        {IDC_TOOLS_IP, "Tools", "Tools for IP address"},
+                        {IDC_TOOLS_HOST, "Tools", "Tools for host name"},
+                        {IDC_TOOLS_INPUT, "Tools", "Tools for query"}};
+    for (const auto& [id, tip, name] : tips) {
         QWidget* button = Control(*dialog, id);
-        EXPECT_EQ(button->toolTip(), QLatin1String(text)) << id;
-        EXPECT_EQ(button->accessibleName(), QLatin1String(text)) << id;
+        EXPECT_EQ(button->toolTip(), QLatin1String(tip)) << id;
+        EXPECT_EQ(button->accessibleName(), QLatin1String(name)) << id;
         EXPECT_FALSE(qobject_cast<IconButton*>(button)->icon().isNull()) << id;
     }
     for (int id : {IDC_LOOKUP, IDC_IPV4, IDC_IPV6})
@@ -171,7 +255,9 @@ TEST_F(MainWindowTest, EveryControlSitsAtItsTemplatePlace)
         if (control.id <= 0 || control.kind == ControlKind::DropDownCombo ||
             control.kind == ControlKind::UpDown || control.id == IDC_IP_TEXT)
             continue;
-        EXPECT_EQ(Control(*dialog, control.id)->geometry(),
+        // Radio buttons sit in their group; the place counts in the window.
+        QWidget* widget = Control(*dialog, control.id);
+        EXPECT_EQ(QRect(widget->mapTo(dialog.get(), QPoint(0, 0)), widget->size()),
                   DialogUnitsToPixels(control.rect, dialog->baseUnits()))
             << control.id;
     }
@@ -212,14 +298,14 @@ TEST_F(MainWindowTest, ConstructionSetsUpTheDataFolder)
 }
 
 // Tab visits the template's tab stops in template order: each link once, the
-// radio buttons and the disabled Stop button never.
+// radio pair once (at its checked button) and the disabled Stop button never.
 TEST_F(MainWindowTest, TabVisitsTheTabStopsInTemplateOrder)
 {
     auto dialog = start();
-    const int order[] = {IDC_IP_TEXT,     IDC_HOME_LINK,     IDC_HOST_TEXT,   IDC_COPY_IP,
-                         IDC_COPY_HOST,   IDC_CLEAR_INPUT,   IDC_PASTE_INPUT, IDC_LOOKUP,
-                         IDC_INPUT,       IDC_CLEAR_HISTORY, IDC_TOOLS_IP,    IDC_TOOLS_HOST,
-                         IDC_TOOLS_INPUT, IDC_HELP_LINK,     IDC_IP_TEXT};
+    const int order[] = {IDC_IP_TEXT,    IDC_HOME_LINK,   IDC_HOST_TEXT,     IDC_IPV4,
+                         IDC_COPY_IP,    IDC_COPY_HOST,   IDC_CLEAR_INPUT,   IDC_PASTE_INPUT,
+                         IDC_LOOKUP,     IDC_INPUT,       IDC_CLEAR_HISTORY, IDC_TOOLS_IP,
+                         IDC_TOOLS_HOST, IDC_TOOLS_INPUT, IDC_HELP_LINK,     IDC_IP_TEXT};
     ASSERT_EQ(QApplication::focusWidget(), Control(*dialog, order[0]));
     for (int id : order) {
         QWidget* focused = QApplication::focusWidget();

@@ -12,12 +12,14 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -279,5 +281,56 @@ TEST_F(ToolsPopupTest, CustomizeEditsTheWindowsFileAndTheNextPopupShowsTheChange
               (QStringList{QStringLiteral("Tool 1=32778"), QStringLiteral("Tool 2=32779"),
                            QStringLiteral("-"), QStringLiteral("Customize=32777")}));
 }
+
+// A click opens the popup at the pointer, which is on the button; Space (a
+// key, or an assistive tool's press) opens it under the button even with the
+// pointer far away.
+struct PlacementCase
+{
+    std::string name;
+    bool byKey;
+};
+
+void PrintTo(const PlacementCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class ToolsPopupPlacement : public ToolsPopupTest,
+                            public ::testing::WithParamInterface<PlacementCase>
+{
+};
+
+TEST_P(ToolsPopupPlacement, OpensAtThePointerOnAClickAndUnderTheButtonFromAKey)
+{
+    auto dialog = start();
+    writeConf(MenuConf(1, 1));
+    for (int id : {IDC_TOOLS_IP, IDC_TOOLS_HOST, IDC_TOOLS_INPUT}) {
+        IconButton* button = toolsButton(*dialog, id);
+        const QPoint onButton = button->mapToGlobal(QPoint(3, 2));
+        const QPoint farAway = button->screen()->geometry().bottomRight() - QPoint(2, 2);
+        QCursor::setPos(GetParam().byKey ? farAway : onButton);
+        QPoint openedAt;
+        auto answer = WhenPopup([&openedAt](QMenu& menu) {
+            openedAt = menu.pos();
+            QTest::keyClick(&menu, Qt::Key_Escape);
+        });
+        if (GetParam().byKey) {
+            button->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button, Qt::Key_Space);
+        } else {
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(3, 2));
+        }
+        ASSERT_TRUE(answer->answered());
+        const QPoint expected =
+            GetParam().byKey ? button->mapToGlobal(QPoint(0, button->height())) : onButton;
+        EXPECT_EQ(openedAt, expected) << "button " << id;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ToolsPopup, ToolsPopupPlacement,
+                         ::testing::Values(PlacementCase{"Click", false},
+                                           PlacementCase{"SpaceKey", true}),
+                         CaseName());
 
 } // namespace

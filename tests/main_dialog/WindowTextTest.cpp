@@ -1,0 +1,181 @@
+// SPDX-License-Identifier: MIT
+// What the window's boxes show and say after the program or the user puts a
+// text in them: long texts from their start, the record as the fields'
+// description for a screen reader, and the history list's Enter.
+
+#include "EventPump.h"
+#include "ScriptedHelper.h"
+#include "TempHome.h"
+#include "main_dialog/MainWindow.h"
+#include "platform/DialogBuilder.h"
+#include "platform/DropDownComboBox.h"
+#include "resources/ResourceIds.h"
+#include "tools_menu/MenuItemDialog.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+const QString kThreeAddresses = QStringLiteral("a4 192.0.2.1 one.nimbrel.test\n"
+                                               "a4 192.0.2.2\n"
+                                               "a4 192.0.2.3 three.nimbrel.test\n");
+
+class WindowTextTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<MainWindow> start(const QString& script)
+    {
+        helper.write(script);
+        auto dialog = std::make_unique<MainWindow>();
+        dialog->setLookupHelper(helper.program(), helper.arguments());
+        dialog->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        return dialog;
+    }
+
+    // Types the query, presses Enter and waits for the lookup's end.
+    static void lookUp(MainWindow& dialog, const QString& query)
+    {
+        QLineEdit* edit = queryEdit(dialog);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, query);
+        QTest::keyClick(edit, Qt::Key_Return);
+        ASSERT_TRUE(PumpUntil([&] { return Control(dialog, IDC_LOOKUP)->isEnabled(); }));
+    }
+
+    static QLineEdit* queryEdit(MainWindow& dialog)
+    {
+        return Control<DropDownComboBox>(dialog, IDC_INPUT)->lineEdit();
+    }
+
+    // The description a screen reader gets with each of the fields.
+    static QStringList descriptions(MainWindow& dialog)
+    {
+        QStringList result;
+        for (int id : {IDC_INPUT, IDC_IP_TEXT, IDC_HOST_TEXT, IDC_RECORD_SPIN})
+            result.append(Control(dialog, id)->accessibleDescription());
+        return result;
+    }
+
+    TempHome home;
+    ScriptedHelper helper;
+};
+
+TEST_F(WindowTextTest, AFailureTextLongerThanItsBoxShowsItsStart)
+{
+    auto dialog = start(QStringLiteral("error TryAgain\n"));
+    lookUp(*dialog, QStringLiteral("slow.nimbrel.test"));
+    for (int id : {IDC_IP_TEXT, IDC_HOST_TEXT}) {
+        auto* box = Control<QLineEdit>(*dialog, id);
+        ASSERT_EQ(box->text(), QStringLiteral("A temporary failure in name resolution occurred."));
+        ASSERT_GT(box->fontMetrics().horizontalAdvance(box->text()), box->width());
+        EXPECT_EQ(box->cursorPosition(), 0) << id;
+        // The box's left edge shows the first character.
+        EXPECT_LE(box->cursorPositionAt(QPoint(4, box->height() / 2)), 1) << id;
+    }
+}
+
+TEST_F(WindowTextTest, TheEditDialogShowsLongEntriesFromTheirStart)
+{
+    const QString longLine =
+        QStringLiteral("-c 4 -i 0.2 -W 2 -s 1400 -t 64 -O -D -n -I eth0 -Q 0x10 -M want %val");
+    MenuItemDialog entry;
+    entry.setEntry({QStringLiteral("Ping"), QStringLiteral("/usr/bin/ping"), longLine});
+    entry.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&entry));
+    auto* parameters = Control<QLineEdit>(entry, IDC_ENTRY_PARAMETERS);
+    ASSERT_GT(parameters->fontMetrics().horizontalAdvance(longLine), parameters->width());
+    EXPECT_EQ(parameters->text(), longLine);
+    EXPECT_LE(parameters->cursorPositionAt(QPoint(4, parameters->height() / 2)), 1);
+}
+
+// The record shown, as the fields describe it: after the lookup, after each
+// step, while a lookup runs and after a failure.
+TEST_F(WindowTextTest, TheRecordShownIsTheFieldsDescription)
+{
+    auto dialog = start(kThreeAddresses);
+    EXPECT_EQ(descriptions(*dialog), QStringList(4, QString()));
+
+    lookUp(*dialog, QStringLiteral("three.nimbrel.test"));
+    EXPECT_EQ(descriptions(*dialog),
+              QStringList(4, QStringLiteral("Record 0 of 3: 192.0.2.1, one.nimbrel.test")));
+    // The query box has the focus back, so a reader reads it out with it.
+    EXPECT_EQ(QApplication::focusWidget(), Control(*dialog, IDC_INPUT));
+
+    const std::pair<Qt::Key, const char*> steps[] = {
+        {Qt::Key_Down, "Record 1 of 3: 192.0.2.2, "},
+        {Qt::Key_Down, "Record 2 of 3: 192.0.2.3, three.nimbrel.test"},
+        {Qt::Key_Up, "Record 1 of 3: 192.0.2.2, "}};
+    for (const auto& [key, expected] : steps) {
+        QTest::keyClick(Control(*dialog, IDC_IP_TEXT), key);
+        EXPECT_EQ(descriptions(*dialog), QStringList(4, QString::fromLatin1(expected)));
+    }
+
+    helper.write(QStringLiteral("hold ") + helper.path(QStringLiteral("go")) +
+                 QStringLiteral("\nerror HostNotFound\n"));
+    QTest::keyClick(queryEdit(*dialog), Qt::Key_Return);
+    EXPECT_EQ(descriptions(*dialog), QStringList(4, QStringLiteral("Please Wait")));
+    helper.release(QStringLiteral("go"));
+    ASSERT_TRUE(PumpUntil([&] { return Control(*dialog, IDC_LOOKUP)->isEnabled(); }));
+    const QString failure = Control<QLineEdit>(*dialog, IDC_IP_TEXT)->text();
+    ASSERT_FALSE(failure.isEmpty());
+    EXPECT_EQ(descriptions(*dialog), QStringList(4, failure));
+}
+
+// With the history list open, Enter takes only an entry the user moved to;
+// with none, it closes the list and the typed text stays.
+struct HistoryEnterCase
+{
+    std::string name;
+    int downPresses;
+    QString query;
+};
+
+void PrintTo(const HistoryEnterCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class HistoryEnter : public WindowTextTest, public ::testing::WithParamInterface<HistoryEnterCase>
+{
+};
+
+TEST_P(HistoryEnter, TakesOnlyAPickedEntry)
+{
+    auto dialog = start(QStringLiteral("error HostNotFound\n"));
+    for (const char* query : {"first", "second"})
+        lookUp(*dialog, QString::fromLatin1(query));
+    QLineEdit* edit = queryEdit(*dialog);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("typed"));
+
+    auto* box = Control<DropDownComboBox>(*dialog, IDC_INPUT);
+    QTest::keyClick(edit, Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(PumpUntil([&] { return box->view()->isVisible(); }));
+    QTest::qWait(50);
+    for (int i = 0; i < GetParam().downPresses; ++i)
+        QTest::keyClick(box->view(), Qt::Key_Down);
+    QTest::keyClick(box->view(), Qt::Key_Return);
+
+    ASSERT_TRUE(PumpUntil([&] { return !box->view()->isVisible(); }));
+    EXPECT_EQ(dialog->query(), GetParam().query);
+    EXPECT_EQ(edit->text(), GetParam().query);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, HistoryEnter,
+                         ::testing::Values(HistoryEnterCase{"NothingPicked", 0, "typed"},
+                                           HistoryEnterCase{"FirstPicked", 1, "second"},
+                                           HistoryEnterCase{"SecondPicked", 2, "first"}),
+                         [](const auto& row) { return row.param.name; });
+
+} // namespace
