@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/CommandLineQuery.h"
 #include "main_dialog/MainWindow.h"
 #include "platform/TaskbarEntry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times shell commands that read the same list of names on standard input,
 // interleaved run by run, and prints the median and p90 of their wall time
 // and CPU time (user + system of the command and everything it started,

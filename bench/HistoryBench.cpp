@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Figures for the query history's writes, as the window makes them:
 //   1. the time the window's thread spends in recording a query (what
 //      RecordQuery does: promote the query, write History.ini) and in Clear

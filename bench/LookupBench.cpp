@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Figures for the lookup, measured against the name server of
 // tests/lookup/nameserver-fixture.sh (run through bench/run-bench.sh), with
 // the real helper program:

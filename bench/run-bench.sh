@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the lookup benchmark and runs it against the test name server.
 #   bench/run-bench.sh [BUILD_DIR]     (default: build-bench, a release build)
 # Needs root: the name server runs in a network namespace of its own.

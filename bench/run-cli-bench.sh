@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Resolves the test zone's 10,000 generated names (one address and its
 # reverse name each), forward and back, interleaved run by run inside the
 # test name server's namespace, with:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/LookupSession.h"
 
 #include "cli/QueryJob.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/OutputFormat.h"
 
 #include "cli/QueryOutcome.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/QueryJob.h"
 
 #include "lookup/NarrowQuery.h"

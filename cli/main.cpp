@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // nimbrel-lookup: the window's lookup from a terminal or a script. Queries
 // come from the arguments and standard input, run on lookup clients (each
 // with its ready helper, as the window's), and their records go to standard

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Warnings and sanitizers, applied the same way to every target of ours.
 
 if(NIMBREL_SANITIZE STREQUAL "address")

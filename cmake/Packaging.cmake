@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A Debian package of whatever the install rules install:
 #   cmake --workflow --preset deb
 # (configures build-deb/ with the flags of cmake/DpkgBuildFlags.cmake,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "help/HelpDialog.h"
 
 #include "platform/DialogBuilder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "help/HelpDocument.h"
 
 #include <QFile>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "help/HomePageLink.h"
 
 QUrl HomePageUrl(const QString& href, const QString& version)

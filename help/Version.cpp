@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "help/Version.h"
 
 #include <limits>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "history/HistoryFile.h"
 
 #include "ini/IniFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "history/QueryHistory.h"
 
 #include "history/HistoryFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ini/IniBatch.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ini/IniFileIo.h"
 
 #include <QFile>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ini/IniFileLock.h"
 
 #include <QFile>

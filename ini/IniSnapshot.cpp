@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ini/IniSnapshot.h"
 
 #include <algorithm>

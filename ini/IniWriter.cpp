@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ini/IniWriter.h"
 
 #include "ini/IniFileIo.h"

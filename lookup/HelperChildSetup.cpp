@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "lookup/HelperChildSetup.h"
 
 #include "platform/CloseOnExec.h"

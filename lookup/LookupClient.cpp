@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "lookup/LookupClient.h"
 
 #include "lookup/HelperLaunch.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "lookup/NarrowQuery.h"
 
 #include "lookup/Idna.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "lookup/ResolverError.h"
 
 QString resolverErrorText(const ResolverError& error)

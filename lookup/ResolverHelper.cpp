@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "lookup/ResolverHelper.h"
 
 #include "lookup/LookupProtocol.h"

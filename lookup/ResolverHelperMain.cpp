@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // nimbrel-resolver: the process a window's lookups run in, so that stopping
 // a lookup can end everything it holds at once by ending the process.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "lookup/SystemResolver.h"
 
 #include <arpa/inet.h>

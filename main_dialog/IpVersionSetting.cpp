@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "main_dialog/IpVersionSetting.h"
 
 #include "platform/SettingsKey.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The main window: the query, the IPv4/IPv6 mode and one result record at a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Marks every open descriptor from first up close-on-exec, so that a program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/CloseOnExec.h"
 
 // A started program inherits only the handles passed to it explicitly, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/ControlFactory.h"
 
 #include "platform/DropDownComboBox.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/DropDownComboBox.h"
 
 #include "platform/LimitedLineEdit.h"

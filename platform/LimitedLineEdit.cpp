@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/LimitedLineEdit.h"
 
 #include <QAction>

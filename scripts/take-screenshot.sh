@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Retakes the README's screenshot: Nimbrel after a finished lookup of a name
 # with 20 addresses (15 records), drawn under Xvfb. The lookup runs against
 # the tests' own name server (tests/lookup/nameserver-fixture.sh, a network

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools_menu/ButtonImages.h"
 
 #include "platform/DialogBuilder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools_menu/CustomizeMenuDialog.h"
 
 #include "platform/DialogBuilder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools_menu/MenuConfig.h"
 
 #include "ini/IniBatch.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools_menu/MenuIconBitmap.h"
 
 #include "platform/Icons.h"

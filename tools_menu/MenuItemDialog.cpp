@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools_menu/MenuItemDialog.h"
 
 #include "platform/DialogBuilder.h"

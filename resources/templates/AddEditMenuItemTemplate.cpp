@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "resources/DialogTemplates.h"
 #include "resources/ResourceIds.h"
 

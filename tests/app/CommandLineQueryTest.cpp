@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/CommandLineQuery.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real nimbrel-lookup command against the fixture's name server,
 // compared with what getent finds there. dnsmasq rotates the order of its
 // answers, so records are compared as sets.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading nimbrel-lookup's arguments: what each accepted command line asks
 // for, and which ones are usage errors.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What nimbrel-lookup prints for an outcome, and in which order outcomes
 // that finish out of order are printed.
 

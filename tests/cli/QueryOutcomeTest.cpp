@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a finished lookup becomes a query's outcome and the run's exit status.
 
 #include "cli/QueryOutcome.h"

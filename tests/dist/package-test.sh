@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package as the README says (the "deb" preset: flags from
 # dpkg-buildflags, a tree of its own under BUILD_DIR/package-build, kept so
 # that a rerun only rebuilds what changed) and checks what it holds: the

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs a command and fails when it fails or prints anything: validators that
 # report hints and warnings with a zero exit status.
 #   silent-success.sh COMMAND [ARGS...]

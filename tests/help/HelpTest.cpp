@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Help link and window, the home-page link and the program's version,
 // clicked in the real window. The home page goes to a recording opener; no
 // browser starts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // History.ini without a window: what is read, what a lookup's query does to
 // the stored history, Clear History, and two writers at once.
 

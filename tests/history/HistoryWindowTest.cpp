@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The history in the real window: lookups started with the button, the
 // drop-down list opened with the mouse, entries picked from it, Clear
 // History.

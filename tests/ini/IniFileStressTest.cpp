@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "IniStress.h"
 #include "QtPrinters.h"
 #include "TempHome.h"

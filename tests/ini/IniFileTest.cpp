@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ini/IniFile.h"
 
 #include "QtPrinters.h"

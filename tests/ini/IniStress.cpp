@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "IniStress.h"
 
 QString churnKey(int entry)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "IniStress.h"
 #include "ini/IniFile.h"
 #include "ini/IniFileLock.h"

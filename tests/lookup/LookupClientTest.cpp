@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lookup client with the scripted helper: how the helper is started,
 // kept and replaced, and what reaches the client's signals.
 

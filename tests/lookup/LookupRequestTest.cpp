@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's side of a lookup, driven as a user would: the button, the
 // spin arrows and keys, the stop button and closing, against the scripted
 // lookup helper.

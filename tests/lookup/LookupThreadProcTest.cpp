@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "lookup/LookupThreadProc.h"
 
 #include "RecordingReporter.h"

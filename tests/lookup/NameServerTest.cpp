@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The worker, the lookup helper and the window against a real name server:
 // the dnsmasq that nameserver-fixture.sh runs in a namespace of its own. What
 // the program finds is compared with what getent finds there for the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A lookup helper for tests: runs the real helper loop against a scripted
 // resolver whose answers and misbehaviour come from a script file, read anew
 // at the start of every lookup (see ScriptedHelper.h for its directives).

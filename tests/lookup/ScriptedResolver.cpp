@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ScriptedResolver.h"
 
 #include "lookup/SystemResolver.h"

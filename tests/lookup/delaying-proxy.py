@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """A DNS proxy over UDP that holds back answers to PTR queries.
 
     delaying-proxy.py LISTEN_ADDRESS UPSTREAM_ADDRESS DELAY_SECONDS STATS_FILE

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a command against a real name server that only it can reach.
 #
 #   nameserver-fixture.sh COMMAND [ARGS...]

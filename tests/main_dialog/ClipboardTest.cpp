@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The copy, paste and clear buttons, clicked in the real window, against the
 // application's clipboard.
 

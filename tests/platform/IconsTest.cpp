@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/Icons.h"
 
 #include "resources/ResourceIds.h"

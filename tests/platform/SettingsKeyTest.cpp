@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/SettingsKey.h"
 
 #include "TempHome.h"

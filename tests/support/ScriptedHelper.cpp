@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ScriptedHelper.h"
 
 #include <QFile>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SyncProbe.h"
 
 #include <dlfcn.h>

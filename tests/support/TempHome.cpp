@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TempHome.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ModalAnswer.h"
 #include "TableTest.h"
 #include "TempHome.h"

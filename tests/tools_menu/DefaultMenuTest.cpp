@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TableTest.h"
 #include "TempHome.h"
 #include "ini/IniFile.h"

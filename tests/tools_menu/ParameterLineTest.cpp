@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools_menu/ParameterLine.h"
 
 #include "TableTest.h"

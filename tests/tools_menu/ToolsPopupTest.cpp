@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools_menu/ToolsPopup.h"
 
 #include "ModalAnswer.h"
