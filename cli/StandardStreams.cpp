@@ -1,33 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "cli/StandardStreams.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-
-bool OpenClosedStandardStreams()
-{
-    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-        if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF)
-            continue;
-        // The lowest free number is fd itself: those below are open.
-        const int opened = ::open("/dev/null", O_RDWR);
-        if (opened != fd) {
-            if (opened >= 0)
-                ::close(opened);
-            return false;
-        }
-    }
-    return true;
-}
 
 int WriteAll(int fd, QByteArrayView bytes)
 {
+    // Windows' write() counts in unsigned int: a gigabyte a call fits both.
+    constexpr std::size_t kMaxChunk = 1u << 30;
     const char* data = bytes.data();
     auto left = static_cast<std::size_t>(bytes.size());
     while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
+        const auto written = ::write(fd, data, static_cast<unsigned>(std::min(left, kMaxChunk)));
         if (written < 0) {
             if (errno == EINTR)
                 continue;

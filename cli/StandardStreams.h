@@ -3,11 +3,11 @@
 
 #include <QByteArrayView>
 
-// Opens /dev/null on each of standard input, output and error that is
-// closed, so that no descriptor opened later takes its number: an event
-// loop's own descriptor would otherwise be read as the input or written as
-// the output. To be called first in main, before anything opens a
-// descriptor. False when /dev/null cannot be opened.
+// Opens the null device (/dev/null, NUL) on each of standard input, output
+// and error that is closed, so that no descriptor opened later takes its
+// number: an event loop's own descriptor would otherwise be read as the input
+// or written as the output. To be called first in main, before anything opens
+// a descriptor. False when the null device cannot be opened.
 bool OpenClosedStandardStreams();
 
 // Writes the whole of bytes to fd, going on after a signal or a short write.

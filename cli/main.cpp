@@ -55,9 +55,12 @@ int main(int argc, char** argv)
 {
     if (!OpenClosedStandardStreams())
         return 1;
+#ifdef SIGPIPE
     // A reader that has gone shows as EPIPE from the write, which ends the
-    // run with its status rather than by the signal.
+    // run with its status rather than by the signal (Windows has no such
+    // signal: its writes fail with EPIPE alone).
     std::signal(SIGPIPE, SIG_IGN);
+#endif
 
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("nimbrel-lookup"));

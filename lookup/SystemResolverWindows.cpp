@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "lookup/AddressInfoEntries.h"
 #include "lookup/SystemResolver.h"
 
 #include <QString>
@@ -102,15 +103,7 @@ Resolver::AddressInfo SystemResolver::addressInfo(const std::string& name)
         out.error = addressInfoError(rc, 0);
         return out;
     }
-    for (const ADDRINFOW* p = list.get(); p; p = p->ai_next) {
-        AddressInfoEntry entry;
-        entry.family = p->ai_family;
-        if (p->ai_addr && p->ai_addrlen > 0) {
-            const auto* bytes = reinterpret_cast<const std::uint8_t*>(p->ai_addr);
-            entry.sockaddr.assign(bytes, bytes + p->ai_addrlen);
-        }
-        out.entries.push_back(std::move(entry));
-    }
+    out.entries = AddressInfoEntries(list.get());
     return out;
 }
 

@@ -6,7 +6,7 @@
 # zip's programs (nimbrel-lookup, and nimbrel.exe driven by keys).
 #
 # NIMBREL_WINQT_DIR: folder holding qt6.4.2-mingw64-posix.tar.xz
-#   (default: ../shared/winqt beside the repository)
+#   (default: ../shared/winqt beside the repository, else /work/shared/winqt)
 # NIMBREL_QT_MINGW_PARENT: where the prefix is unpacked (default /opt; the
 #   prefix was built for /opt/qt6-mingw)
 set -euo pipefail
@@ -15,7 +15,10 @@ root=$PWD
 source scripts/ensure-packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
 
+# The toolchain sits in the workspace's shared folder: beside the repository,
+# or at the workspace's root for a clone made elsewhere.
 winqt=${NIMBREL_WINQT_DIR:-$root/../shared/winqt}
+[ -f "$winqt/qt6.4.2-mingw64-posix.tar.xz" ] || winqt=/work/shared/winqt
 parent=${NIMBREL_QT_MINGW_PARENT:-/opt}
 prefix=$parent/qt6-mingw
 if [ ! -x "$prefix/bin/qt-cmake" ]; then

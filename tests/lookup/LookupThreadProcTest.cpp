@@ -3,6 +3,7 @@
 
 #include "RecordingReporter.h"
 #include "ScriptedResolver.h"
+#include "TestAddresses.h"
 #include "lookup/LookupResult.h"
 #include "lookup/ReverseLookupPool.h"
 
@@ -20,16 +21,6 @@ using ::testing::UnorderedElementsAreArray;
 namespace {
 
 using Events = std::vector<std::string>;
-
-std::string dotted(int i)
-{
-    return "192.0.2." + std::to_string(i);
-}
-
-std::string hostName(int i)
-{
-    return "host" + std::to_string(i) + ".nimbrel.test";
-}
 
 // pos 1 .. pos last, each shifted by offset.
 Events steps(int first, int last)

@@ -3,6 +3,7 @@
 
 #include "RecordingReporter.h"
 #include "ScriptedResolver.h"
+#include "TestAddresses.h"
 #include "lookup/LookupResult.h"
 #include "lookup/LookupThreadProc.h"
 
@@ -19,16 +20,6 @@ using ::testing::ElementsAreArray;
 namespace {
 
 using Events = std::vector<std::string>;
-
-std::string dotted(int i)
-{
-    return "192.0.2." + std::to_string(i);
-}
-
-std::string hostName(int i)
-{
-    return "host" + std::to_string(i) + ".nimbrel.test";
-}
 
 // A resolver that gives count IPv4 addresses, each with its own name.
 void script(ScriptedResolver& resolver, int count)
