@@ -47,6 +47,10 @@ const QByteArray kThreeRows = "[Main]\nnrows=3\n"
 // or that is uncovered, the active one; the test does that here.
 QWidget* KeyTarget()
 {
+    // Activation changes already queued (a closed popup hands the focus back
+    // to its window) land first, so the target is not chosen from a state
+    // about to change: a window shortcut works only in the active window.
+    QCoreApplication::processEvents();
     if (QWidget* popup = QApplication::activePopupWidget())
         return popup;
     QWidget* modal = QApplication::activeModalWidget();
