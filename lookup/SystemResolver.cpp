@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "lookup/SystemResolver.h"
 
-#include "lookup/AddressInfoEntries.h"
+#include "lookup/ResolverAnswerCopies.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -66,13 +66,7 @@ Resolver::HostEntry SystemResolver::hostByName(const std::string& name)
         out.error = hostEntryError(herr, err);
         return out;
     }
-    if (found->h_addrtype != AF_INET || found->h_length != 4)
-        return out;
-    for (char** p = found->h_addr_list; p && *p; ++p) {
-        Ipv4Address address;
-        std::memcpy(address.data(), *p, address.size());
-        out.addresses.push_back(address);
-    }
+    out.addresses = HostEntryAddresses(*found);
     return out;
 }
 

@@ -10,6 +10,7 @@
 # NIMBREL_QT_MINGW_PARENT: where the prefix is unpacked (default /opt; the
 #   prefix was built for /opt/qt6-mingw)
 set -euo pipefail
+trap 'echo "error: windows-test.sh stopped at line $LINENO" >&2' ERR
 cd "$(dirname "$0")/.."
 root=$PWD
 source scripts/ensure-packages.sh
@@ -82,7 +83,10 @@ if [ -z "$found" ]; then
     status=1
     kill "$window" 2>/dev/null || true
 else
-    xdotool windowactivate --sync "$found" 2>/dev/null || xdotool windowfocus "$found"
+    # Without a window manager activation may be refused, and focus too while
+    # the window is still being mapped; the keys below go to the window itself.
+    xdotool windowactivate --sync "$found" 2>/dev/null || xdotool windowfocus "$found" 2>/dev/null ||
+        true
     xdotool key --window "$found" Return
     for _ in $(seq 50); do grep -q 'ind-0=localhost' "$history" 2>/dev/null && break; sleep 0.2; done
     grep -q 'ind-0=localhost' "$history" 2>/dev/null ||
