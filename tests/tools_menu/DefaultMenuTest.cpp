@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "MenuEntryByCaption.h"
 #include "TableTest.h"
 #include "TempHome.h"
 #include "ini/IniFile.h"
@@ -21,15 +22,7 @@ namespace {
 // An entry of the Tools menu a new user gets, read as the popup reads it.
 std::optional<ToolMenuEntry> ShippedEntry(const QString& caption)
 {
-    IniFile ini;
-    ini.SetFileName(QStringLiteral(NIMBREL_DEFAULT_MENU_CONF));
-    std::array<ToolMenuEntry, kMaxToolMenuEntries> entries;
-    const std::size_t count = ReadMenuConfForPopup(ini, entries);
-    for (std::size_t j = 0; j < count; ++j) {
-        if (entries[j].caption == caption)
-            return entries[j];
-    }
-    return std::nullopt;
+    return MenuEntryByCaption(QStringLiteral(NIMBREL_DEFAULT_MENU_CONF), caption);
 }
 
 // Stand-ins for the programs the entries start. Each appends one line to

@@ -3,6 +3,7 @@
 // every entry starts a program (no command interpreter or script) and
 // carries the value inside exactly one argument, whatever the value holds.
 
+#include "MenuEntryByCaption.h"
 #include "ini/IniFile.h"
 #include "tools_menu/MenuConfig.h"
 #include "tools_menu/ParameterLine.h"
@@ -27,15 +28,7 @@ class DefaultMenuWindows : public ::testing::TestWithParam<ShippedCase>
 protected:
     static std::optional<ToolMenuEntry> entry(const QString& caption)
     {
-        IniFile ini;
-        ini.SetFileName(QStringLiteral(NIMBREL_WINDOWS_MENU_CONF));
-        std::array<ToolMenuEntry, kMaxToolMenuEntries> entries;
-        const std::size_t count = ReadMenuConfForPopup(ini, entries);
-        for (std::size_t j = 0; j < count; ++j) {
-            if (entries[j].caption == caption)
-                return entries[j];
-        }
-        return std::nullopt;
+        return MenuEntryByCaption(QStringLiteral(NIMBREL_WINDOWS_MENU_CONF), caption);
     }
 };
 
