@@ -98,27 +98,53 @@ bool isUtf8(QByteArrayView bytes)
     return !utf8.hasError();
 }
 
-QString decodeBytes(QByteArrayView bytes, IniDocument::Encoding* encoding)
+// Only the mark at the very start of the file tells its encoding; the
+// decoders keep any later one as a character (U+FEFF), so that text written
+// back reads back the same.
+constexpr auto kKeepMarks =
+    QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+
+// UTF-16LE without a byte order mark, as the platform's profile functions
+// take it: text whose first character is ASCII stored in two bytes, the
+// second zero (an INI file starts with "[", ";" or a key, never with NUL).
+bool looksLikeUtf16Le(QByteArrayView bytes)
 {
-    if (bytes.startsWith("\xFF\xFE")) {
-        *encoding = IniDocument::Encoding::Utf16Le;
-        return QStringDecoder(QStringConverter::Utf16LE)(bytes.sliced(2));
-    }
-    if (bytes.startsWith("\xFE\xFF")) {
-        *encoding = IniDocument::Encoding::Utf16Be;
-        return QStringDecoder(QStringConverter::Utf16BE)(bytes.sliced(2));
-    }
-    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
-    if (bom)
+    return bytes.size() >= 2 && bytes.size() % 2 == 0 && bytes[0] != '\0' && bytes[1] == '\0';
+}
+
+QString decode(QStringConverter::Encoding encoding, QByteArrayView bytes, bool* failed = nullptr)
+{
+    QStringDecoder decoder(encoding, kKeepMarks);
+    QString text = decoder(bytes);
+    if (failed)
+        *failed = decoder.hasError();
+    return text;
+}
+
+struct Decoded
+{
+    QString text;
+    IniDocument::Encoding encoding;
+    bool byteOrderMark;
+};
+
+Decoded decodeBytes(QByteArrayView bytes)
+{
+    using Encoding = IniDocument::Encoding;
+    if (bytes.startsWith("\xFF\xFE"))
+        return {decode(QStringConverter::Utf16LE, bytes.sliced(2)), Encoding::Utf16Le, true};
+    if (bytes.startsWith("\xFE\xFF"))
+        return {decode(QStringConverter::Utf16BE, bytes.sliced(2)), Encoding::Utf16Be, true};
+    if (looksLikeUtf16Le(bytes))
+        return {decode(QStringConverter::Utf16LE, bytes), Encoding::Utf16Le, false};
+    const bool mark = bytes.startsWith("\xEF\xBB\xBF");
+    if (mark)
         bytes = bytes.sliced(3);
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (!utf8.hasError()) {
-        *encoding = bom ? IniDocument::Encoding::Utf8Bom : IniDocument::Encoding::Utf8;
-        return text;
-    }
-    *encoding = IniDocument::Encoding::EightBit;
-    return fromCp1252(bytes);
+    bool failed = false;
+    QString text = decode(QStringConverter::Utf8, bytes, &failed);
+    if (!failed)
+        return {std::move(text), Encoding::Utf8, mark};
+    return {fromCp1252(bytes), Encoding::EightBit, mark};
 }
 
 // The stored text of an entry: after the "=", up to a NUL (the platform's
@@ -141,9 +167,10 @@ bool isQuoted(QStringView text)
 
 IniDocument IniDocument::fromBytes(QByteArrayView bytes)
 {
-    Encoding encoding = Encoding::Utf8;
-    IniDocument doc = fromText(decodeBytes(bytes, &encoding));
-    doc.m_encoding = encoding;
+    const Decoded decoded = decodeBytes(bytes);
+    IniDocument doc = fromText(decoded.text);
+    doc.m_encoding = decoded.encoding;
+    doc.m_byteOrderMark = decoded.byteOrderMark;
     return doc;
 }
 
@@ -174,19 +201,18 @@ QByteArray IniDocument::toBytes() const
     switch (m_encoding) {
     case Encoding::Utf8:
         break;
-    case Encoding::Utf8Bom:
-        return "\xEF\xBB\xBF" + text.toUtf8();
     case Encoding::EightBit:
         // 8-bit bytes that happen to form UTF-8 would read back as UTF-8.
         if (std::optional<QByteArray> bytes = toCp1252(text); bytes && !isUtf8(*bytes))
-            return *std::move(bytes);
+            return (m_byteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + *bytes;
         break;
     case Encoding::Utf16Le:
-        return "\xFF\xFE" + QStringEncoder(QStringConverter::Utf16LE)(text);
+        return (m_byteOrderMark ? QByteArray("\xFF\xFE") : QByteArray()) +
+               QStringEncoder(QStringConverter::Utf16LE)(text);
     case Encoding::Utf16Be:
         return "\xFE\xFF" + QStringEncoder(QStringConverter::Utf16BE)(text);
     }
-    return text.toUtf8();
+    return (m_byteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8();
 }
 
 QString IniDocument::toText() const
