@@ -105,11 +105,22 @@ constexpr auto kKeepMarks =
     QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
 
 // UTF-16LE without a byte order mark, as the platform's profile functions
-// take it: text whose first character is ASCII stored in two bytes, the
-// second zero (an INI file starts with "[", ";" or a key, never with NUL).
+// take it: text whose first line (its first 64 characters at most) is ASCII
+// stored in two bytes each, the second zero. An INI file starts with a
+// section header, a comment or a key, never with NUL.
 bool looksLikeUtf16Le(QByteArrayView bytes)
 {
-    return bytes.size() >= 2 && bytes.size() % 2 == 0 && bytes[0] != '\0' && bytes[1] == '\0';
+    if (bytes.size() < 2 || bytes.size() % 2 != 0)
+        return false;
+    const qsizetype end = std::min<qsizetype>(bytes.size(), 128);
+    for (qsizetype i = 0; i < end; i += 2) {
+        const char low = bytes[i];
+        if (low == '\0' || bytes[i + 1] != '\0' || static_cast<unsigned char>(low) >= 0x80)
+            return false;
+        if (low == '\r' || low == '\n')
+            return i > 0;
+    }
+    return true;
 }
 
 QString decode(QStringConverter::Encoding encoding, QByteArrayView bytes, bool* failed = nullptr)
@@ -135,11 +146,11 @@ Decoded decodeBytes(QByteArrayView bytes)
         return {decode(QStringConverter::Utf16LE, bytes.sliced(2)), Encoding::Utf16Le, true};
     if (bytes.startsWith("\xFE\xFF"))
         return {decode(QStringConverter::Utf16BE, bytes.sliced(2)), Encoding::Utf16Be, true};
-    if (looksLikeUtf16Le(bytes))
-        return {decode(QStringConverter::Utf16LE, bytes), Encoding::Utf16Le, false};
     const bool mark = bytes.startsWith("\xEF\xBB\xBF");
     if (mark)
         bytes = bytes.sliced(3);
+    else if (looksLikeUtf16Le(bytes))
+        return {decode(QStringConverter::Utf16LE, bytes), Encoding::Utf16Le, false};
     bool failed = false;
     QString text = decode(QStringConverter::Utf8, bytes, &failed);
     if (!failed)
@@ -198,21 +209,27 @@ IniDocument IniDocument::fromText(QStringView text)
 QByteArray IniDocument::toBytes() const
 {
     const QString text = toText();
-    switch (m_encoding) {
-    case Encoding::Utf8:
-        break;
-    case Encoding::EightBit:
-        // 8-bit bytes that happen to form UTF-8 would read back as UTF-8.
-        if (std::optional<QByteArray> bytes = toCp1252(text); bytes && !isUtf8(*bytes))
-            return (m_byteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + *bytes;
-        break;
-    case Encoding::Utf16Le:
-        return (m_byteOrderMark ? QByteArray("\xFF\xFE") : QByteArray()) +
-               QStringEncoder(QStringConverter::Utf16LE)(text);
-    case Encoding::Utf16Be:
+    if (m_encoding == Encoding::Utf16Be)
         return "\xFE\xFF" + QStringEncoder(QStringConverter::Utf16BE)(text);
+    if (m_encoding == Encoding::Utf16Le) {
+        const QByteArray bytes = QStringEncoder(QStringConverter::Utf16LE)(text);
+        // Without a mark the text must still read as UTF-16LE.
+        const bool mark = m_byteOrderMark || (!bytes.isEmpty() && !looksLikeUtf16Le(bytes));
+        return (mark ? QByteArray("\xFF\xFE") : QByteArray()) + bytes;
     }
-    return (m_byteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8();
+    QByteArray bytes;
+    // 8-bit bytes that happen to form UTF-8 would read back as UTF-8.
+    if (std::optional<QByteArray> eightBit = m_encoding == Encoding::EightBit ? toCp1252(text)
+                                                                               : std::nullopt;
+        eightBit && !isUtf8(*eightBit))
+        bytes = *std::move(eightBit);
+    else
+        bytes = text.toUtf8();
+    // Text with NULs could read back as UTF-16LE without a mark (only a
+    // damaged file holds such text): a mark keeps it what it is.
+    if (m_byteOrderMark || looksLikeUtf16Le(bytes))
+        bytes.prepend("\xEF\xBB\xBF");
+    return bytes;
 }
 
 QString IniDocument::toText() const
