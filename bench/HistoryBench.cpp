@@ -105,23 +105,16 @@ int main(int argc, char** argv)
     ini.SetFileName(dir.path() + QStringLiteral("/History.ini"));
     const std::string folder = dir.path().toStdString();
 
-    QStringList history;
     Samples record;
     Samples clear;
     for (int run = 0; run < runs; ++run) {
         // Ten queries stand in the history before each clear, as in use.
         measure(record, ini, folder, [&] {
-            PromoteQuery(history, QStringLiteral("host-%1.example.com").arg(run % 12));
-            WriteHistoryFile(ini, history);
+            RecordQueryInHistoryFile(ini, QStringLiteral("host-%1.example.com").arg(run % 12));
         });
-        measure(clear, ini, folder, [&] {
-            history.clear();
-            ClearHistoryFile(ini);
-        });
-        history = ReadHistoryFile(ini);
+        measure(clear, ini, folder, [&] { ClearHistoryFile(ini); });
         for (int i = 0; i < kMaxStoredQueries; ++i)
-            history << QStringLiteral("q%1").arg(i);
-        WriteHistoryFile(ini, history);
+            RecordQueryInHistoryFile(ini, QStringLiteral("q%1").arg(i));
         ini.Flush(std::chrono::seconds(30));
     }
     std::printf("History.ini writes, %d runs each, interleaved:\n", runs);

@@ -37,15 +37,27 @@ void PromoteQuery(QStringList& history, const QString& query)
     history.prepend(query);
 }
 
-void WriteHistoryFile(IniFile& ini, const QStringList& history)
+void RecordQueryInHistoryFile(IniFile& ini, const QString& query)
 {
-    const int count = static_cast<int>(std::min<qsizetype>(history.size(), kMaxStoredQueries));
-    QList<IniDocument::Entry> entries;
-    for (int i = 0; i < count; ++i)
-        entries.append({EntryKey(i), history.at(i)});
     IniBatch batch;
-    batch.setValue(kMainSection, kCountKey, QString::number(count));
-    batch.replaceSection(kHistorySection, std::move(entries));
+    batch.edit([query](IniDocument& doc) {
+        const uint32_t stored = IniSnapshot(doc).GetNumber(kMainSection, kCountKey);
+        const int count = static_cast<int>(std::min<uint32_t>(stored, kMaxStoredQueries));
+        QStringList history;
+        for (int i = 0; i < count; ++i) {
+            if (std::optional<QString> entry = doc.value(kHistorySection, EntryKey(i)))
+                history << *std::move(entry);
+        }
+        PromoteQuery(history, query);
+        const int kept = static_cast<int>(std::min<qsizetype>(history.size(), kMaxStoredQueries));
+        QList<IniDocument::Entry> entries;
+        for (int i = 0; i < kept; ++i)
+            entries.append({EntryKey(i), history.at(i)});
+        // Both always run: each may change the file on its own.
+        const bool countChanged = doc.setValue(kMainSection, kCountKey, QString::number(kept));
+        const bool entriesChanged = doc.replaceSection(kHistorySection, entries);
+        return countChanged || entriesChanged;
+    });
     ini.Commit(std::move(batch));
 }
 

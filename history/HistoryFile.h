@@ -24,19 +24,23 @@ QStringList ReadHistoryFile(const IniFile& ini);
 
 // Puts query at the top of history and removes every other entry with exactly
 // the same text (case and blanks count). An empty query leaves history as it
-// is. history is not cut to ten: only what is stored is.
+// is.
 void PromoteQuery(QStringList& history, const QString& query);
 
-// Stores the first ten entries of history in one update: nrec and the whole
-// [History] section, so no entry of an earlier, longer history is left
-// behind. Values holding line breaks or quotes are stored escaped by
-// IniFile and read back unchanged (up to a NUL, which only a damaged file
-// can bring in). Failed writes are not reported.
-void WriteHistoryFile(IniFile& ini, const QStringList& history);
+// Puts query at the top of the queries stored in the file as it is when the
+// write lands (another window may have changed it since this one read it),
+// in one update: nrec and the whole [History] section, so no entry of an
+// earlier, longer history is left behind, and the first ten entries only.
+// Only entries present in the file are written back (an nrec larger than
+// the entries there adds no blank ones). An empty query adds nothing. Values
+// holding line breaks or quotes are stored escaped by IniFile and read back
+// unchanged (up to a NUL, which only a damaged file can bring in). A failed
+// write is told through IniSaveFailures.
+void RecordQueryInHistoryFile(IniFile& ini, const QString& query);
 
 // Sets nrec to 0 and deletes ind-0 to ind-9, in one update. Later keys a
-// user may have added stay in the file; they are never read. Failed writes
-// are not reported.
+// user may have added stay in the file; they are never read. A failed write
+// is told through IniSaveFailures.
 void ClearHistoryFile(IniFile& ini);
 
 // The items of the query box's drop-down list: the stored queries, or one

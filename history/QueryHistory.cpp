@@ -6,18 +6,15 @@
 QueryHistory::QueryHistory(const QString& historyPath)
 {
     m_file.SetFileName(historyPath);
-    m_queries = ReadHistoryFile(m_file);
 }
 
 void QueryHistory::record(const QString& query)
 {
-    PromoteQuery(m_queries, query);
-    WriteHistoryFile(m_file, m_queries);
+    RecordQueryInHistoryFile(m_file, query);
 }
 
 void QueryHistory::clear()
 {
-    m_queries.clear();
     ClearHistoryFile(m_file);
 }
 

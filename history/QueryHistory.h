@@ -6,25 +6,24 @@
 #include <QString>
 #include <QStringList>
 
-// The query box's history as one window keeps it: loaded from History.ini
-// when made, put on top by every lookup started, offered by the drop-down
-// list, emptied by Clear History. The file format lives in HistoryFile.
+// The query box's history: History.ini is the one list that every window
+// shares. A lookup started puts its query on top of the list the file holds
+// then, Clear History empties it, and the drop-down list shows it, so two
+// windows never undo each other's changes. The file format lives in
+// HistoryFile.
 class QueryHistory
 {
 public:
-    // Loads the queries stored in the file at historyPath.
     explicit QueryHistory(const QString& historyPath);
 
-    // Puts query at the top of the queries this window knows and rewrites
-    // the file from them (an empty query adds nothing, but still rewrites).
+    // Puts query at the top of the stored queries (an empty one adds
+    // nothing).
     void record(const QString& query);
-    // Forgets every query and clears them in the file.
+    // Clears the stored queries.
     void clear();
-    // What the drop-down list shows: the file as it is at this moment
-    // (another window may have written it), not this window's queries.
+    // What the drop-down list shows: the file as it is at this moment.
     QStringList listItems() const;
 
 private:
     IniFile m_file;
-    QStringList m_queries;
 };

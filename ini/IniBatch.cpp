@@ -9,6 +9,7 @@ template <typename... Ts> struct Overloaded : Ts...
 {
     using Ts::operator()...;
 };
+template <typename... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 
 } // namespace
 
@@ -27,6 +28,11 @@ void IniBatch::replaceSection(QString section, QList<IniDocument::Entry> entries
     m_changes.append(ReplaceSection{std::move(section), std::move(entries)});
 }
 
+void IniBatch::edit(std::function<bool(IniDocument&)> change)
+{
+    m_changes.append(std::move(change));
+}
+
 bool IniBatch::isWritable() const
 {
     return std::ranges::all_of(m_changes, [](const Change& change) {
@@ -35,8 +41,8 @@ bool IniBatch::isWritable() const
                            return IniDocument::isWritableSection(c.section) &&
                                   IniDocument::isWritableKey(c.key);
                        },
-                       // Removing writes no name.
-                       [](const RemoveKey&) { return true; },
+                       // Removing writes no name; an edit answers for its own.
+                       [](const RemoveKey&) { return true; }, [](const Edit&) { return true; },
                        [](const ReplaceSection& c) {
                            return IniDocument::isWritableSection(c.section) &&
                                   std::ranges::all_of(c.entries, [](const auto& entry) {
@@ -55,7 +61,8 @@ bool IniBatch::applyTo(IniDocument& doc) const
             Overloaded{
                 [&](const SetValue& c) { return doc.setValue(c.section, c.key, c.value); },
                 [&](const RemoveKey& c) { return doc.removeKey(c.section, c.key); },
-                [&](const ReplaceSection& c) { return doc.replaceSection(c.section, c.entries); }},
+                [&](const ReplaceSection& c) { return doc.replaceSection(c.section, c.entries); },
+                [&](const Edit& c) { return c(doc); }},
             change);
     }
     return changed;

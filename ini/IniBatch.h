@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <variant>
 
 // Changes to one INI file that are made together, in order, in a single
@@ -18,6 +19,12 @@ public:
     void setValue(QString section, QString key, QString value);
     void removeKey(QString section, QString key);
     void replaceSection(QString section, QList<IniDocument::Entry> entries);
+    // A change worked out from what the file holds at the time of writing
+    // (the read-modify-write of a list that other programs change too).
+    // change returns true when it changed the document; it must write only
+    // writable names and, like the others, change nothing more when applied
+    // a second time.
+    void edit(std::function<bool(IniDocument&)> change);
 
     // Whether every section and key that the batch writes can be written
     // (IniDocument::isWritableSection and isWritableKey).
@@ -42,7 +49,8 @@ private:
         QString section;
         QList<IniDocument::Entry> entries;
     };
-    using Change = std::variant<SetValue, RemoveKey, ReplaceSection>;
+    using Edit = std::function<bool(IniDocument&)>;
+    using Change = std::variant<SetValue, RemoveKey, ReplaceSection, Edit>;
 
     QList<Change> m_changes;
 };

@@ -98,27 +98,64 @@ bool isUtf8(QByteArrayView bytes)
     return !utf8.hasError();
 }
 
-QString decodeBytes(QByteArrayView bytes, IniDocument::Encoding* encoding)
+// Only the mark at the very start of the file tells its encoding; the
+// decoders keep any later one as a character (U+FEFF), so that text written
+// back reads back the same.
+constexpr auto kKeepMarks =
+    QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+
+// UTF-16LE without a byte order mark, as the platform's profile functions
+// take it: text whose first line (its first 64 characters at most) is ASCII
+// stored in two bytes each, the second zero. An INI file starts with a
+// section header, a comment or a key, never with NUL.
+bool looksLikeUtf16Le(QByteArrayView bytes)
 {
-    if (bytes.startsWith("\xFF\xFE")) {
-        *encoding = IniDocument::Encoding::Utf16Le;
-        return QStringDecoder(QStringConverter::Utf16LE)(bytes.sliced(2));
+    if (bytes.size() < 2 || bytes.size() % 2 != 0)
+        return false;
+    const qsizetype end = std::min<qsizetype>(bytes.size(), 128);
+    for (qsizetype i = 0; i < end; i += 2) {
+        const char low = bytes[i];
+        if (low == '\0' || bytes[i + 1] != '\0' || static_cast<unsigned char>(low) >= 0x80)
+            return false;
+        if (low == '\r' || low == '\n')
+            return i > 0;
     }
-    if (bytes.startsWith("\xFE\xFF")) {
-        *encoding = IniDocument::Encoding::Utf16Be;
-        return QStringDecoder(QStringConverter::Utf16BE)(bytes.sliced(2));
-    }
-    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
-    if (bom)
+    return true;
+}
+
+QString decode(QStringConverter::Encoding encoding, QByteArrayView bytes, bool* failed = nullptr)
+{
+    QStringDecoder decoder(encoding, kKeepMarks);
+    QString text = decoder(bytes);
+    if (failed)
+        *failed = decoder.hasError();
+    return text;
+}
+
+struct Decoded
+{
+    QString text;
+    IniDocument::Encoding encoding;
+    bool byteOrderMark;
+};
+
+Decoded decodeBytes(QByteArrayView bytes)
+{
+    using Encoding = IniDocument::Encoding;
+    if (bytes.startsWith("\xFF\xFE"))
+        return {decode(QStringConverter::Utf16LE, bytes.sliced(2)), Encoding::Utf16Le, true};
+    if (bytes.startsWith("\xFE\xFF"))
+        return {decode(QStringConverter::Utf16BE, bytes.sliced(2)), Encoding::Utf16Be, true};
+    const bool mark = bytes.startsWith("\xEF\xBB\xBF");
+    if (mark)
         bytes = bytes.sliced(3);
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (!utf8.hasError()) {
-        *encoding = bom ? IniDocument::Encoding::Utf8Bom : IniDocument::Encoding::Utf8;
-        return text;
-    }
-    *encoding = IniDocument::Encoding::EightBit;
-    return fromCp1252(bytes);
+    else if (looksLikeUtf16Le(bytes))
+        return {decode(QStringConverter::Utf16LE, bytes), Encoding::Utf16Le, false};
+    bool failed = false;
+    QString text = decode(QStringConverter::Utf8, bytes, &failed);
+    if (!failed)
+        return {std::move(text), Encoding::Utf8, mark};
+    return {fromCp1252(bytes), Encoding::EightBit, mark};
 }
 
 // The stored text of an entry: after the "=", up to a NUL (the platform's
@@ -141,9 +178,10 @@ bool isQuoted(QStringView text)
 
 IniDocument IniDocument::fromBytes(QByteArrayView bytes)
 {
-    Encoding encoding = Encoding::Utf8;
-    IniDocument doc = fromText(decodeBytes(bytes, &encoding));
-    doc.m_encoding = encoding;
+    const Decoded decoded = decodeBytes(bytes);
+    IniDocument doc = fromText(decoded.text);
+    doc.m_encoding = decoded.encoding;
+    doc.m_byteOrderMark = decoded.byteOrderMark;
     return doc;
 }
 
@@ -171,22 +209,27 @@ IniDocument IniDocument::fromText(QStringView text)
 QByteArray IniDocument::toBytes() const
 {
     const QString text = toText();
-    switch (m_encoding) {
-    case Encoding::Utf8:
-        break;
-    case Encoding::Utf8Bom:
-        return "\xEF\xBB\xBF" + text.toUtf8();
-    case Encoding::EightBit:
-        // 8-bit bytes that happen to form UTF-8 would read back as UTF-8.
-        if (std::optional<QByteArray> bytes = toCp1252(text); bytes && !isUtf8(*bytes))
-            return *std::move(bytes);
-        break;
-    case Encoding::Utf16Le:
-        return "\xFF\xFE" + QStringEncoder(QStringConverter::Utf16LE)(text);
-    case Encoding::Utf16Be:
+    if (m_encoding == Encoding::Utf16Be)
         return "\xFE\xFF" + QStringEncoder(QStringConverter::Utf16BE)(text);
+    if (m_encoding == Encoding::Utf16Le) {
+        const QByteArray bytes = QStringEncoder(QStringConverter::Utf16LE)(text);
+        // Without a mark the text must still read as UTF-16LE.
+        const bool mark = m_byteOrderMark || (!bytes.isEmpty() && !looksLikeUtf16Le(bytes));
+        return (mark ? QByteArray("\xFF\xFE") : QByteArray()) + bytes;
     }
-    return text.toUtf8();
+    QByteArray bytes;
+    // 8-bit bytes that happen to form UTF-8 would read back as UTF-8.
+    if (std::optional<QByteArray> eightBit = m_encoding == Encoding::EightBit ? toCp1252(text)
+                                                                               : std::nullopt;
+        eightBit && !isUtf8(*eightBit))
+        bytes = *std::move(eightBit);
+    else
+        bytes = text.toUtf8();
+    // Text with NULs could read back as UTF-16LE without a mark (only a
+    // damaged file holds such text): a mark keeps it what it is.
+    if (m_byteOrderMark || looksLikeUtf16Le(bytes))
+        bytes.prepend("\xEF\xBB\xBF");
+    return bytes;
 }
 
 QString IniDocument::toText() const

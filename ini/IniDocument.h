@@ -48,15 +48,18 @@
 // (of well-formed UTF-16) reads back exactly as written; a NUL and what
 // follows it are not stored.
 //
-// Encoding, chosen so that a file the platform's profile functions read as
-// 8-bit text stays readable to them. Reading: a UTF-16 byte order mark
-// selects UTF-16; otherwise, after an optional UTF-8 byte order mark, bytes that are valid UTF-8
+// Encoding, chosen so that a file the platform's profile functions read
+// stays readable to them. Reading: a UTF-16 byte order mark selects UTF-16;
+// a file starting with an ASCII character stored as two bytes, the second
+// zero, is UTF-16LE without a mark (as those functions take it); otherwise,
+// after an optional UTF-8 byte order mark, bytes that are valid UTF-8
 // throughout (plain ASCII among them) are UTF-8, and anything else is 8-bit
-// text of code page 1252, so no byte sequence fails to load. Writing: a file
-// read as 8-bit is written back 8-bit (code page 1252) while every character
-// fits, otherwise as UTF-8 without a byte order mark; UTF-8 and UTF-16 files
-// keep their encoding and byte order mark; a new file is UTF-8 without a byte
-// order mark.
+// text of code page 1252, so no byte sequence fails to load. Only the mark
+// at the file's start counts as one: any further mark is text (U+FEFF).
+// Writing: a file keeps its encoding and its byte order mark, or lack of
+// one; a file read as 8-bit is written back 8-bit (code page 1252) while
+// every character fits, otherwise as UTF-8; a new file is UTF-8 without a
+// byte order mark.
 //
 // Line ends. Every line keeps its own line end. Lines added by changes get
 // the line end of the document's first line, and CR LF in a document that
@@ -68,7 +71,7 @@ public:
     using Entry = std::pair<QString, QString>;
 
     // How the bytes were read, and so how they are written back.
-    enum class Encoding { Utf8, Utf8Bom, EightBit, Utf16Le, Utf16Be };
+    enum class Encoding { Utf8, EightBit, Utf16Le, Utf16Be };
 
     // An empty document (no lines); its output is empty.
     IniDocument() = default;
@@ -150,4 +153,5 @@ private:
     QList<Line> m_lines;
     QString m_newline = QStringLiteral("\r\n");
     Encoding m_encoding = Encoding::Utf8;
+    bool m_byteOrderMark = false;
 };

@@ -4,6 +4,15 @@
 #include "ini/IniFileIo.h"
 #include "ini/IniWriter.h"
 
+#include <QCoreApplication>
+
+namespace {
+
+// Longer than one queued write waiting for its lock.
+constexpr auto kQueueWait = std::chrono::milliseconds(3000);
+
+} // namespace
+
 IniFile::IniFile() : m_writer(IniWriter::shared())
 {}
 
@@ -22,7 +31,7 @@ IniSnapshot IniFile::Read() const
     // is then both in the file and in the list, and applying it again
     // changes nothing (IniBatch::applyTo).
     const QList<IniBatch> queued = m_writer->pending(m_strFileName);
-    IniDocument doc = readIniFile(m_strFileName).value_or(IniDocument());
+    IniDocument doc = readIniFile(m_strFileName).document;
     for (const IniBatch& batch : queued)
         batch.applyTo(doc);
     return IniSnapshot(std::move(doc));
@@ -44,6 +53,15 @@ bool IniFile::Commit(IniBatch batch)
         return false;
     m_writer->enqueue(m_strFileName, std::move(batch));
     return true;
+}
+
+QString IniFile::commitNow(const IniBatch& batch)
+{
+    if (m_strFileName.isEmpty() || !batch.isWritable())
+        return QCoreApplication::translate("IniFile", "a name in it cannot be written");
+    // Earlier queued changes land first, so this one is not undone by them.
+    m_writer->waitIdle(kQueueWait);
+    return IniWriter::writeBatch(m_strFileName, batch, {});
 }
 
 bool IniFile::WriteString(QString section, QString key, QString value)

@@ -42,8 +42,11 @@ class IniWriter;
 // written (a section name holding "]" or a line break; a key that is empty,
 // holds "=" or a line break or starts with "[", ";" or "#"; names with
 // leading or trailing blanks) or no file name is set; otherwise true. A
-// queued write that then fails (folder missing, file read-only, lock not
-// taken in time) changes nothing and is not reported.
+// queued write that then fails (folder missing, file read-only, disk full,
+// lock not taken in time, file too large to read whole) changes nothing and
+// is told through IniSaveFailures. A path that holds no regular file (a
+// link to /dev/null, a pipe, a folder) reads as empty and is never written;
+// a device there means "keep nothing" and is not told.
 class IniFile
 {
 public:
@@ -63,6 +66,12 @@ public:
 
     // Queues every change of batch as one update of the file.
     bool Commit(IniBatch batch);
+    // Makes every change of batch as one update on the caller's thread, once
+    // the queued writes have landed (waiting about 3 s at most), for a save
+    // the user asked for and must hear about at once. The reason it failed,
+    // or an empty string when the file holds the changes (or is a device,
+    // which is left alone).
+    QString commitNow(const IniBatch& batch);
 
     // Replaces the value of the key in place, or adds the key (and the
     // section) when missing.

@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "ini/IniFileIo.h"
 
+#include "ini/RegularFile.h"
+
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <cerrno>
 
 namespace {
 
@@ -44,38 +49,88 @@ bool isReadOnly(const QFileInfo& info)
     return !info.isWritable() || !(info.permissions() & kAnyWrite);
 }
 
+// The file that a save replaces: path itself, or the end of its chain of
+// links, so that a link (into a dotfiles folder, say) keeps working.
+QString replacedFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isSymLink())
+        return path;
+    const QString target = info.canonicalFilePath();
+    // A dangling link: its target is created where the link points.
+    return target.isEmpty() ? info.symLinkTarget() : target;
+}
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("IniFile", text);
+}
+
 } // namespace
 
-std::optional<IniDocument> readIniFile(const QString& path)
+IniFileContent readIniFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.exists())
-        return IniDocument();
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+    IniFileContent content;
+    QFile file;
+    switch (openRegularFile(path, file, content.reason)) {
+    case RegularFileOpen::Missing:
+        content.state = IniFileContent::State::Missing;
+        return content;
+    case RegularFileOpen::Device:
+        content.state = IniFileContent::State::Device;
+        return content;
+    case RegularFileOpen::NotRegular:
+        content.state = IniFileContent::State::NotRegular;
+        content.reason = tr("it is not a regular file");
+        return content;
+    case RegularFileOpen::Failed:
+        content.state = IniFileContent::State::Unreadable;
+        return content;
+    case RegularFileOpen::Opened:
+        break;
+    }
     QByteArray bytes = file.read(kMaxIniFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
+    if (file.error() != QFileDevice::NoError) {
+        content.state = IniFileContent::State::Unreadable;
+        content.reason = file.errorString();
+        return content;
+    }
+    content.state = IniFileContent::State::Whole;
     if (bytes.size() > kMaxIniFileBytes) {
         bytes.truncate(kMaxIniFileBytes);
         bytes = wholeLines(std::move(bytes));
+        content.state = IniFileContent::State::TooLarge;
+        content.reason = tr("the file is larger than 4 MiB");
     }
-    return IniDocument::fromBytes(bytes);
+    content.document = IniDocument::fromBytes(bytes);
+    return content;
 }
 
-bool replaceIniFile(const QString& path, const IniDocument& doc)
+QString replaceIniFile(const QString& path, const IniDocument& doc)
 {
-    const QFileInfo info(path);
+    const QString target = replacedFile(path);
+    const QFileInfo info(target);
+    if (info.exists() && !info.isFile())
+        return tr("it is not a regular file");
     if (info.exists() && isReadOnly(info))
-        return false;
-    // QSaveFile syncs the new file's data before it renames it into place.
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
+        return tr("the file is read-only");
+    // Unbuffered, so that each write's own result is seen: a buffered write
+    // to a full disk fails only when the buffer is flushed inside commit(),
+    // which then renames the short file into place all the same.
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return out.errorString();
     const QByteArray bytes = doc.toBytes();
+    // Qt reports a failed POSIX write as "Unknown error"; errno says what
+    // it was (Windows' writes leave errno alone).
+    errno = 0;
     if (out.write(bytes) != bytes.size()) {
+        const QString reason = errno != 0 ? qt_error_string(errno) : out.errorString();
         out.cancelWriting();
-        return false;
+        return reason;
     }
-    return out.commit();
+    // commit() syncs the data before the rename, and fails when the sync does.
+    if (!out.commit())
+        return out.errorString();
+    return {};
 }

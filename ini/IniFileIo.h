@@ -5,21 +5,45 @@
 
 #include <QString>
 
-#include <optional>
-
 // Reading and replacing an INI file on disk; no lock (IniWriter takes it).
 
 // A larger file is damaged: only its first lines, up to this size, are read.
 inline constexpr qint64 kMaxIniFileBytes = 4 * 1024 * 1024;
 
-// The file's content: an empty document when there is no file, nothing when
-// it exists but cannot be read. A file over kMaxIniFileBytes reads as its
-// first kMaxIniFileBytes bytes cut after their last line end, so one parse
-// stays small and quick whatever lies on disk.
-std::optional<IniDocument> readIniFile(const QString& path);
+// What reading an INI file found. Only a Missing or Whole file may be
+// replaced: anything else would lose what was not read, or replace
+// something that is not ours (a device, a pipe, a folder).
+struct IniFileContent
+{
+    enum class State {
+        Missing,    // no file: document is empty
+        Whole,      // document holds the whole file
+        TooLarge,   // over kMaxIniFileBytes: document holds its first lines
+        Device,     // a device (a link to /dev/null, say): document is empty
+        NotRegular, // a folder, pipe or socket: document is empty
+        Unreadable, // it exists but cannot be read: document is empty
+    };
+    State state = State::Missing;
+    IniDocument document;
+    // Why the file cannot be replaced (TooLarge, NotRegular, Unreadable);
+    // empty otherwise.
+    QString reason;
 
-// Writes doc to a new file beside path, syncs its data to disk and renames
-// it over path, so after a crash or a power cut path holds the old content or
-// the new, never a mix. The new file keeps the old one's permissions. False
-// when path is marked read-only or any step fails; path is then unchanged.
-bool replaceIniFile(const QString& path, const IniDocument& doc);
+    bool isReplaceable() const { return state == State::Missing || state == State::Whole; }
+};
+
+// Reads the file at path, links followed, without ever blocking (see
+// openRegularFile). A file over kMaxIniFileBytes reads as its first
+// kMaxIniFileBytes bytes cut after their last line end, so one parse stays
+// small and quick whatever lies on disk.
+IniFileContent readIniFile(const QString& path);
+
+// Writes doc to a new file and renames it over path, so that after a crash,
+// a power cut or a full disk path holds the old content or the new, never a
+// mix and never less. Every write and the sync are checked before the
+// rename; on failure the new file is removed. A link is followed: its target
+// is replaced in the target's own folder, and the link stays. The new file
+// keeps the old one's permissions. Returns the reason of a failure (path
+// marked read-only, not a regular file, folder missing, disk full...), or an
+// empty string when path holds doc.
+QString replaceIniFile(const QString& path, const IniDocument& doc);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ini/IniFileLock.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <thread>
 
@@ -22,8 +24,11 @@ IniFileLock::~IniFileLock()
 
 bool IniFileLock::lock(std::chrono::milliseconds timeout, std::stop_token stop)
 {
-    if (m_handle == -1 && !open())
+    if (m_handle == -1 && !open()) {
+        // The platform's last error: errno, or GetLastError() on Windows.
+        m_reason = qt_error_string();
         return false;
+    }
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     auto pause = std::chrono::milliseconds(1);
     for (;;) {
@@ -31,12 +36,16 @@ bool IniFileLock::lock(std::chrono::milliseconds timeout, std::stop_token stop)
         case Attempt::Locked:
             return true;
         case Attempt::Failed:
+            m_reason = qt_error_string();
             return false;
         case Attempt::Busy:
             break;
         }
-        if (stop.stop_requested() || std::chrono::steady_clock::now() >= deadline)
+        if (stop.stop_requested() || std::chrono::steady_clock::now() >= deadline) {
+            m_reason = QCoreApplication::translate("IniFile",
+                                                   "another program keeps the file locked");
             return false;
+        }
         std::this_thread::sleep_for(pause);
         pause = std::min(pause * 2, kMaxPoll);
     }

@@ -24,8 +24,10 @@ public:
 
     // Waits for the lock while another holder keeps it, at most timeout and
     // not after stop is requested. False when it was not taken (the wait
-    // ended, or the lock file cannot be opened or created).
+    // ended, or the lock file cannot be opened or created); reason() then
+    // says why.
     bool lock(std::chrono::milliseconds timeout, std::stop_token stop);
+    QString reason() const { return m_reason; }
 
 private:
     enum class Attempt { Locked, Busy, Failed };
@@ -37,6 +39,7 @@ private:
     void close();
 
     QString m_path;
+    QString m_reason;
     // The open lock file: a file descriptor on POSIX, a HANDLE on Windows;
     // -1 when closed.
     qintptr m_handle = -1;

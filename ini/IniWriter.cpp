@@ -3,6 +3,7 @@
 
 #include "ini/IniFileIo.h"
 #include "ini/IniFileLock.h"
+#include "ini/IniSaveFailures.h"
 
 namespace {
 
@@ -13,19 +14,26 @@ constexpr auto kLockWait = std::chrono::milliseconds(2000);
 // How long the last holder's release waits for queued writes.
 constexpr auto kFinishWait = std::chrono::milliseconds(1000);
 
-void writeBatch(const QString& path, const IniBatch& batch, std::stop_token stop)
+} // namespace
+
+QString IniWriter::writeBatch(const QString& path, const IniBatch& batch, std::stop_token stop)
 {
     if (path.isEmpty())
-        return;
+        return {};
     IniFileLock lock(path + QStringLiteral(".lock"));
     if (!lock.lock(kLockWait, std::move(stop)))
-        return;
-    std::optional<IniDocument> doc = readIniFile(path);
-    if (doc && batch.applyTo(*doc))
-        replaceIniFile(path, *doc);
+        return lock.reason();
+    IniFileContent content = readIniFile(path);
+    // A device in place of the file (a link to /dev/null, say) means "keep
+    // nothing here": quietly.
+    if (content.state == IniFileContent::State::Device)
+        return {};
+    if (!content.isReplaceable())
+        return content.reason;
+    if (!batch.applyTo(content.document))
+        return {};
+    return replaceIniFile(path, content.document);
 }
-
-} // namespace
 
 std::shared_ptr<IniWriter> IniWriter::shared()
 {
@@ -90,7 +98,9 @@ void IniWriter::run()
             return;
         const Job job = m_jobs.front();
         guard.unlock();
-        writeBatch(job.path, job.batch, m_stop.get_token());
+        const QString failure = writeBatch(job.path, job.batch, m_stop.get_token());
+        if (!failure.isEmpty())
+            emit IniSaveFailures::instance()->saveFailed(job.path, failure);
         guard.lock();
         m_jobs.pop_front();
         m_changed.notify_all();

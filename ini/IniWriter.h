@@ -19,7 +19,10 @@
 // another program), reads it, applies the batch, syncs the new content and
 // renames it into place (replaceIniFile). Whoever queues a batch never waits
 // for the disk. A batch that fails (lock not taken, file read-only, folder
-// missing, disk full) is dropped without a report.
+// missing, disk full, file too large to read whole) changes nothing and is
+// told through IniSaveFailures, as is one that finds a folder or a pipe in
+// place of the file; one that finds a device there (a link to /dev/null) is
+// dropped quietly.
 class IniWriter
 {
     // Only shared() makes a writer.
@@ -48,6 +51,11 @@ public:
     // Waits until the queue is empty: every batch has been written or
     // dropped. False when timeout passes first.
     bool waitIdle(std::chrono::milliseconds timeout) const;
+
+    // One locked read-change-replace of path on the caller's thread: the
+    // reason it failed, or an empty string when path holds the change (or
+    // is a device, which is left alone).
+    static QString writeBatch(const QString& path, const IniBatch& batch, std::stop_token stop);
 
 private:
     void run();

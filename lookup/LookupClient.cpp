@@ -8,9 +8,10 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QProcess>
-#include <QSet>
+#include <QHash>
 
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -24,12 +25,13 @@ constexpr int kReapTimeoutMs = 1000;
 // Helper programs that could not be started in this process. None is tried
 // again, so a missing helper costs one attempt and not one per lookup.
 QMutex unstartableMutex;
-QSet<QString> unstartablePrograms;
+QHash<QString, QString> unstartablePrograms; // program -> the system's reason
 
-bool isUnstartable(const QString& program)
+std::optional<QString> unstartableReason(const QString& program)
 {
     const QMutexLocker lock(&unstartableMutex);
-    return unstartablePrograms.contains(program);
+    const auto found = unstartablePrograms.constFind(program);
+    return found == unstartablePrograms.cend() ? std::nullopt : std::optional(*found);
 }
 
 // Remembers program as one that cannot start and, the first time, says so on
@@ -40,7 +42,7 @@ void reportUnstartable(const QString& program, const QString& reason)
         const QMutexLocker lock(&unstartableMutex);
         if (unstartablePrograms.contains(program))
             return;
-        unstartablePrograms.insert(program);
+        unstartablePrograms.insert(program, reason);
     }
     const QByteArray line = QStringLiteral("%1: cannot start %2: %3\n")
                                 .arg(QCoreApplication::applicationName(), program, reason)
@@ -103,6 +105,7 @@ void LookupClient::start(int ipv, std::string narrowQuery)
         startHelper();
 
     m_running = true;
+    m_failureReason.clear();
     const quint64 lookup = ++m_lookup;
     if (!m_helper) {
         QMetaObject::invokeMethod(
@@ -129,21 +132,37 @@ void LookupClient::abandon()
 
 void LookupClient::startHelper()
 {
-    if (isUnstartable(m_program))
+    if (std::optional<QString> reason = unstartableReason(m_program)) {
+        m_failureReason = tr("cannot start %1: %2").arg(m_program, *reason);
         return;
+    }
     auto* helper = new QProcess(this);
     helper->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     PrepareHelperLaunch(*helper);
     connect(helper, &QProcess::readyReadStandardOutput, this, &LookupClient::readHelper);
     connect(helper, &QProcess::errorOccurred, this, [this, helper](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
+        if (error == QProcess::FailedToStart) {
             // Qt puts the failed call before the system's reason ("execvp:
             // No such file or directory").
-            reportUnstartable(helper->program(),
-                              helper->errorString().section(QStringLiteral(": "), -1));
+            const QString reason = helper->errorString().section(QStringLiteral(": "), -1);
+            reportUnstartable(helper->program(), reason);
+            m_failureReason = tr("cannot start %1: %2").arg(helper->program(), reason);
+        } else if (helper == m_helper) {
+            m_failureReason = error == QProcess::Crashed ? tr("the lookup helper crashed")
+                                                         : helper->errorString();
+        }
         helperGone(helper);
     });
-    connect(helper, &QProcess::finished, this, [this, helper] { helperGone(helper); });
+    connect(helper, &QProcess::finished, this,
+            [this, helper](int exitCode, QProcess::ExitStatus status) {
+                if (helper != m_helper)
+                    return;
+                m_failureReason =
+                    status == QProcess::CrashExit
+                        ? tr("the lookup helper crashed")
+                        : tr("the lookup helper ended with status %1").arg(exitCode);
+                helperGone(helper);
+            });
     m_helper = helper;
     m_reader = {};
     helper->start(m_program, m_arguments);
@@ -193,6 +212,7 @@ void LookupClient::readHelper()
             m_running = false;
             emit finished(done->result);
         } else {
+            m_failureReason = tr("the lookup helper sent a damaged answer");
             helperFailed();
             return;
         }
@@ -200,8 +220,10 @@ void LookupClient::readHelper()
         if (m_helper != helper)
             return;
     }
-    if (m_reader.broken())
+    if (m_reader.broken()) {
+        m_failureReason = tr("the lookup helper sent a damaged answer");
         helperFailed();
+    }
 }
 
 void LookupClient::emitProgress(const LookupProtocol::Progress& progress)
@@ -238,5 +260,6 @@ void LookupClient::failLookup()
     result.recordCount = 0;
     result.ipText = lookupFailedText();
     result.hostText = lookupFailedText();
+    result.failureReason = std::exchange(m_failureReason, {});
     emit finished(result);
 }

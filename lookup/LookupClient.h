@@ -85,6 +85,8 @@ private:
     LookupProtocol::Reader m_reader;
     bool m_running = false;
     quint64 m_lookup = 0;
+    // Why the helper failed, for the failed lookup's result.
+    QString m_failureReason;
 };
 
 // Shown in both result boxes when the helper fails a lookup.

@@ -23,6 +23,10 @@ struct LookupResult
     int recordCount = 0;
     QString ipText = pleaseWaitText();
     QString hostText = pleaseWaitText();
+    // Why the lookup failed where the client knows it (the helper could not
+    // start, died, or sent a damaged answer); empty otherwise. Never sent
+    // by the helper: only the client sets it.
+    QString failureReason;
 };
 
 Q_DECLARE_METATYPE(LookupResult)

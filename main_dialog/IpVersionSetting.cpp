@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "main_dialog/IpVersionSetting.h"
 
+#include "ini/IniSaveFailures.h"
 #include "platform/SettingsKey.h"
 
 namespace {
@@ -23,8 +24,13 @@ void CreateIpVersionKey()
     SettingsKey::Create(kKeyPath);
 }
 
-void WriteIpVersionSetting(int ipv)
+QString WriteIpVersionSetting(int ipv)
 {
-    if (auto key = SettingsKey::Open(kKeyPath, SettingsKey::Access::Write))
-        key->SetDword(kValueName, static_cast<uint32_t>(ipv));
+    auto key = SettingsKey::Open(kKeyPath, SettingsKey::Access::Write);
+    if (!key)
+        return {};
+    const QString reason = key->SetDword(kValueName, static_cast<uint32_t>(ipv));
+    if (reason.isEmpty())
+        return {};
+    return IniSaveFailures::message(SettingsKey::DisplayName(kKeyPath), reason);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QString>
+
 #include <optional>
 
 // The IPv4/IPv6 mode kept in the per-user settings key
@@ -14,5 +16,6 @@ std::optional<int> ReadIpVersionSetting();
 void CreateIpVersionKey();
 
 // Stores the mode in an existing key; does nothing when the key does not
-// exist or cannot be written.
-void WriteIpVersionSetting(int ipv);
+// exist or is marked read-only. The message a user reads when the store
+// failed ("Nimbrel.conf could not be saved: ..."), or an empty string.
+QString WriteIpVersionSetting(int ipv);

@@ -8,6 +8,7 @@
 #include "lookup/LookupClient.h"
 #include "lookup/NarrowQuery.h"
 #include "main_dialog/ClipboardText.h"
+#include "ini/IniSaveFailures.h"
 #include "main_dialog/IpVersionSetting.h"
 #include "platform/DialogBuilder.h"
 #include "platform/DropDownComboBox.h"
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -67,7 +69,7 @@ MainWindow::MainWindow(QWidget* parent)
 
 MainWindow::MainWindow(const DataFolderPaths& paths, QWidget* parent)
     : QDialog(parent), m_history(paths.historyPath), m_toolsPopup(paths.menuConfPath),
-      m_urlOpener([](const QUrl& url) { QDesktopServices::openUrl(url); })
+      m_urlOpener([](const QUrl& url) { QDesktopServices::openUrl(url); }), m_saveFailures(this)
 {
     m_baseUnits = BuildDialog(*this, MainDialogTemplate());
     takeControls();
@@ -136,6 +138,12 @@ void MainWindow::connectControls()
     connect(m_stopButton, &QPushButton::clicked, this, &MainWindow::stopLookup);
     connect(m_queryBox, &QComboBox::activated, this, &MainWindow::pickHistoryEntry);
     connect(m_queryBox, &DropDownComboBox::dropDown, this, &MainWindow::fillHistoryList);
+    // Saves queued by the history fail after the call that queued them.
+    connect(IniSaveFailures::instance(), &IniSaveFailures::saveFailed, this,
+            [this](const QString& path, const QString& reason) {
+                m_saveFailures.report(path,
+                                      IniSaveFailures::message(QFileInfo(path).fileName(), reason));
+            });
     connect(m_toolsAddressButton, &QPushButton::clicked, this,
             [this] { openToolsPopup(m_toolsAddressButton, m_addressBox->text()); });
     connect(m_toolsHostButton, &QPushButton::clicked, this,
@@ -228,7 +236,9 @@ void MainWindow::connectIpVersionButton(QRadioButton* button, int ipv)
 void MainWindow::chooseIpVersion(int ipv)
 {
     m_queryLabel->setText(ipv == 1 ? kIPv6Label : kIPv4Label);
-    WriteIpVersionSetting(ipv);
+    const QString failure = WriteIpVersionSetting(ipv);
+    if (!failure.isEmpty())
+        m_saveFailures.report(QStringLiteral("IPv"), failure);
 }
 
 int MainWindow::ipVersion() const
@@ -319,6 +329,12 @@ void MainWindow::showResult(const LookupResult& result)
 void MainWindow::finishLookup()
 {
     showTexts(m_result.ipText, m_result.hostText);
+    // The reason stays out of the fields, which show the failure's own text.
+    const QString reason = m_result.failureReason.isEmpty()
+                               ? QString()
+                               : m_result.ipText + QStringLiteral(": ") + m_result.failureReason;
+    m_addressBox->setToolTip(reason);
+    m_hostBox->setToolTip(reason);
     setLookupControlsEnabled(true);
     m_recordCount->setText(QStringLiteral("Nu. of Records: %1").arg(m_result.recordCount));
     describeRecord();

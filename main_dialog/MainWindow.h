@@ -22,6 +22,7 @@
 #include "history/QueryHistory.h"
 #include "lookup/LookupResult.h"
 #include "main_dialog/DataFolder.h"
+#include "main_dialog/SaveFailureNotice.h"
 #include "platform/DialogUnits.h"
 #include "tools_menu/ToolsPopup.h"
 
@@ -137,6 +138,7 @@ private:
     QString m_helperProgram;                // empty: the client's default
     QStringList m_helperArguments;
     UrlOpener m_urlOpener;
+    SaveFailureNotice m_saveFailures;
     // The records of the last lookup and the one shown.
     LookupResult m_result;
     int m_currentRecord = 0;

@@ -10,9 +10,12 @@
 class QSettings;
 
 // One per-user settings key, such as "Software\Caldrimo\Nimbrel", holding
-// 32-bit values. It lives where the platform keeps such settings (QSettings'
-// native format: the registry key on Windows, $XDG_CONFIG_HOME/Caldrimo/
-// Nimbrel.conf on Linux, where the key exists when that file exists).
+// 32-bit values. It lives where the platform keeps such settings: the
+// registry key on Windows; on Linux the file $XDG_CONFIG_HOME/Caldrimo/
+// Nimbrel.conf (values in its [General] section, as QSettings' INI format
+// keeps them), where the key exists when that path does. The file is read
+// without ever blocking and replaced whole or not at all, as the program's
+// INI files are.
 class SettingsKey
 {
 public:
@@ -23,6 +26,9 @@ public:
     static std::optional<SettingsKey> Open(const QString& path, Access access);
     // Creates the key without values; true when it exists afterwards.
     static bool Create(const QString& path);
+    // Where the key lives, as the user is told of it: "Nimbrel.conf", or the
+    // registry key's path.
+    static QString DisplayName(const QString& path);
 
     SettingsKey(SettingsKey&&) noexcept;
     SettingsKey& operator=(SettingsKey&&) noexcept;
@@ -31,10 +37,15 @@ public:
     // The value's first four bytes read as a number; empty when missing or
     // not a number. Its stored type is not looked at.
     std::optional<uint32_t> QueryDword(const QString& name) const;
-    bool SetDword(const QString& name, uint32_t value);
+    // Stores the value; the reason it failed, or an empty string.
+    QString SetDword(const QString& name, uint32_t value);
 
 private:
+#ifdef Q_OS_WIN
     explicit SettingsKey(std::unique_ptr<QSettings> settings);
-
     std::unique_ptr<QSettings> m_settings;
+#else
+    explicit SettingsKey(QString file);
+    QString m_file;
+#endif
 };

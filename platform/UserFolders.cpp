@@ -5,15 +5,31 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace {
+
+// An XDG base folder: the variable's value when it is an absolute path,
+// else the given folder under the home folder.
+QString XdgFolder(const char* variable, const QString& fallbackUnderHome)
+{
+    const QString value = qEnvironmentVariable(variable);
+    if (!value.isEmpty() && QDir::isAbsolutePath(value))
+        return value;
+    return UserHomeFolder() + QLatin1Char('/') + fallbackUnderHome;
+}
+
+} // namespace
+
 QString UserAppDataFolder()
 {
     const QString appData = qEnvironmentVariable("APPDATA");
     if (!appData.isEmpty())
         return appData;
-    const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    if (!dataHome.isEmpty())
-        return dataHome;
-    return QDir::homePath() + QStringLiteral("/.local/share");
+    return XdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share"));
+}
+
+QString UserConfigFolder()
+{
+    return XdgFolder("XDG_CONFIG_HOME", QStringLiteral(".config"));
 }
 
 QString ProgramDataFolder()

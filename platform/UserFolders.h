@@ -3,10 +3,20 @@
 
 #include <QString>
 
+// The user's home folder: $HOME, or, when it is unset or empty (a service,
+// a stripped environment), the account's home from the password database,
+// never the file system's root by accident.
+QString UserHomeFolder();
+
 // The folder that holds per-user application data: the one named by APPDATA
 // when that variable is set and not empty, otherwise the XDG data home
-// ($XDG_DATA_HOME, or ~/.local/share).
+// ($XDG_DATA_HOME when it is an absolute path, or ~/.local/share).
 QString UserAppDataFolder();
+
+// The folder that holds per-user configuration on Linux: $XDG_CONFIG_HOME
+// when it is an absolute path, or ~/.config. The XDG rules ignore a
+// relative path there, which would depend on the working folder.
+QString UserConfigFolder();
 
 // The folder holding the program's default data files: "Data" beside the
 // executable when it exists (a build tree or a portable copy), otherwise

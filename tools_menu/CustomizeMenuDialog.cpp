@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tools_menu/CustomizeMenuDialog.h"
 
+#include "ini/IniSaveFailures.h"
 #include "platform/DialogBuilder.h"
 #include "platform/Icons.h"
 #include "resources/DialogTemplates.h"
@@ -10,6 +11,7 @@
 #include "tools_menu/MenuItemDialog.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
@@ -218,7 +220,17 @@ void CustomizeMenuDialog::accept()
     QList<ToolMenuEntry> rows;
     for (int row = 0; row < rowCount(); ++row)
         rows.append(rowEntry(row));
-    WriteMenuConf(m_menuConf, rows);
+    // A failed save keeps the dialog open with the edits, so nothing the
+    // user made is lost; Cancel still leaves.
+    const QString failure = WriteMenuConf(m_menuConf, rows);
+    if (!failure.isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(),
+                        IniSaveFailures::message(QFileInfo(m_menuConf.GetFileName()).fileName(),
+                                                 failure),
+                        QMessageBox::Ok, this);
+        box.exec();
+        return;
+    }
     QDialog::accept();
 }
 

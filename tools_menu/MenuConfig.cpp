@@ -53,7 +53,7 @@ MenuConfRows ReadMenuConfForCustomize(const IniFile& ini)
     return result;
 }
 
-void WriteMenuConf(IniFile& ini, const QList<ToolMenuEntry>& rows)
+QString WriteMenuConf(IniFile& ini, const QList<ToolMenuEntry>& rows)
 {
     // One update, so a crash never leaves nrows counting rows not yet written.
     IniBatch batch;
@@ -64,5 +64,5 @@ void WriteMenuConf(IniFile& ini, const QList<ToolMenuEntry>& rows)
         batch.setValue(section, kApplicationKey, rows[i].application);
         batch.setValue(section, kParametersKey, rows[i].parameters);
     }
-    ini.Commit(std::move(batch));
+    return ini.commitNow(batch);
 }

@@ -42,7 +42,7 @@ MenuConfRows ReadMenuConfForCustomize(const IniFile& ini);
 // then for each row i the keys Caption, Application and Parameters of
 // section "Row <i>", in that order. Empty texts are written as empty values,
 // never as deletions. Nothing else is written or removed, so sections of
-// rows past the end keep their contents. All of it is one update of the file
-// (IniFile::Commit): it lands whole or, when the write fails, not at all; a
-// failure is ignored, as the dialog reports none.
-void WriteMenuConf(IniFile& ini, const QList<ToolMenuEntry>& rows);
+// rows past the end keep their contents. All of it is one update of the
+// file, made before the call returns (IniFile::commitNow): it lands whole or,
+// when the write fails, not at all. The reason it failed, or an empty string.
+QString WriteMenuConf(IniFile& ini, const QList<ToolMenuEntry>& rows);

@@ -3,6 +3,7 @@
 // the stored history, Clear History, and two writers at once.
 
 #include "history/HistoryFile.h"
+#include "history/QueryHistory.h"
 
 #include "TempHome.h"
 #include "ini/IniFile.h"
@@ -122,17 +123,13 @@ class HistoryRecordTest : public HistoryFileTest, public ::testing::WithParamInt
 {
 };
 
-// Each query goes through what a lookup does: load once, then per lookup
-// promote the query and rewrite the file.
+// Each query goes through what a lookup does to the file.
 TEST_P(HistoryRecordTest, StoresTheTenMostRecentDistinctQueries)
 {
     if (GetParam().fixture)
         copyFixture(QString::fromLatin1(GetParam().fixture));
-    QStringList history = ReadHistoryFile(ini);
-    for (const QString& query : GetParam().queries) {
-        PromoteQuery(history, query);
-        WriteHistoryFile(ini, history);
-    }
+    for (const QString& query : GetParam().queries)
+        RecordQueryInHistoryFile(ini, query);
     EXPECT_EQ(ReadHistoryFile(ini), GetParam().expected);
     EXPECT_TRUE(hasHistoryStructure(path));
 }
@@ -155,9 +152,14 @@ INSTANTIATE_TEST_SUITE_P(
                                  elevenQueries(),
                                  {"host11", "host10", "host9", "host8", "host7", "host6", "host5",
                                   "host4", "host3", "host2"}},
-                      // Nothing is added, but the file is rewritten from memory, so the
-                      // stale key goes.
+                      // Nothing is added, but the file is rewritten, so the stale key
+                      // goes.
                       RecordCase{"empty_query_rewrites_file", "stale_entry.ini", {""}, {"x", "y"}},
+                      // nrec=4294967295 over two entries: no blank entries appear.
+                      RecordCase{"count_beyond_entries_keeps_only_entries",
+                                 "nrec_beyond_entries.ini",
+                                 {"new"},
+                                 {"new", "alpha", "beta"}},
                       RecordCase{"long_file_history_cut_to_ten",
                                  "nrec_25.ini",
                                  {"new"},
@@ -172,10 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HistoryFileTest, EmptyQueryOnAFreshStartWritesAnEmptyHistory)
 {
-    QStringList history = ReadHistoryFile(ini);
-    PromoteQuery(history, QString());
-    WriteHistoryFile(ini, history);
-    EXPECT_TRUE(history.isEmpty());
+    RecordQueryInHistoryFile(ini, QString());
     EXPECT_EQ(ini.GetString(QStringLiteral("main"), QStringLiteral("nrec"), QString()),
               QStringLiteral("0"));
     EXPECT_EQ(HistoryListItems(ini), QStringList{QString()});
@@ -194,11 +193,10 @@ TEST_F(HistoryFileTest, ClearLeavesKeysFromTenOnInPlace)
     EXPECT_EQ(HistoryListItems(ini), QStringList{QString()});
 }
 
-// Two windows of the same user, each with its own history in memory, record
-// queries at the same time. Every read in between finds a whole history of
-// one window (nrec and the entries change together, so no entry is ever
-// missing); at the end the History section is one window's last ten
-// queries, in order.
+// Two windows of the same user, in two processes, record queries at the same
+// time. Every read in between finds a whole history (nrec and the entries
+// change together, so no entry is ever missing); at the end the History
+// section holds the last ten queries of both, each window's in its order.
 TEST_F(HistoryFileTest, TwoWindowsWritingAtOnceNeverBreakTheFile)
 {
     constexpr int kRounds = 60;
@@ -232,9 +230,36 @@ TEST_F(HistoryFileTest, TwoWindowsWritingAtOnceNeverBreakTheFile)
     EXPECT_TRUE(hasHistoryStructure(path));
     const QStringList last = ReadHistoryFile(ini);
     ASSERT_EQ(last.size(), 10);
-    const QChar window = last.front().front();
-    for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(last.at(i), QStringLiteral("%1%2").arg(window).arg(kRounds - 1 - i));
+    // The window that finished last wrote its last query last.
+    EXPECT_TRUE(last.front() == QStringLiteral("a%1").arg(kRounds - 1) ||
+                last.front() == QStringLiteral("b%1").arg(kRounds - 1))
+        << last.front().toStdString();
+    for (const QChar window : {u'a', u'b'}) {
+        int previous = kRounds;
+        for (const QString& entry : last) {
+            if (entry.front() != window)
+                continue;
+            const int round = entry.sliced(1).toInt();
+            EXPECT_LT(round, previous) << entry.toStdString();
+            previous = round;
+        }
+    }
+}
+
+// Two windows opened on the same file each change the file's list, not a
+// copy read at start: neither undoes the other's query or Clear.
+TEST_F(HistoryFileTest, TwoWindowsKeepEachOthersQueriesAndClear)
+{
+    copyFixture(QStringLiteral("stale_entry.ini"));
+    QueryHistory first(path);
+    QueryHistory second(path);
+    first.record(QStringLiteral("vm"));
+    second.record(QStringLiteral("runsc"));
+    EXPECT_EQ(first.listItems(), (QStringList{"runsc", "vm", "x", "y"}));
+    first.clear();
+    second.record(QStringLiteral("after"));
+    EXPECT_EQ(first.listItems(), QStringList{QStringLiteral("after")});
+    EXPECT_TRUE(hasHistoryStructure(path));
 }
 
 // A window killed at any point while it records ten queries leaves nrec and

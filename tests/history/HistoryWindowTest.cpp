@@ -151,11 +151,11 @@ TEST_F(HistoryWindowTest, ListShowsTheFileAsItIsNowNotTheWindowsMemory)
     // Another window of the same user records a query meanwhile.
     IniFile other;
     other.SetFileName(historyPath());
-    WriteHistoryFile(other, {QStringLiteral("from-elsewhere")});
+    RecordQueryInHistoryFile(other, QStringLiteral("from-elsewhere"));
     EXPECT_EQ(dropDown(*dialog), QStringList{QStringLiteral("from-elsewhere")});
 }
 
-TEST_F(HistoryWindowTest, ClearHistoryEmptiesMemoryAndFileButNotTheQuery)
+TEST_F(HistoryWindowTest, ClearHistoryEmptiesTheFileButNotTheQuery)
 {
     putHistoryFile(QStringLiteral("user_keys_beyond_ten.ini"));
     auto dialog = start();
@@ -170,12 +170,12 @@ TEST_F(HistoryWindowTest, ClearHistoryEmptiesMemoryAndFileButNotTheQuery)
     EXPECT_EQ(edit(*dialog)->text(), QStringLiteral("query1"));
     QTest::keyClick(queryBox(*dialog)->view(), Qt::Key_Escape);
 
-    // The window forgot them too: the next lookup stores its query alone.
+    // The next lookup stores its query alone.
     lookUp(*dialog, QStringLiteral("next"));
     EXPECT_EQ(storedHistory(), QStringList{QStringLiteral("next")});
 }
 
-TEST_F(HistoryWindowTest, LookupWithAnEmptyQueryRewritesTheFileFromMemory)
+TEST_F(HistoryWindowTest, LookupWithAnEmptyQueryRewritesTheFile)
 {
     putHistoryFile(QStringLiteral("stale_entry.ini"));
     auto dialog = start();

@@ -21,10 +21,8 @@ int main(int argc, char** argv)
         return 2;
     IniFile ini;
     ini.SetFileName(args[1]);
-    QStringList history;
     for (int round = 0; round < rounds; ++round) {
-        PromoteQuery(history, args[2] + QString::number(round));
-        WriteHistoryFile(ini, history);
+        RecordQueryInHistoryFile(ini, args[2] + QString::number(round));
         if (!ini.Flush(std::chrono::seconds(60)))
             return 1;
     }

@@ -367,6 +367,16 @@ INSTANTIATE_TEST_SUITE_P(
                      "[s]\nj=Caf\xC3\xA9\nk=\xCE\xA9\n"},
         EncodingCase{"utf8_bom_stays", "\xEF\xBB\xBF[s]\n", u"ü"_s,
                      "\xEF\xBB\xBF[s]\nk=\xC3\xBC\n"},
+        // A hand-edited 8-bit line does not cost the file its mark.
+        EncodingCase{"utf8_bom_over_eight_bit_keeps_the_mark", "\xEF\xBB\xBF[s]\nj=\xE9\n", u"x"_s,
+                     "\xEF\xBB\xBF[s]\nj=\xE9\nk=x\n"},
+        // Only the first mark is one: a second is text, so "[s]" behind it is
+        // no section header, and the text reads back as it was written.
+        EncodingCase{"second_mark_is_text", "\xEF\xBB\xBF\xEF\xBB\xBF[s]\n", u"x"_s,
+                     "\xEF\xBB\xBF\xEF\xBB\xBF[s]\n[s]\nk=x\n"},
+        EncodingCase{"utf16le_without_mark_stays",
+                     QStringEncoder(QStringConverter::Utf16LE)(u"[s]\r\n"_s), u"Ω"_s,
+                     QStringEncoder(QStringConverter::Utf16LE)(u"[s]\r\nk=Ω\r\n"_s)},
         EncodingCase{"utf16le_stays", utf16(QStringConverter::Utf16LE, u"[s]\r\n"_s), u"Ω"_s,
                      utf16(QStringConverter::Utf16LE, u"[s]\r\nk=Ω\r\n"_s)},
         EncodingCase{"utf16be_stays", utf16(QStringConverter::Utf16BE, u"[s]\n"_s), u"Ω"_s,

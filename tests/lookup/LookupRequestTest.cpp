@@ -250,19 +250,19 @@ TEST_F(LookupRequestTest, AfterTwelveStoppedLookupsTheThirteenthRuns)
     EXPECT_EQ(text(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 3"));
 }
 
-// However the helper fails, the lookup ends as a failed one and the next
-// lookup runs in a fresh helper.
+// However the helper fails, the lookup ends as a failed one, the fields'
+// tooltip says why, and the next lookup runs in a fresh helper.
 TEST_F(LookupRequestTest, AHelperThatFailsEndsTheLookupWithTheFailureText)
 {
-    const char* const failures[] = {
-        "crash",                            // dies of SIGSEGV mid-lookup
-        "exit 0",                           // exits without an answer
-        "reply-exit 000000050263",          // a truncated frame, then the end
-        "reply 7fffffff02",                 // an oversized frame
-        "reply 000000090200000001000000ff", // a position out of range
-        "reply 0000000109",                 // an unknown kind
+    const std::pair<const char*, const char*> failures[] = {
+        {"crash", "the lookup helper crashed"},            // SIGSEGV mid-lookup
+        {"exit 0", "the lookup helper ended with status 0"}, // no answer
+        {"reply-exit 000000050263", "the lookup helper ended with status 0"}, // truncated
+        {"reply 7fffffff02", "the lookup helper sent a damaged answer"},     // oversized
+        {"reply 000000090200000001000000ff", "the lookup helper sent a damaged answer"},
+        {"reply 0000000109", "the lookup helper sent a damaged answer"}, // unknown kind
     };
-    for (const char* failure : failures) {
+    for (const auto& [failure, reason] : failures) {
         SCOPED_TRACE(failure);
         helper.write(kThreeAddresses + QLatin1String(failure) + '\n');
         lookUp(QStringLiteral("three.nimbrel.test"));
@@ -270,6 +270,8 @@ TEST_F(LookupRequestTest, AHelperThatFailsEndsTheLookupWithTheFailureText)
         EXPECT_EQ(text(IDC_IP_TEXT), QStringLiteral("The lookup failed"));
         EXPECT_EQ(text(IDC_HOST_TEXT), QStringLiteral("The lookup failed"));
         EXPECT_EQ(text(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 0"));
+        EXPECT_EQ(Control(*dialog, IDC_IP_TEXT)->toolTip(),
+                  QStringLiteral("The lookup failed: ") + QLatin1String(reason));
 
         helper.write(kThreeAddresses);
         lookUp(QStringLiteral("three.nimbrel.test"));
@@ -285,6 +287,9 @@ TEST_F(LookupRequestTest, AHelperThatCannotStartEndsTheLookupWithTheFailureText)
     ASSERT_TRUE(PumpUntil([&] { return idle(); }));
     EXPECT_EQ(text(IDC_IP_TEXT), QStringLiteral("The lookup failed"));
     EXPECT_EQ(text(IDC_HOST_TEXT), QStringLiteral("The lookup failed"));
+    EXPECT_TRUE(Control(*dialog, IDC_HOST_TEXT)
+                    ->toolTip()
+                    .startsWith(QStringLiteral("The lookup failed: cannot start ")));
     EXPECT_FALSE(Control(*dialog, IDC_STOP)->isEnabled());
 }
 

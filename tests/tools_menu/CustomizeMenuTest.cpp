@@ -421,6 +421,30 @@ TEST_F(CustomizeMenuTest, OkWithAnEmptyListStoresZeroAndLeavesTheSections)
     EXPECT_TRUE(ReadMenuConfForCustomize(ini).rows.isEmpty());
 }
 
+// A save that fails is told at once, and the dialog stays open with the
+// edits, so nothing the user made is lost; the file is left as it was.
+TEST_F(CustomizeMenuTest, OkThatCannotSaveTellsWhyAndKeepsTheEdits)
+{
+    // Too large to read whole, so it must never be saved over.
+    QByteArray text = MenuConf(3, 3);
+    while (text.size() <= 4 * 1024 * 1024)
+        text += "; a comment line that makes the file too large to read whole\r\n";
+    writeConf(text);
+    auto dialog = open();
+    click(*dialog, IDC_MENU_DELETE);
+    auto answer = WhenModal<QMessageBox>([](QMessageBox& box) {
+        EXPECT_EQ(box.text(),
+                  QStringLiteral("MenuConf.ini could not be saved: the file is larger than 4 MiB"));
+        EXPECT_EQ(box.icon(), QMessageBox::Warning);
+        box.button(QMessageBox::Ok)->click();
+    });
+    click(*dialog, IDOK);
+    EXPECT_TRUE(answer->answered());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(rows(*dialog), StoredRows({1, 2}));
+    EXPECT_EQ(readConf(), text);
+}
+
 TEST_F(CustomizeMenuTest, OkStoresTheFirstSevenInTheirShownOrderAndLeavesHigherSections)
 {
     writeConf(MenuConf(9, 9));

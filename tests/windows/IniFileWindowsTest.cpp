@@ -69,8 +69,8 @@ TEST(IniFileWindows, ReplaceSwapsWholeFileAndLeavesNothingBehind)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("History.ini"));
-    ASSERT_TRUE(replaceIniFile(path, documentOf("[main]\r\nnrec=1\r\n")));
-    ASSERT_TRUE(replaceIniFile(path, documentOf("[main]\r\nnrec=2\r\n")));
+    ASSERT_EQ(replaceIniFile(path, documentOf("[main]\r\nnrec=1\r\n")), QString());
+    ASSERT_EQ(replaceIniFile(path, documentOf("[main]\r\nnrec=2\r\n")), QString());
     EXPECT_EQ(contentOf(path), "[main]\r\nnrec=2\r\n");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("History.ini")});
 }
@@ -80,10 +80,11 @@ TEST(IniFileWindows, ReadOnlyFileIsNotReplaced)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("History.ini"));
-    ASSERT_TRUE(replaceIniFile(path, documentOf("[main]\r\nnrec=1\r\n")));
+    ASSERT_EQ(replaceIniFile(path, documentOf("[main]\r\nnrec=1\r\n")), QString());
     ASSERT_TRUE(
         ::SetFileAttributesW(wide(QDir::toNativeSeparators(path)), FILE_ATTRIBUTE_READONLY));
-    EXPECT_FALSE(replaceIniFile(path, documentOf("[main]\r\nnrec=2\r\n")));
+    EXPECT_EQ(replaceIniFile(path, documentOf("[main]\r\nnrec=2\r\n")),
+              QStringLiteral("the file is read-only"));
     EXPECT_EQ(contentOf(path), "[main]\r\nnrec=1\r\n");
     ::SetFileAttributesW(wide(QDir::toNativeSeparators(path)), FILE_ATTRIBUTE_NORMAL);
 }
@@ -97,7 +98,9 @@ TEST(IniFileWindows, ProfileFunctionsReadTheHistory)
     ini.SetFileName(path);
     const QStringList history{QStringLiteral("localhost"), QStringLiteral("192.0.2.7"),
                               QStringLiteral("host with blanks")};
-    WriteHistoryFile(ini, history);
+    // Recorded oldest first, so the list reads most recent first.
+    for (auto query = history.crbegin(); query != history.crend(); ++query)
+        RecordQueryInHistoryFile(ini, *query);
     ASSERT_TRUE(ini.Flush(10s));
 
     EXPECT_EQ(::GetPrivateProfileIntW(L"main", L"nrec", -1, wide(QDir::toNativeSeparators(path))),

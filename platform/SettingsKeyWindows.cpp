@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/SettingsKey.h"
 
-#include "platform/SettingsStore.h"
-
+#include <QCoreApplication>
 #include <QSettings>
 
 namespace {
@@ -13,7 +12,17 @@ std::unique_ptr<QSettings> SettingsForKey(const QString& path)
     const QStringList parts = path.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
     const QString organization = parts.size() >= 2 ? parts.at(parts.size() - 2) : QString();
     const QString application = parts.isEmpty() ? QString() : parts.last();
-    return SettingsFor(organization, application);
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, organization,
+                                       application);
+}
+
+// The registry key exists once any value or subkey has been written or the
+// key created; QSettings reports it through its file name's groups.
+bool KeyExists(const QSettings& settings)
+{
+    QSettings parent(settings.fileName().section(QLatin1Char('\\'), 0, -2),
+                     QSettings::NativeFormat);
+    return parent.childGroups().contains(settings.applicationName(), Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -27,7 +36,7 @@ SettingsKey::~SettingsKey() = default;
 std::optional<SettingsKey> SettingsKey::Open(const QString& path, Access access)
 {
     auto settings = SettingsForKey(path);
-    if (!SettingsKeyExists(*settings))
+    if (!KeyExists(*settings))
         return std::nullopt;
     if (access == Access::Write && !settings->isWritable())
         return std::nullopt;
@@ -37,9 +46,17 @@ std::optional<SettingsKey> SettingsKey::Open(const QString& path, Access access)
 bool SettingsKey::Create(const QString& path)
 {
     auto settings = SettingsForKey(path);
-    if (!SettingsKeyExists(*settings))
-        CreateEmptySettingsKey(*settings);
-    return SettingsKeyExists(*settings);
+    if (!KeyExists(*settings)) {
+        settings->setValue(QStringLiteral("."), QVariant());
+        settings->remove(QStringLiteral("."));
+        settings->sync();
+    }
+    return KeyExists(*settings);
+}
+
+QString SettingsKey::DisplayName(const QString& path)
+{
+    return QStringLiteral("HKEY_CURRENT_USER\\") + path;
 }
 
 std::optional<uint32_t> SettingsKey::QueryDword(const QString& name) const
@@ -49,9 +66,11 @@ std::optional<uint32_t> SettingsKey::QueryDword(const QString& name) const
     return ok ? std::optional(value) : std::nullopt;
 }
 
-bool SettingsKey::SetDword(const QString& name, uint32_t value)
+QString SettingsKey::SetDword(const QString& name, uint32_t value)
 {
     m_settings->setValue(name, value);
     m_settings->sync();
-    return m_settings->status() == QSettings::NoError;
+    if (m_settings->status() == QSettings::NoError)
+        return {};
+    return QCoreApplication::translate("SettingsKey", "the registry refused the value");
 }
