@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/OutputFormat.h"
 
-#include "cli/QueryOutcome.h"
-
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -26,14 +24,22 @@ QByteArray printable(const QString& query)
 
 } // namespace
 
+QString recordLines(const std::vector<QueryOutcome::Record>& records, QStringView lineEnd)
+{
+    QString text;
+    for (const QueryOutcome::Record& record : records) {
+        text += record.address + u'\t' + record.host;
+        text += lineEnd;
+    }
+    return text;
+}
+
 QByteArray textBlock(const QueryOutcome& outcome, bool labelled)
 {
     QByteArray text;
     if (labelled)
         text += printable(outcome.query) + '\n';
-    for (const QueryOutcome::Record& record : outcome.records)
-        text += record.address.toUtf8() + '\t' + record.host.toUtf8() + '\n';
-    return text;
+    return text + recordLines(outcome.records, u"\n").toUtf8();
 }
 
 QByteArray textError(const QueryOutcome& outcome)
@@ -53,6 +59,8 @@ QByteArray jsonLine(const QueryOutcome& outcome)
                        {QStringLiteral("mode"),
                         outcome.ipv == 0 ? QStringLiteral("IPv4") : QStringLiteral("IPv6")},
                        {QStringLiteral("records"), records}};
+    if (static_cast<std::size_t>(outcome.addressesFound) > outcome.records.size())
+        object.insert(QStringLiteral("found"), outcome.addressesFound);
     if (!outcome.error.isEmpty())
         object.insert(QStringLiteral("error"), outcome.error);
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';

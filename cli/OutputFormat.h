@@ -1,14 +1,21 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QByteArray>
+#include "cli/QueryOutcome.h"
 
-struct QueryOutcome;
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
 
 // The text nimbrel-lookup prints for a query, UTF-8 encoded.
 
-// For standard output: one line per record, the address, a tab and the host
-// name (empty when there is none); when labelled, the query's own line first.
+// One line per record, in their order: the address, a tab and the host name
+// (empty when there is none), each ended by lineEnd. The lines nimbrel-lookup
+// prints, and those the window copies as all its records.
+QString recordLines(const std::vector<QueryOutcome::Record>& records, QStringView lineEnd);
+
+// For standard output: the record lines, ended by LF; when labelled, the
+// query's own line first.
 QByteArray textBlock(const QueryOutcome& outcome, bool labelled);
 
 // For standard error: "nimbrel-lookup: QUERY: TEXT" and a line end when the
@@ -16,6 +23,7 @@ QByteArray textBlock(const QueryOutcome& outcome, bool labelled);
 QByteArray textError(const QueryOutcome& outcome);
 
 // One JSON object on one line: "query", "mode" ("IPv4" or "IPv6"), "records"
-// (objects with "address" and "host"), and "error" only when the lookup
+// (objects with "address" and "host"), "found" (the addresses found) only
+// when some were left out of the records, and "error" only when the lookup
 // failed with a text.
 QByteArray jsonLine(const QueryOutcome& outcome);

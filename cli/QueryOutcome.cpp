@@ -4,11 +4,17 @@
 #include "lookup/LookupResult.h"
 #include "lookup/ResolverError.h"
 
+std::vector<QueryOutcome::Record> QueryOutcome::recordsOf(const LookupResult& result)
+{
+    std::vector<Record> records;
+    for (int i = 0; i < result.recordCount; ++i)
+        records.push_back({result.addresses[i], result.hostNames[i]});
+    return records;
+}
+
 QueryOutcome QueryOutcome::fromResult(const QString& query, int ipv, const LookupResult& result)
 {
-    QueryOutcome outcome{query, ipv, Status::Found, {}, {}};
-    for (int i = 0; i < result.recordCount; ++i)
-        outcome.records.push_back({result.addresses[i], result.hostNames[i]});
+    QueryOutcome outcome{query, ipv, Status::Found, recordsOf(result), {}, result.addressesFound};
     if (!outcome.records.empty())
         return outcome;
 

@@ -24,6 +24,10 @@ struct QueryOutcome
     Status status = Status::NotFound;
     std::vector<Record> records; // the lookup's records, in the resolver's order
     QString error;               // the failure text, empty unless the lookup failed
+    int addressesFound = 0;      // records.size(), or more when some were left out
+
+    // The records of a finished lookup, in its order.
+    static std::vector<Record> recordsOf(const LookupResult& result);
 
     // The outcome of a finished lookup. Records found mean Found; a failure
     // text means NotFound for "Host not found" and "No data record", else

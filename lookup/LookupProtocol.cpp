@@ -3,7 +3,9 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace LookupProtocol {
 
@@ -12,6 +14,13 @@ namespace {
 enum Kind : std::uint8_t { kQuery = 1, kProgress = 2, kFinished = 3 };
 
 constexpr std::size_t kHeaderBytes = 4;
+
+// Only a lookup that kept all it could may have left addresses out.
+constexpr int maxAddressesFound(int recordCount)
+{
+    return recordCount == LookupResult::kMaxRecords ? std::numeric_limits<std::int32_t>::max()
+                                                    : recordCount;
+}
 
 void putUint(QByteArray& out, std::uint32_t value)
 {
@@ -141,6 +150,7 @@ std::optional<Message> decodeFrame(QByteArrayView frame)
         finished.progress = in.progress();
         LookupResult& result = finished.result;
         result.recordCount = in.intIn(0, LookupResult::kMaxRecords);
+        result.addressesFound = in.intIn(result.recordCount, maxAddressesFound(result.recordCount));
         for (int i = 0; in.ok() && i < result.recordCount; ++i) {
             result.addresses[i] = in.text();
             result.hostNames[i] = in.text();
@@ -178,6 +188,8 @@ QByteArray encode(const Message& message)
         body.append(static_cast<char>(kFinished));
         putProgress(body, finished.progress);
         putInt(body, result.recordCount);
+        putInt(body, std::clamp(result.addressesFound, result.recordCount,
+                                maxAddressesFound(result.recordCount)));
         for (int i = 0; i < result.recordCount; ++i) {
             putText(body, result.addresses[i]);
             putText(body, result.hostNames[i]);

@@ -15,8 +15,10 @@
 //                                       of at most 99 bytes, any bytes)
 //   kind 2, progress  helper -> window  range, pos
 //   kind 3, finished  helper -> window  range, pos, record count (0 to 15),
-//                                       per record its address and host name
-//                                       (texts), ipText, hostText (texts)
+//                                       addresses found (the record count,
+//                                       or more when that is 15), per record
+//                                       its address and host name (texts),
+//                                       ipText, hostText (texts)
 //
 // range and pos are the progress bar's latest range maximum and position, 0
 // to 15, or -1 when the lookup has set none yet. The helper sends progress at
@@ -69,7 +71,8 @@ struct Finished
 using Message = std::variant<Query, Progress, Finished>;
 
 // The frame for message. A text longer than kMaxTextBytes is cut to at most
-// that many bytes at a character boundary; an ipv other than 0 goes as 1.
+// that many bytes at a character boundary; an ipv other than 0 goes as 1;
+// addresses found go as the record count where they could not be more.
 QByteArray encode(const Message& message);
 
 // Splits a byte stream into messages, whatever pieces it arrives in.

@@ -21,6 +21,10 @@ struct LookupResult
     std::array<QString, kSlots> addresses;
     std::array<QString, kSlots> hostNames;
     int recordCount = 0;
+    // How many addresses of the chosen IP version the resolver gave, before
+    // the cut to kMaxRecords: recordCount is the smaller of it and
+    // kMaxRecords.
+    int addressesFound = 0;
     QString ipText = pleaseWaitText();
     QString hostText = pleaseWaitText();
     // Why the lookup failed where the client knows it (the helper could not

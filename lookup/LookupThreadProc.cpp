@@ -69,6 +69,7 @@ void runIpv4(const std::string& query, LookupResult& result, Resolver& resolver,
     reporter.setPos(0);
     reporter.setRange(LookupResult::kMaxRecords);
 
+    result.addressesFound = static_cast<int>(host.addresses.size());
     // The reverse phase works from these, never from the host entry.
     std::array<Resolver::Ipv4Address, LookupResult::kMaxRecords> numeric{};
     for (std::size_t i = 0; i < host.addresses.size() && i < numeric.size(); ++i) {
@@ -146,6 +147,8 @@ void runIpv6(const std::string& query, LookupResult& result, Resolver& resolver,
     reporter.setRange(LookupResult::kMaxRecords);
 
     if (!info.error) {
+        result.addressesFound = static_cast<int>(
+            std::ranges::count(info.entries, AF_INET6, &Resolver::AddressInfoEntry::family));
         int n = 0;
         for (const Resolver::AddressInfoEntry& entry : info.entries) {
             if (n == LookupResult::kMaxRecords)

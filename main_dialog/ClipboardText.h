@@ -2,8 +2,17 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 // Plain text to and from the system clipboard.
+
+// How lines of text on the clipboard end on this platform. (Qt's Windows
+// clipboard would turn a lone LF into CR LF too; it leaves a CR LF as it is.)
+#ifdef Q_OS_WIN
+inline constexpr QStringView kClipboardLineEnd = u"\r\n";
+#else
+inline constexpr QStringView kClipboardLineEnd = u"\n";
+#endif
 
 // Replaces the clipboard's content with text as plain Unicode text, the one
 // format written; an empty text still replaces what was there. False when

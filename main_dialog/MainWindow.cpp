@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "main_dialog/MainWindow.h"
 
+#include "cli/OutputFormat.h"
 #include "help/HelpDialog.h"
 #include "help/HelpDocument.h"
 #include "help/Version.h"
@@ -21,10 +22,12 @@
 #include "resources/DialogTemplates.h"
 #include "resources/ResourceIds.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -83,6 +86,7 @@ MainWindow::MainWindow(const DataFolderPaths& paths, QWidget* parent)
     setButtonImages();
     addToolTips();
     nameControls();
+    addCopyAllAction();
     loadIpVersion();
     connectControls();
 }
@@ -126,6 +130,7 @@ void MainWindow::connectControls()
     connect(m_lookupButton, &QPushButton::clicked, this, &MainWindow::startLookup);
     connect(m_copyAddressButton, &QPushButton::clicked, this, &MainWindow::copyAddress);
     connect(m_copyHostButton, &QPushButton::clicked, this, &MainWindow::copyHost);
+    connect(m_copyAllAction, &QAction::triggered, this, &MainWindow::copyAllRecords);
     connect(m_homeLink, &LinkControl::linkClicked, this,
             [this](int, const QString& href) { openHomePage(href); });
     // The lookup's end: connected in lookupClient(), made after the first show.
@@ -200,6 +205,18 @@ void MainWindow::nameControls()
         {m_progress, "Lookup progress"}};
     for (const auto& [control, name] : names)
         control->setAccessibleName(QString::fromLatin1(name));
+}
+
+// One action for the key and the menus of both result fields, so they are
+// enabled together, and the menu item shows the key beside its name.
+void MainWindow::addCopyAllAction()
+{
+    m_copyAllAction = new QAction(QStringLiteral("Copy All Records"), this);
+    m_copyAllAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    m_copyAllAction->setEnabled(false);
+    addAction(m_copyAllAction);
+    m_addressBox->addAction(m_copyAllAction);
+    m_hostBox->addAction(m_copyAllAction);
 }
 
 // The mode is read before the key is created, so the very first start shows
@@ -306,6 +323,7 @@ void MainWindow::startLookup()
     m_currentRecord = 0;
     m_recordIndex->setText(RecordIndexText(0));
     m_recordCount->setText(QStringLiteral("Nu. of Records:"));
+    describeLeftOut();
     setLookupControlsEnabled(false);
     m_progress->setValue(0);
     showTexts(m_result.ipText, m_result.hostText);
@@ -337,6 +355,7 @@ void MainWindow::finishLookup()
     m_hostBox->setToolTip(reason);
     setLookupControlsEnabled(true);
     m_recordCount->setText(QStringLiteral("Nu. of Records: %1").arg(m_result.recordCount));
+    describeLeftOut();
     describeRecord();
     // The query box lost the focus when it was disabled; it gets it back, so
     // Enter starts the next lookup (and a screen reader reads the result
@@ -382,6 +401,8 @@ void MainWindow::setLookupControlsEnabled(bool enabled)
              m_toolsHostButton, m_copyAddressButton, m_copyHostButton, m_clearHistoryButton})
         SetControlEnabled(control, enabled);
     SetControlEnabled(m_stopButton, !enabled);
+    // Nothing to copy, and nothing copied, without records.
+    m_copyAllAction->setEnabled(enabled && m_result.recordCount > 0);
 }
 
 void MainWindow::showTexts(const QString& address, const QString& host)
@@ -399,6 +420,19 @@ void MainWindow::describeRecord()
     for (QWidget* control :
          std::initializer_list<QWidget*>{m_queryBox, m_addressBox, m_hostBox, m_recordArrows})
         control->setAccessibleDescription(description);
+}
+
+// The count's own text stays as it is; addresses left out by the cut to 15
+// are told where a pointer or a screen reader finds them.
+void MainWindow::describeLeftOut()
+{
+    const QString leftOut = m_result.addressesFound > m_result.recordCount
+                                ? QStringLiteral("%1 of %2 addresses shown")
+                                      .arg(m_result.recordCount)
+                                      .arg(m_result.addressesFound)
+                                : QString();
+    m_recordCount->setToolTip(leftOut);
+    m_recordCount->setAccessibleDescription(leftOut);
 }
 
 // The list shows what History.ini holds at this moment (another window may
@@ -432,6 +466,13 @@ void MainWindow::copyAddress()
 void MainWindow::copyHost()
 {
     PutTextOnClipboard(m_hostBox->text());
+}
+
+// The records kept, not the box texts: a step or a failure text changes
+// nothing here.
+void MainWindow::copyAllRecords()
+{
+    PutTextOnClipboard(recordLines(QueryOutcome::recordsOf(m_result), kClipboardLineEnd));
 }
 
 // The pasted text replaces the query whole: blanks and line breaks stay and

@@ -12,7 +12,9 @@
 // by side) and streams progress and the finished records back; they arrive
 // as the client's signals, for the current lookup only. On completion
 // showResult() keeps the records, shows the first one and gives the controls
-// back; the spin arrows then step through the records with showRecord().
+// back; the spin arrows then step through the records with showRecord(),
+// and Copy All Records puts them all on the clipboard as nimbrel-lookup
+// prints them.
 // Stop kills the helper: nothing of the lookup runs on, and a fresh helper is
 // made ready for the next one. The record shown (or the failure text) is
 // also the accessible description of the fields, which is how a screen reader
@@ -34,6 +36,7 @@ class IconButton;
 class LimitedLineEdit;
 class LinkControl;
 class LookupClient;
+class QAction;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -77,6 +80,7 @@ private:
     void setButtonImages();
     void addToolTips();
     void nameControls();
+    void addCopyAllAction();
     void loadIpVersion();
 
     void connectIpVersionButton(QRadioButton* button, int ipv);
@@ -93,6 +97,7 @@ private:
     void setLookupControlsEnabled(bool enabled);
     void showTexts(const QString& address, const QString& host);
     void describeRecord();
+    void describeLeftOut();
 
     void fillHistoryList();
     void pickHistoryEntry(int index);
@@ -100,6 +105,7 @@ private:
 
     void copyAddress();
     void copyHost();
+    void copyAllRecords();
     void pasteQuery();
     void clearQuery();
 
@@ -130,6 +136,7 @@ private:
     IconButton* m_toolsHostButton = nullptr;
     IconButton* m_toolsQueryButton = nullptr;
     QProgressBar* m_progress = nullptr;
+    QAction* m_copyAllAction = nullptr;
 
     QueryHistory m_history;
     ToolsPopup m_toolsPopup;

@@ -137,5 +137,9 @@ void LimitedLineEdit::contextMenuEvent(QContextMenuEvent* event)
                     [this] { insertLimited(QGuiApplication::clipboard()->text()); });
         }
     }
+    if (!actions().isEmpty()) {
+        menu->addSeparator();
+        menu->addActions(actions());
+    }
     menu->exec(event->globalPos());
 }

@@ -6,7 +6,9 @@
 // A line edit whose length limit binds the user only: typing, pasting (also
 // the X11 selection with the middle button), dropping and input-method text
 // stop at the limit, while text the program sets is kept whole.
-// (QLineEdit::setMaxLength would cut the program's text too.)
+// (QLineEdit::setMaxLength would cut the program's text too.) Its context
+// menu holds the standard items, then, after a separator, the actions added
+// to the edit with QWidget::addAction.
 class LimitedLineEdit : public QLineEdit
 {
     Q_OBJECT

@@ -173,7 +173,11 @@ TEST_P(AnsweringNameServerCommand, FindsWhatGetentFinds)
     EXPECT_EQ(object.value(QStringLiteral("mode")).toString(),
               c.ipv == 0 ? QStringLiteral("IPv4") : QStringLiteral("IPv6"));
     EXPECT_EQ(object.value(QStringLiteral("error")).toString(), c.error);
-    expectRecordsMatch(recordsFromJson(object), expected);
+    const Records records = recordsFromJson(object);
+    expectRecordsMatch(records, expected);
+    // "found" only where addresses were left out, and then all of them.
+    EXPECT_EQ(object.value(QStringLiteral("found")).toInt(static_cast<int>(records.size())),
+              static_cast<int>(expected.hostOf.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -39,6 +39,9 @@ TEST(TextOutput, OneLinePerRecordWithTheQueryFirstWhenLabelled)
     EXPECT_EQ(textBlock(outcome, true), QByteArray("b\xc3\xbc"
                                                    "cher.test\n192.0.2.1\ta.test\n192.0.2.2\t\n"));
     EXPECT_TRUE(textError(outcome).isEmpty());
+    // The window copies the same lines with its platform's line ends.
+    EXPECT_EQ(recordLines(outcome.records, u"\r\n"),
+              QStringLiteral("192.0.2.1\ta.test\r\n192.0.2.2\t\r\n"));
 }
 
 TEST(TextOutput, FailureGoesToTheErrorStream)
@@ -79,6 +82,21 @@ TEST(JsonOutput, OneParsableLinePerQuery)
             EXPECT_EQ(object.contains(QStringLiteral("error")), !outcome.error.isEmpty());
             EXPECT_EQ(object.value(QStringLiteral("error")).toString(), outcome.error);
         }
+    }
+}
+
+// "found" appears only when the resolver gave more addresses than were kept.
+TEST(JsonOutput, FoundOnlyWhenAddressesWereLeftOut)
+{
+    QueryOutcome outcome{QStringLiteral("many.test"), 0, Status::Found, {}, {}};
+    for (int i = 0; i < 15; ++i)
+        outcome.records.push_back({QStringLiteral("192.0.2.%1").arg(i), QString()});
+    for (const int found : {20, 15}) {
+        outcome.addressesFound = found;
+        const QJsonObject object = QJsonDocument::fromJson(jsonLine(outcome)).object();
+        EXPECT_EQ(object.value(QStringLiteral("records")).toArray().size(), 15);
+        EXPECT_EQ(object.value(QStringLiteral("found")),
+                  found == 15 ? QJsonValue(QJsonValue::Undefined) : QJsonValue(found));
     }
 }
 

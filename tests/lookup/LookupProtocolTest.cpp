@@ -11,6 +11,7 @@ LookupResult twoRecords()
 {
     LookupResult result;
     result.recordCount = 2;
+    result.addressesFound = 2;
     result.addresses[0] = QStringLiteral("192.0.2.1");
     result.hostNames[0] = QStringLiteral("straße.nimbrel.test");
     result.addresses[1] = QStringLiteral("192.0.2.2");
@@ -24,6 +25,7 @@ LookupResult twoRecords()
 void expectSameResult(const LookupResult& a, const LookupResult& b)
 {
     EXPECT_EQ(a.recordCount, b.recordCount);
+    EXPECT_EQ(a.addressesFound, b.addressesFound);
     EXPECT_EQ(a.addresses, b.addresses);
     EXPECT_EQ(a.hostNames, b.hostNames);
     EXPECT_EQ(a.ipText, b.ipText);
@@ -54,6 +56,28 @@ TEST(LookupProtocol, EveryMessageComesBackWholeWhateverPiecesTheStreamArrivesIn)
         const auto& got = std::get<Finished>(messages[2]);
         EXPECT_EQ(got.progress, finished.progress);
         expectSameResult(got.result, finished.result);
+    }
+}
+
+// Addresses left out travel only with all 15 records kept; fewer records
+// were all there was.
+TEST(LookupProtocol, AddressesFoundBeyondTheRecordsComeThroughOnlyWithFifteen)
+{
+    struct Row
+    {
+        int records;
+        int foundSent;
+        int foundRead;
+    };
+    for (const Row& row : {Row{15, 20, 20}, Row{15, 0, 15}, Row{2, 20, 2}}) {
+        LookupResult result;
+        result.recordCount = row.records;
+        result.addressesFound = row.foundSent;
+        Reader reader;
+        reader.append(encode(Finished{{}, result}));
+        const std::optional<Message> message = reader.next();
+        ASSERT_TRUE(message) << row.records << " " << row.foundSent;
+        EXPECT_EQ(std::get<Finished>(*message).result.addressesFound, row.foundRead);
     }
 }
 
@@ -108,9 +132,17 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"QueryOver99Bytes", "00000009010000000000000064"},
         MalformedCase{"RecordCountSixteen", "0000000d03ffffffffffffffff00000010"},
         MalformedCase{"TextRunsPastTheFrame",
-                      "0000001503ffffffffffffffff00000000000000ff0000000000"},
-        MalformedCase{"TextNotUtf8", "0000001603ffffffffffffffff0000000000000001ff00000000"},
-        MalformedCase{"TextOver4096Bytes", "0000001503ffffffffffffffff000000000000100100000000"}),
+                      "0000001903ffffffffffffffff0000000000000000000000ff00000000"},
+        MalformedCase{"TextNotUtf8",
+                      "0000001a03ffffffffffffffff000000000000000000000001ff00000000"},
+        MalformedCase{"TextOver4096Bytes",
+                      "0000001903ffffffffffffffff00000000000000000000100100000000"},
+        // One record, "a", with 0 or 2 addresses found: fewer than kept, or
+        // some left out though there was room for them.
+        MalformedCase{"FoundBelowTheRecords", "0000002203ffffffffffffffff00000001"
+                                              "00000000000000016100000000000000000000000000"},
+        MalformedCase{"FoundLeftOutBelowFifteen", "0000002203ffffffffffffffff00000001"
+                                                  "00000002000000016100000000000000000000000000"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(LookupProtocol, AFrameCutShortWaitsForItsRest)

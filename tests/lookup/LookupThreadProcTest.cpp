@@ -127,6 +127,7 @@ TEST(LookupIpv4, StoresTheFirstFifteenInResolverOrderWithTheirNames)
     const WorkerRun r = run(resolver, 0, "many.nimbrel.test");
 
     ASSERT_EQ(r.result.recordCount, 15);
+    EXPECT_EQ(r.result.addressesFound, 20);
     for (int i = 0; i < 15; ++i) {
         const int octet = i == 5 ? 3 : 100 - i;
         EXPECT_EQ(r.result.addresses[i], QString::fromStdString(dotted(octet))) << i;
@@ -287,6 +288,8 @@ TEST(LookupIpv6, SkipsOtherFamiliesAndStoresTheFirstFifteen)
     const WorkerRun r = run(resolver, 1, "v6.nimbrel.test");
 
     ASSERT_EQ(r.result.recordCount, 15);
+    // The IPv6 entries only.
+    EXPECT_EQ(r.result.addressesFound, 17);
     for (int i = 0; i < 15; ++i) {
         EXPECT_EQ(r.result.addresses[i],
                   QString::fromStdString("2001:db8::" + std::to_string(i + 1)));

@@ -126,7 +126,11 @@ class AnsweringNameServerFinds : public ::testing::TestWithParam<FoundCase>
 TEST_P(AnsweringNameServerFinds, WhatGetentFinds)
 {
     const FoundCase& c = GetParam();
-    expectRecordsMatchGetent(lookUp(c.ipv, c.query), QString::fromLatin1(c.query), c.ipv);
+    const LookupResult result = lookUp(c.ipv, c.query);
+    expectRecordsMatchGetent(result, QString::fromLatin1(c.query), c.ipv);
+    // Every address counts, the ones beyond the 15 kept too.
+    EXPECT_EQ(result.addressesFound,
+              static_cast<int>(getentAddresses(QString::fromLatin1(c.query), c.ipv).size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -228,6 +232,8 @@ TEST_F(AnsweringNameServerWindow, ShowsTheRecordsGetentFinds)
 {
     lookUp(QStringLiteral("many.nimbrel.test"));
     EXPECT_EQ(text(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 15"));
+    EXPECT_EQ(Control(*dialog, IDC_RECORD_COUNT)->toolTip(),
+              QStringLiteral("15 of 20 addresses shown"));
     expectRecordsMatchGetent(shownRecords(), QStringLiteral("many.nimbrel.test"), 0);
 
     QTest::mouseClick(Control(*dialog, IDC_IPV6), Qt::LeftButton);

@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: MIT
+// Copy All Records and the count of addresses left out, in the real window
+// against the scripted lookup helper.
+
+#include "EventPump.h"
+#include "ModalAnswer.h"
+#include "ScriptedHelper.h"
+#include "TempHome.h"
+#include "main_dialog/MainWindow.h"
+#include "platform/DialogBuilder.h"
+#include "resources/ResourceIds.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString kThreeAddresses = QStringLiteral("a4 192.0.2.1 one.nimbrel.test\n"
+                                               "a4 192.0.2.2\n"
+                                               "a4 192.0.2.3 three.nimbrel.test\n");
+// The lines nimbrel-lookup prints for the same answer.
+const QString kThreeLines = QStringLiteral("192.0.2.1\tone.nimbrel.test\n"
+                                           "192.0.2.2\t\n"
+                                           "192.0.2.3\tthree.nimbrel.test\n");
+const QString kBefore = QStringLiteral("before");
+
+class CopyAllRecordsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dialog = std::make_unique<MainWindow>();
+        dialog->setLookupHelper(helper.program(), helper.arguments());
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        QGuiApplication::clipboard()->setText(kBefore);
+    }
+
+    void lookUp()
+    {
+        QLineEdit* edit = Control<QComboBox>(*dialog, IDC_INPUT)->lineEdit();
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    void lookUpToTheEnd()
+    {
+        lookUp();
+        ASSERT_TRUE(PumpUntil([&] { return Control(*dialog, IDC_LOOKUP)->isEnabled(); }));
+    }
+
+    // Ctrl+Shift+C where the keyboard's focus is.
+    void pressCopyAll()
+    {
+        QCoreApplication::processEvents();
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : dialog.get(), Qt::Key_C,
+                        Qt::ControlModifier | Qt::ShiftModifier);
+    }
+
+    // The field's context menu, opened from the keyboard; answer gets the
+    // menu's last item, which should be Copy All Records.
+    template <class Answer> void useContextMenu(int field, Answer answer)
+    {
+        QWidget* box = Control(*dialog, field);
+        box->setFocus();
+        const auto pending = WhenPopup([&](QMenu& menu) {
+            const QList<QAction*> items = menu.actions();
+            ASSERT_GE(items.size(), 3);
+            EXPECT_TRUE(items[items.size() - 2]->isSeparator());
+            answer(*items.last());
+            menu.close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(2, 2),
+                                box->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(box, &event);
+        EXPECT_TRUE(pending->answered());
+    }
+
+    QString clipboardText() const { return QGuiApplication::clipboard()->text(); }
+
+    TempHome home;
+    ScriptedHelper helper;
+    std::unique_ptr<MainWindow> dialog;
+};
+
+TEST_F(CopyAllRecordsTest, KeyAndBothFieldMenusCopyEveryRecordAsTheCommandPrintsIt)
+{
+    helper.write(kThreeAddresses);
+    lookUpToTheEnd();
+    // Another record shown changes nothing: every record is copied.
+    QTest::keyClick(Control(*dialog, IDC_IP_TEXT), Qt::Key_Down);
+
+    pressCopyAll();
+    EXPECT_EQ(clipboardText(), kThreeLines);
+
+    for (const int field : {IDC_IP_TEXT, IDC_HOST_TEXT}) {
+        QGuiApplication::clipboard()->setText(kBefore);
+        useContextMenu(field, [](QAction& item) {
+            EXPECT_EQ(item.text(), QStringLiteral("Copy All Records"));
+            EXPECT_EQ(item.shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+C")));
+            EXPECT_TRUE(item.isEnabled());
+            item.trigger();
+        });
+        EXPECT_EQ(clipboardText(), kThreeLines) << field;
+    }
+}
+
+TEST_F(CopyAllRecordsTest, NothingIsCopiedWithoutRecordsOrWhileALookupRuns)
+{
+    const auto expectNothingCopied = [&](const char* when) {
+        pressCopyAll();
+        EXPECT_EQ(clipboardText(), kBefore) << when;
+        useContextMenu(IDC_HOST_TEXT, [&](QAction& item) {
+            EXPECT_EQ(item.text(), QStringLiteral("Copy All Records")) << when;
+            EXPECT_FALSE(item.isEnabled()) << when;
+        });
+    };
+    expectNothingCopied("before any lookup");
+
+    helper.write(QStringLiteral("error HostNotFound\n"));
+    lookUpToTheEnd();
+    expectNothingCopied("after a failed lookup");
+
+    helper.write(kThreeAddresses);
+    lookUpToTheEnd();
+    helper.write(QStringLiteral("hold ") + helper.path(QStringLiteral("go")) + '\n' +
+                 kThreeAddresses);
+    lookUp();
+    expectNothingCopied("while a lookup runs");
+
+    QTest::mouseClick(Control(*dialog, IDC_STOP), Qt::LeftButton);
+    expectNothingCopied("after Stop");
+    helper.release(QStringLiteral("go"));
+}
+
+TEST_F(CopyAllRecordsTest, CountTellsOfAddressesLeftOutOnlyWhenThereAreAny)
+{
+    QAccessible::setActive(true);
+    auto* count = Control<QLabel>(*dialog, IDC_RECORD_COUNT);
+    struct Row
+    {
+        int addresses;
+        const char* text;
+        const char* leftOut;
+    };
+    for (const Row& row : {Row{20, "Nu. of Records: 15", "15 of 20 addresses shown"},
+                           Row{15, "Nu. of Records: 15", ""}, Row{3, "Nu. of Records: 3", ""},
+                           Row{16, "Nu. of Records: 15", "15 of 16 addresses shown"}}) {
+        QString script;
+        for (int i = 1; i <= row.addresses; ++i)
+            script += QStringLiteral("a4 192.0.2.%1\n").arg(i);
+        helper.write(script);
+        lookUpToTheEnd();
+        EXPECT_EQ(count->text(), QLatin1String(row.text)) << row.addresses;
+        EXPECT_EQ(count->toolTip(), QLatin1String(row.leftOut)) << row.addresses;
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(count);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->text(QAccessible::Description), QLatin1String(row.leftOut))
+            << row.addresses;
+    }
+}
+
+} // namespace
