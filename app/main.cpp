@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/CommandLineQuery.h"
 #include "main_dialog/MainWindow.h"
-#include "platform/TaskbarEntry.h"
+#include "app/TaskbarEntry.h"
 
 #include <QApplication>
 

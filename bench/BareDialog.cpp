@@ -4,7 +4,7 @@
 // settings, no icons and no lookup helper. Esc closes it and ends the
 // program, as it does the window. Run by bench/startup-bench.py.
 
-#include "platform/DialogBuilder.h"
+#include "widgets/DialogBuilder.h"
 #include "resources/DialogTemplates.h"
 
 #include <QApplication>

@@ -29,8 +29,8 @@
 #include "lookup/LookupClient.h"
 #include "lookup/SystemResolver.h"
 #include "main_dialog/MainWindow.h"
-#include "platform/DialogBuilder.h"
-#include "platform/DropDownComboBox.h"
+#include "widgets/DialogBuilder.h"
+#include "widgets/DropDownComboBox.h"
 #include "resources/ResourceIds.h"
 
 #include <QApplication>

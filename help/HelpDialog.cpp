@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "help/HelpDialog.h"
 
-#include "platform/DialogBuilder.h"
+#include "widgets/DialogBuilder.h"
 #include "resources/DialogTemplates.h"
 #include "resources/ResourceIds.h"
 

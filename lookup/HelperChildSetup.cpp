@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "lookup/HelperChildSetup.h"
 
-#include "platform/CloseOnExec.h"
+#include "os/CloseOnExec.h"
 
 #include <unistd.h>
 

@@ -5,7 +5,7 @@
 #include "lookup/LookupResult.h"
 #include "lookup/Resolver.h"
 #include "lookup/ReverseLookupPool.h"
-#include "platform/SocketHeaders.h"
+#include "lookup/SocketHeaders.h"
 
 #include <algorithm>
 #include <cstring>

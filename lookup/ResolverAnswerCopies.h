@@ -2,7 +2,7 @@
 #pragma once
 
 #include "lookup/Resolver.h"
-#include "platform/SocketHeaders.h"
+#include "lookup/SocketHeaders.h"
 
 #include <cstdint>
 #include <cstring>

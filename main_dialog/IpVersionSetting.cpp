@@ -2,7 +2,7 @@
 #include "main_dialog/IpVersionSetting.h"
 
 #include "ini/IniSaveFailures.h"
-#include "platform/SettingsKey.h"
+#include "main_dialog/SettingsKey.h"
 
 namespace {
 

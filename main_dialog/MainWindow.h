@@ -25,7 +25,7 @@
 #include "lookup/LookupResult.h"
 #include "main_dialog/DataFolder.h"
 #include "main_dialog/SaveFailureNotice.h"
-#include "platform/DialogUnits.h"
+#include "widgets/DialogUnits.h"
 #include "tools_menu/ToolsPopup.h"
 
 #include <QDialog>

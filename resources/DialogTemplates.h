@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/DialogTemplate.h"
+#include "widgets/DialogTemplate.h"
 
 // The program's dialogs, as data.
 const DialogTemplate& MainDialogTemplate();      // 102

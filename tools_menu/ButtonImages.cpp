@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "tools_menu/ButtonImages.h"
 
-#include "platform/DialogBuilder.h"
-#include "platform/Icons.h"
+#include "widgets/DialogBuilder.h"
+#include "widgets/Icons.h"
 #include "resources/ResourceIds.h"
 
 #include <QDialog>

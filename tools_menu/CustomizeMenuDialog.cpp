@@ -2,8 +2,8 @@
 #include "tools_menu/CustomizeMenuDialog.h"
 
 #include "ini/IniSaveFailures.h"
-#include "platform/DialogBuilder.h"
-#include "platform/Icons.h"
+#include "widgets/DialogBuilder.h"
+#include "widgets/Icons.h"
 #include "resources/DialogTemplates.h"
 #include "resources/ResourceIds.h"
 #include "tools_menu/ButtonImages.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tools_menu/MenuIconBitmap.h"
 
-#include "platform/Icons.h"
+#include "widgets/Icons.h"
 
 #include <QGuiApplication>
 

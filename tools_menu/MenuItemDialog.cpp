@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "tools_menu/MenuItemDialog.h"
 
-#include "platform/DialogBuilder.h"
-#include "platform/Icons.h"
-#include "platform/LimitedLineEdit.h"
+#include "widgets/DialogBuilder.h"
+#include "widgets/Icons.h"
+#include "widgets/LimitedLineEdit.h"
 #include "resources/DialogTemplates.h"
 #include "resources/ResourceIds.h"
 #include "tools_menu/ButtonImages.h"

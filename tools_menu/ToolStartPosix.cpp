@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/CloseOnExec.h"
+#include "os/CloseOnExec.h"
 #include "tools_menu/ToolStart.h"
 
 #include <QDesktopServices>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/WindowsCommandLine.h"
+#include "tools_menu/WindowsCommandLine.h"
 #include "tools_menu/ToolStart.h"
 
 #include <QDir>

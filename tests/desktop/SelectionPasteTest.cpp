@@ -5,8 +5,8 @@
 
 #include "TempHome.h"
 #include "main_dialog/MainWindow.h"
-#include "platform/DialogBuilder.h"
-#include "platform/DropDownComboBox.h"
+#include "widgets/DialogBuilder.h"
+#include "widgets/DropDownComboBox.h"
 #include "resources/ResourceIds.h"
 #include "tools_menu/MenuItemDialog.h"
 

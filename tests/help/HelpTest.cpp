@@ -7,8 +7,8 @@
 #include "help/HelpDialog.h"
 #include "help/Version.h"
 #include "main_dialog/MainWindow.h"
-#include "platform/DialogBuilder.h"
-#include "platform/LinkControl.h"
+#include "widgets/DialogBuilder.h"
+#include "widgets/LinkControl.h"
 #include "resources/ResourceIds.h"
 
 #include <QApplication>

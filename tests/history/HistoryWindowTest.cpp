@@ -8,8 +8,8 @@
 #include "TempHome.h"
 #include "history/HistoryFile.h"
 #include "main_dialog/MainWindow.h"
-#include "platform/DialogBuilder.h"
-#include "platform/DropDownComboBox.h"
+#include "widgets/DialogBuilder.h"
+#include "widgets/DropDownComboBox.h"
 #include "resources/ResourceIds.h"
 
 #include <QAbstractItemView>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "main_dialog/MainWindow.h"
-#include "platform/DialogBuilder.h"
+#include "widgets/DialogBuilder.h"
 #include "resources/ResourceIds.h"
 
 #include <QApplication>

@@ -15,8 +15,8 @@
 #include "lookup/ReverseLookupPool.h"
 #include "lookup/SystemResolver.h"
 #include "main_dialog/MainWindow.h"
-#include "platform/DialogBuilder.h"
-#include "platform/DropDownComboBox.h"
+#include "widgets/DialogBuilder.h"
+#include "widgets/DropDownComboBox.h"
 #include "resources/ResourceIds.h"
 
 #include <QComboBox>

@@ -7,7 +7,7 @@
 #include "ScriptedHelper.h"
 #include "TempHome.h"
 #include "main_dialog/MainWindow.h"
-#include "platform/DialogBuilder.h"
+#include "widgets/DialogBuilder.h"
 #include "resources/ResourceIds.h"
 
 #include <QAccessible>

@@ -2,10 +2,10 @@
 #include "main_dialog/MainWindow.h"
 
 #include "TempHome.h"
-#include "platform/DialogBuilder.h"
-#include "platform/DialogUnits.h"
-#include "platform/DropDownComboBox.h"
-#include "platform/IconButton.h"
+#include "widgets/DialogBuilder.h"
+#include "widgets/DialogUnits.h"
+#include "widgets/DropDownComboBox.h"
+#include "widgets/IconButton.h"
 #include "resources/DialogTemplates.h"
 #include "resources/ResourceIds.h"
 

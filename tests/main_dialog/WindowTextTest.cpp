@@ -7,8 +7,8 @@
 #include "ScriptedHelper.h"
 #include "TempHome.h"
 #include "main_dialog/MainWindow.h"
-#include "platform/DialogBuilder.h"
-#include "platform/DropDownComboBox.h"
+#include "widgets/DialogBuilder.h"
+#include "widgets/DropDownComboBox.h"
 #include "resources/ResourceIds.h"
 #include "tools_menu/MenuItemDialog.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/DialogBuilder.h"
+#include "widgets/DialogBuilder.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 #include "ModalAnswer.h"
 #include "TableTest.h"
 #include "TempHome.h"
-#include "platform/DialogBuilder.h"
+#include "widgets/DialogBuilder.h"
 #include "resources/ResourceIds.h"
 #include "tools_menu/CustomizeMenuDialog.h"
 #include "tools_menu/MenuConfig.h"

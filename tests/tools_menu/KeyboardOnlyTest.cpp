@@ -9,7 +9,7 @@
 #include "help/HelpDialog.h"
 #include "ini/IniFile.h"
 #include "main_dialog/MainWindow.h"
-#include "platform/DialogBuilder.h"
+#include "widgets/DialogBuilder.h"
 #include "resources/ResourceIds.h"
 #include "tools_menu/CustomizeMenuDialog.h"
 #include "tools_menu/MenuConfig.h"

@@ -4,8 +4,8 @@
 // the window.
 
 #include "main_dialog/MainWindow.h"
-#include "platform/DialogBuilder.h"
-#include "platform/TaskbarEntry.h"
+#include "widgets/DialogBuilder.h"
+#include "app/TaskbarEntry.h"
 #include "resources/ResourceIds.h"
 
 #include <QApplication>

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+#include "main_dialog/SettingsKey.h"
+
+#include "ini/IniBatch.h"
+#include "ini/IniFileIo.h"
+#include "ini/IniWriter.h"
+#include "os/UserFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// QSettings' INI format keeps values without a group here.
+const QString kSection = QStringLiteral("General");
+
+// "Software\Maker\Product" names the file Maker/Product.conf.
+QString FileForKey(const QString& path)
+{
+    const QStringList parts = path.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+    const QString organization = parts.size() >= 2 ? parts.at(parts.size() - 2) : QString();
+    const QString application = parts.isEmpty() ? QString() : parts.last();
+    return UserConfigFolder() + QLatin1Char('/') + organization + QLatin1Char('/') + application +
+           QStringLiteral(".conf");
+}
+
+} // namespace
+
+SettingsKey::SettingsKey(QString file) : m_file(std::move(file))
+{}
+SettingsKey::SettingsKey(SettingsKey&&) noexcept = default;
+SettingsKey& SettingsKey::operator=(SettingsKey&&) noexcept = default;
+SettingsKey::~SettingsKey() = default;
+
+std::optional<SettingsKey> SettingsKey::Open(const QString& path, Access access)
+{
+    const QString file = FileForKey(path);
+    const QFileInfo info(file);
+    if (!info.exists())
+        return std::nullopt;
+    // A write then tells why it fails (a folder in place of the file, say).
+    if (access == Access::Write && info.isFile() && !info.isWritable())
+        return std::nullopt;
+    return SettingsKey(file);
+}
+
+bool SettingsKey::Create(const QString& path)
+{
+    const QString file = FileForKey(path);
+    if (!QFileInfo(file).exists()) {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        // O_EXCL: never truncates what another program created meanwhile.
+        const int fd = ::open(QFile::encodeName(file).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    return QFileInfo(file).exists();
+}
+
+QString SettingsKey::DisplayName(const QString& path)
+{
+    return QFileInfo(FileForKey(path)).fileName();
+}
+
+std::optional<uint32_t> SettingsKey::QueryDword(const QString& name) const
+{
+    const std::optional<QString> text = readIniFile(m_file).document.value(kSection, name);
+    bool ok = false;
+    const uint32_t value = text ? text->toUInt(&ok) : 0;
+    return ok ? std::optional(value) : std::nullopt;
+}
+
+QString SettingsKey::SetDword(const QString& name, uint32_t value)
+{
+    IniBatch batch;
+    batch.setValue(kSection, name, QString::number(value));
+    return IniWriter::writeBatch(m_file, batch, {});
+}

@@ -1,7 +1,0 @@
-// SPDX-License-Identifier: MIT
-#include "platform/CloseOnExec.h"
-
-// A started program inherits only the handles passed to it explicitly, and
-// the programs here pass none but the standard ones: nothing to mark.
-void MarkCloseOnExecFrom(int)
-{}

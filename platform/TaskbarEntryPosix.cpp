@@ -1,5 +1,0 @@
-// SPDX-License-Identifier: MIT
-#include "platform/TaskbarEntry.h"
-
-void GiveTaskbarEntry(QWidget&)
-{}

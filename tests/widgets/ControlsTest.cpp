@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: MIT
+#include "widgets/IconButton.h"
+#include "widgets/LimitedLineEdit.h"
+#include "widgets/LinkControl.h"
+#include "widgets/UpDownControl.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QTest>
+#include <QToolTip>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(LimitedLineEdit, TypingStopsAtTheLimitButProgramTextIsKeptWhole)
+{
+    LimitedLineEdit edit;
+    edit.setTextLimit(5);
+    edit.show();
+    QTest::keyClicks(&edit, QStringLiteral("abcdefgh"));
+    EXPECT_EQ(edit.text(), QStringLiteral("abcde"));
+
+    const QString longText(150, QLatin1Char('x'));
+    edit.setText(longText);
+    EXPECT_EQ(edit.text(), longText);
+
+    // Deleting from an over-long text must still work.
+    edit.end(false);
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit.text().size(), 149);
+}
+
+TEST(LimitedLineEdit, PasteIsCutToTheRoomLeftAndReplacesTheSelection)
+{
+    LimitedLineEdit edit;
+    edit.setTextLimit(6);
+    edit.show();
+    edit.setText(QStringLiteral("abcd"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("WXYZ"));
+    edit.end(false);
+    QTest::keySequence(&edit, QKeySequence::Paste);
+    EXPECT_EQ(edit.text(), QStringLiteral("abcdWX"));
+
+    edit.selectAll();
+    QTest::keySequence(&edit, QKeySequence::Paste);
+    EXPECT_EQ(edit.text(), QStringLiteral("WXYZ"));
+}
+
+TEST(UpDownControl, ArrowsAndBuddyKeysReportSteps)
+{
+    QWidget parent;
+    LimitedLineEdit buddy(&parent);
+    buddy.setGeometry(10, 10, 100, 20);
+    UpDownControl upDown(&parent);
+    upDown.resize(12, 20);
+    upDown.setBuddy(&buddy, true, true);
+    parent.show();
+
+    // Aligned right: it sits at the buddy's old right edge, the buddy shrinks.
+    EXPECT_EQ(upDown.geometry(), QRect(98, 10, 12, 20));
+    EXPECT_EQ(buddy.width(), 88);
+
+    QSignalSpy steps(&upDown, &UpDownControl::stepped);
+    QTest::keyClick(&buddy, Qt::Key_Up);
+    QTest::keyClick(&buddy, Qt::Key_Down);
+    QTest::mouseClick(&upDown, Qt::LeftButton, {}, QPoint(6, 3));
+    QTest::mouseClick(&upDown, Qt::LeftButton, {}, QPoint(6, 17));
+    ASSERT_EQ(steps.size(), 4);
+    EXPECT_EQ(steps[0][0].toInt(), -1);
+    EXPECT_EQ(steps[1][0].toInt(), +1);
+    EXPECT_EQ(steps[2][0].toInt(), -1);
+    EXPECT_EQ(steps[3][0].toInt(), +1);
+}
+
+TEST(LinkControl, ReportsTheClickedLinksHrefEvenWhenItHasNone)
+{
+    LinkControl link;
+    link.setMarkup(QStringLiteral("<a href=\"https://a.example/x\">home</a> and <a>Help</a>"));
+    QSignalSpy clicks(&link, &LinkControl::linkClicked);
+    emit link.linkActivated(QStringLiteral("nimbrel-link:0"));
+    emit link.linkActivated(QStringLiteral("nimbrel-link:1"));
+    ASSERT_EQ(clicks.size(), 2);
+    EXPECT_EQ(clicks[0][1].toString(), QStringLiteral("https://a.example/x"));
+    EXPECT_EQ(clicks[1][0].toInt(), 1);
+    EXPECT_EQ(clicks[1][1].toString(), QString());
+    EXPECT_EQ(link.markup(),
+              QStringLiteral("<a href=\"https://a.example/x\">home</a> and <a>Help</a>"));
+}
+
+struct RepeatCase
+{
+    const char* name;
+    bool lowerArrow;  // else the upper one
+    bool moveToOther; // the pointer moves onto the other arrow while held
+    bool hold;        // held past the repeat threshold, else released at once
+    int minSteps;
+    int maxSteps;
+};
+
+class UpDownRepeat : public ::testing::TestWithParam<RepeatCase>
+{
+};
+
+// An arrow steps when pressed, not when released, and keeps stepping while
+// held on it; a release ends the repeat.
+TEST_P(UpDownRepeat, StepsOnPressAndRepeatsWhileHeld)
+{
+    const RepeatCase& row = GetParam();
+    UpDownControl upDown;
+    upDown.resize(12, 20);
+    upDown.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&upDown));
+    const int threshold = upDown.style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold);
+    const int rate = upDown.style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatRate);
+    const QPoint upper(6, 3);
+    const QPoint lower(6, 17);
+
+    QSignalSpy steps(&upDown, &UpDownControl::stepped);
+    QTest::mousePress(&upDown, Qt::LeftButton, {}, row.lowerArrow ? lower : upper);
+    EXPECT_EQ(steps.size(), 1);
+    if (row.moveToOther)
+        QTest::mouseMove(&upDown, row.lowerArrow ? upper : lower);
+    if (row.hold)
+        QTest::qWait(threshold + 4 * rate);
+    QTest::mouseRelease(&upDown, Qt::LeftButton, {}, row.lowerArrow ? lower : upper);
+    const qsizetype afterRelease = steps.size();
+    QTest::qWait(threshold + 2 * rate);
+
+    EXPECT_EQ(steps.size(), afterRelease);
+    EXPECT_GE(steps.size(), row.minSteps);
+    EXPECT_LE(steps.size(), row.maxSteps);
+    for (const QList<QVariant>& step : steps)
+        EXPECT_EQ(step[0].toInt(), row.lowerArrow ? +1 : -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UpDownControl, UpDownRepeat,
+    ::testing::Values(RepeatCase{"click_steps_once", true, false, false, 1, 1},
+                      RepeatCase{"held_down_arrow_repeats", true, false, true, 3, 1000},
+                      RepeatCase{"held_up_arrow_repeats", false, false, true, 3, 1000},
+                      RepeatCase{"held_off_the_arrow_pauses", true, true, true, 1, 1}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Each link control is one Tab stop however many links it holds, and Enter
+// or Space on it clicks its (first) link.
+TEST(LinkControl, IsOneTabStopAndTheKeysClickIt)
+{
+    QWidget window;
+    LimitedLineEdit before(&window);
+    LinkControl link(&window);
+    link.setMarkup(QStringLiteral("<a href=\"https://a.example/\">a</a> <a>b</a>"));
+    LimitedLineEdit after(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    before.setFocus();
+    QTest::keyClick(&before, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &link);
+    QTest::keyClick(&link, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &after);
+
+    QSignalSpy clicks(&link, &LinkControl::linkClicked);
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_A})
+        QTest::keyClick(&link, key);
+    ASSERT_EQ(clicks.size(), 3);
+    for (const QList<QVariant>& click : clicks) {
+        EXPECT_EQ(click[0].toInt(), 0);
+        EXPECT_EQ(click[1].toString(), QStringLiteral("https://a.example/"));
+    }
+}
+
+// Qt itself would show the tooltip of a disabled button.
+TEST(IconButton, ShowsItsTooltipOnlyWhileEnabled)
+{
+    for (const bool enabled : {true, false}) {
+        QToolTip::hideText();
+        IconButton button;
+        button.setToolTip(QStringLiteral("Cancel"));
+        button.resize(20, 20);
+        button.setEnabled(enabled);
+        button.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), button.mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(&button, &help);
+        EXPECT_EQ(QToolTip::isVisible(), enabled) << enabled;
+        EXPECT_EQ(QToolTip::text(), enabled ? QStringLiteral("Cancel") : QString()) << enabled;
+    }
+    QToolTip::hideText();
+}
+
+} // namespace

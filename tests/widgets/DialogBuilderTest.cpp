@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: MIT
+#include "widgets/DialogBuilder.h"
+
+#include "widgets/UpDownControl.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+enum : int { kEdit = 10, kSpin = 11, kRadio = 12, kGo = 13, kOther = 14 };
+
+DialogTemplate TestTemplate(DialogFrame frame)
+{
+    return {
+        1,
+        QStringLiteral("Test"),
+        {200, 100},
+        8,
+        frame,
+        {
+            {-1, ControlKind::StaticText, QStringLiteral("label"), {5, 0, 80, 8}},
+            {kEdit, ControlKind::Edit, QStringLiteral("text"), {5, 5, 80, 14}, TabStop},
+            {kSpin, ControlKind::UpDown, {}, {75, 5, 10, 14}, AlignRight | ArrowKeys},
+            {kRadio, ControlKind::RadioButton, QStringLiteral("A"), {5, 25, 30, 10}},
+            {kGo, ControlKind::DefaultPushButton, QStringLiteral("Go"), {5, 40, 40, 14}, TabStop},
+            {kOther, ControlKind::PushButton, QStringLiteral("Other"), {50, 40, 40, 14}, TabStop},
+        }};
+}
+
+TEST(DialogBuilder, PlacesNamedControlsInDialogUnitsOfTheDialogFont)
+{
+    const DialogTemplate dialogTemplate = TestTemplate(DialogFrame::Plain);
+    QDialog dialog;
+    const DialogBaseUnits base = BuildDialog(dialog, dialogTemplate);
+    EXPECT_EQ(base.charWidth, DialogBaseUnitsForFont(dialog.font()).charWidth);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Test"));
+    EXPECT_EQ(dialog.size(),
+              QSize(DialogUnitsToPixelsX(200, base), DialogUnitsToPixelsY(100, base)));
+    EXPECT_EQ(Control(dialog, kGo)->geometry(), DialogUnitsToPixels({5, 40, 40, 14}, base));
+    EXPECT_EQ(Control<QLineEdit>(dialog, kEdit)->text(), QStringLiteral("text"));
+    EXPECT_EQ(Control<QRadioButton>(dialog, kRadio)->text(), QStringLiteral("A"));
+    // A control of another kind, or an id nobody has, gives null.
+    EXPECT_EQ(Control<QLineEdit>(dialog, kGo), nullptr);
+    EXPECT_EQ(Control(dialog, 99), nullptr);
+    // The up-down takes the right end of the control before it.
+    auto* spin = Control<UpDownControl>(dialog, kSpin);
+    EXPECT_EQ(spin->buddy(), Control(dialog, kEdit));
+    EXPECT_EQ(spin->geometry().right(), DialogUnitsToPixels({5, 5, 80, 14}, base).right());
+
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EXPECT_EQ(QApplication::focusWidget(), Control(dialog, kEdit));
+    QSignalSpy steps(spin, &UpDownControl::stepped);
+    QTest::keyClick(Control(dialog, kEdit), Qt::Key_Down);
+    EXPECT_EQ(steps.size(), 1);
+}
+
+struct FrameCase
+{
+    const char* name;
+    DialogFrame frame;
+    Qt::WindowType type;
+    bool minimiseBox;
+};
+
+class DialogFrames : public ::testing::TestWithParam<FrameCase>
+{
+};
+
+// The main window is an application window of its own (a taskbar entry, a
+// minimise box, transient for nobody); the other dialogs stay dialogs.
+TEST_P(DialogFrames, GiveTheTemplatesWindowKind)
+{
+    const DialogTemplate dialogTemplate = TestTemplate(GetParam().frame);
+    QDialog dialog;
+    BuildDialog(dialog, dialogTemplate);
+    EXPECT_EQ(dialog.windowType(), GetParam().type);
+    EXPECT_EQ(dialog.windowFlags().testFlag(Qt::WindowMinimizeButtonHint), GetParam().minimiseBox);
+    EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DialogBuilder, DialogFrames,
+    ::testing::Values(FrameCase{"main_window", DialogFrame::MainWindow, Qt::Window, true},
+                      FrameCase{"plain", DialogFrame::Plain, Qt::Dialog, false},
+                      FrameCase{"tool_window", DialogFrame::ToolWindow, Qt::Tool, false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Qt would move the focus on to "Other", where Enter would press it.
+TEST(DialogBuilder, DisablingTheFocusedControlLeavesEnterWithTheDefaultButton)
+{
+    const DialogTemplate dialogTemplate = TestTemplate(DialogFrame::Plain);
+    QDialog dialog;
+    BuildDialog(dialog, dialogTemplate);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QSignalSpy go(Control<QPushButton>(dialog, kGo), &QPushButton::clicked);
+    QSignalSpy other(Control<QPushButton>(dialog, kOther), &QPushButton::clicked);
+
+    Control(dialog, kEdit)->setFocus();
+    SetControlEnabled(Control(dialog, kEdit), false);
+    EXPECT_EQ(QApplication::focusWidget(), &dialog);
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    EXPECT_EQ(go.size(), 1);
+    EXPECT_EQ(other.size(), 0);
+}
+
+} // namespace

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: MIT
+#include "widgets/Icons.h"
+
+#include "resources/ResourceIds.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPalette>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Puts the application palette back when a test ends.
+class ScopedPalette
+{
+public:
+    explicit ScopedPalette(const QPalette& palette) : m_old(QApplication::palette())
+    {
+        QApplication::setPalette(palette);
+    }
+    ~ScopedPalette() { QApplication::setPalette(m_old); }
+
+private:
+    QPalette m_old;
+};
+
+QPalette PaletteWithButtonText(QColor active, QColor disabled)
+{
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Active, QPalette::ButtonText, active);
+    palette.setColor(QPalette::Inactive, QPalette::ButtonText, active);
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, disabled);
+    return palette;
+}
+
+// The Tools buttons' triangle is drawn in the palette's button-text colour:
+// black on a light theme as before, light on a dark one, and the disabled
+// colour on a disabled button. The colour is read when drawn, so an icon
+// loaded before a change of theme follows it.
+TEST(IconsTest, DropArrowTakesThePalettesButtonTextColour)
+{
+    const QIcon arrow = LoadIconResource(IDI_DROP_ARROW);
+    ASSERT_FALSE(arrow.isNull());
+    const QSize size = IconResourceSize(IDI_DROP_ARROW);
+    ASSERT_EQ(size, QSize(6, 4));
+
+    const struct
+    {
+        const char* theme;
+        QColor active;
+        QColor disabled;
+    } themes[] = {{"light", Qt::black, QColor(0x80, 0x80, 0x80)},
+                  {"dark", QColor(0xee, 0xee, 0xee), QColor(0x6e, 0x6e, 0x6e)}};
+    for (const auto& theme : themes) {
+        const ScopedPalette palette(PaletteWithButtonText(theme.active, theme.disabled));
+        // The middle of the triangle's top edge is fully covered.
+        const QImage normal = arrow.pixmap(size, 1.0, QIcon::Normal).toImage();
+        const QImage disabled = arrow.pixmap(size, 1.0, QIcon::Disabled).toImage();
+        EXPECT_EQ(normal.pixelColor(3, 0), theme.active) << theme.theme;
+        EXPECT_EQ(disabled.pixelColor(3, 0), theme.disabled) << theme.theme;
+        // Outside the triangle stays transparent.
+        EXPECT_EQ(normal.pixelColor(0, 3).alpha(), 0) << theme.theme;
+    }
+}
+
+// Colourful icons are drawn as they are, whatever the palette.
+TEST(IconsTest, ColourfulIconIgnoresThePalette)
+{
+    const QSize size = IconResourceSize(IDI_STOP);
+    QImage light;
+    {
+        const ScopedPalette palette(PaletteWithButtonText(Qt::black, Qt::gray));
+        light = LoadIconResource(IDI_STOP).pixmap(size, 1.0).toImage();
+    }
+    const ScopedPalette palette(PaletteWithButtonText(Qt::white, Qt::darkGray));
+    EXPECT_EQ(LoadIconResource(IDI_STOP).pixmap(size, 1.0).toImage(), light);
+}
+
+} // namespace

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+#include "widgets/DropDownComboBox.h"
+
+#include "widgets/LimitedLineEdit.h"
+
+#include <QAbstractItemView>
+#include <QKeyEvent>
+
+DropDownComboBox::DropDownComboBox(QWidget* parent) : QComboBox(parent)
+{
+    setEditable(true);
+    setLineEdit(new LimitedLineEdit(this));
+    setInsertPolicy(QComboBox::NoInsert);
+    setDuplicatesEnabled(true);
+    // Completion would rewrite what the user types from the history.
+    setCompleter(nullptr);
+    view()->installEventFilter(this);
+}
+
+LimitedLineEdit* DropDownComboBox::limitedEdit() const
+{
+    return static_cast<LimitedLineEdit*>(lineEdit());
+}
+
+// The list's view makes its first row current by itself when it takes the
+// focus; that is no pick of the user's.
+void DropDownComboBox::showPopup()
+{
+    emit dropDown();
+    QComboBox::showPopup();
+    view()->selectionModel()->clear();
+}
+
+bool DropDownComboBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == view() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !view()->currentIndex().isValid()) {
+            hidePopup();
+            return true;
+        }
+    }
+    return QComboBox::eventFilter(watched, event);
+}
