@@ -70,11 +70,11 @@ protected:
         dialog->setToolLauncher(ToolLauncher(
             [this](const QString& program, const QStringList& arguments) {
                 launched.append({program, arguments});
-                return true;
+                return ToolStartResult::ran();
             },
             [this](const QUrl& url) {
                 launched.append({url.toString(), {}});
-                return true;
+                return ToolStartResult::ran();
             }));
         return dialog;
     }
