@@ -28,7 +28,7 @@ set(copy_commands
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:nimbrel> $<TARGET_FILE:nimbrel-lookup>
             $<TARGET_FILE:nimbrel-resolver> ${stage}/
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/dist/windows/Data/MenuConf.ini ${stage}/Data/
-    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/resources/help/Help.txt ${stage}/)
+    COMMAND ${CMAKE_COMMAND} -E copy ${NIMBREL_HELP_DOCUMENT} ${stage}/)
 foreach(library IN LISTS qt_libraries)
     list(APPEND copy_commands COMMAND ${CMAKE_COMMAND} -E copy
          ${NIMBREL_QT_PREFIX}/bin/${library}.dll ${stage}/)
@@ -53,7 +53,7 @@ add_custom_command(OUTPUT ${zip}
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/package
     DEPENDS nimbrel nimbrel-lookup nimbrel-resolver
             ${PROJECT_SOURCE_DIR}/dist/windows/Data/MenuConf.ini
-            ${PROJECT_SOURCE_DIR}/resources/help/Help.txt
+            ${NIMBREL_HELP_DOCUMENT}
     COMMENT "Packing ${package_name}.zip"
     VERBATIM)
 add_custom_target(windows_zip DEPENDS ${zip})
