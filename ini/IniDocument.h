@@ -55,8 +55,9 @@
 // text of code page 1252, so no byte sequence fails to load. Writing: a file
 // read as 8-bit is written back 8-bit (code page 1252) while every character
 // fits, otherwise as UTF-8 without a byte order mark; UTF-8 and UTF-16 files
-// keep their encoding and byte order mark; a new file is UTF-8 without a byte
-// order mark.
+// keep their encoding and byte order mark; a new file is UTF-16LE with a byte
+// order mark on Windows (what its profile functions read and write as
+// Unicode), UTF-8 without one elsewhere.
 //
 // Line ends. Every line keeps its own line end. Lines added by changes get
 // the line end of the document's first line, and CR LF in a document that
@@ -149,5 +150,9 @@ private:
 
     QList<Line> m_lines;
     QString m_newline = QStringLiteral("\r\n");
+#ifdef Q_OS_WIN
+    Encoding m_encoding = Encoding::Utf16Le;
+#else
     Encoding m_encoding = Encoding::Utf8;
+#endif
 };
