@@ -41,6 +41,7 @@ set(package_folders Data licenses)
 file(GLOB licence_files RELATIVE ${PROJECT_SOURCE_DIR}/dist/windows
      ${PROJECT_SOURCE_DIR}/dist/windows/licenses/*)
 list(APPEND package_files ${licence_files})
+list(TRANSFORM licence_files PREPEND ${PROJECT_SOURCE_DIR}/dist/windows/ OUTPUT_VARIABLE licence_sources)
 foreach(library IN LISTS qt_libraries)
     list(APPEND copy_commands COMMAND ${CMAKE_COMMAND} -E copy
          ${NIMBREL_QT_PREFIX}/bin/${library}.dll ${stage}/)
@@ -69,7 +70,7 @@ add_custom_command(OUTPUT ${zip}
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/package
     DEPENDS nimbrel nimbrel-lookup nimbrel-resolver
             ${PROJECT_SOURCE_DIR}/dist/windows/Data/MenuConf.ini
-            ${NIMBREL_HELP_DOCUMENT} ${PROJECT_SOURCE_DIR}/LICENSE ${licence_files}
+            ${NIMBREL_HELP_DOCUMENT} ${PROJECT_SOURCE_DIR}/LICENSE ${licence_sources}
     COMMENT "Packing ${package_name}.zip"
     VERBATIM)
 add_custom_target(windows_zip DEPENDS ${zip})
