@@ -53,6 +53,12 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     $wine winecfg -v win10 >/dev/null 2>&1
 fi
 
+# Whether $1 is records of localhost only, at least one: a hosts file that
+# names localhost for ::1 too gives Wine's IPv4 lookup 127.0.0.1 twice.
+localhost_records() {
+    [ -n "$1" ] && ! grep -qv $'^127\.0\.0\.1\tlocalhost$' <<<"$1"
+}
+
 status=0
 ctest --test-dir build-win --output-on-failure --no-tests=error || status=1
 
@@ -62,7 +68,7 @@ zip=$(ls build-win/nimbrel-*-win64.zip)
 unzip -q "$zip" -d "$scratch"
 app=$(ls -d "$scratch"/nimbrel-*-win64)
 out=$($wine "$app/nimbrel-lookup.exe" localhost </dev/null | tr -d '\r') || true
-if [ "$out" != $'127.0.0.1\tlocalhost' ]; then
+if ! localhost_records "$out"; then
     echo "error: the zip's nimbrel-lookup.exe printed: $out" >&2
     status=1
 fi
@@ -73,8 +79,9 @@ done
 
 # Queries from standard input: a pipe, and no input at all (NUL), each
 # answered or ended within a bounded wait.
+# From standard input each query's records follow a line holding the query.
 out=$(echo localhost | timeout 60 $wine "$app/nimbrel-lookup.exe" - | tr -d '\r') || true
-if [ "$out" != $'127.0.0.1\tlocalhost' ]; then
+if [ "$(head -n1 <<<"$out")" != localhost ] || ! localhost_records "$(tail -n +2 <<<"$out")"; then
     echo "error: the zip's nimbrel-lookup.exe - with localhost piped in printed: $out" >&2
     status=1
 fi
@@ -142,7 +149,7 @@ done
 $wine reg query "$uninstall_key" /v UninstallString >/dev/null 2>&1 ||
     { echo "error: the installer made no Apps & features entry" >&2; status=1; }
 out=$(timeout 60 $wine "$installed/nimbrel-lookup.exe" localhost </dev/null | tr -d '\r') || true
-[ "$out" = $'127.0.0.1\tlocalhost' ] ||
+localhost_records "$out" ||
     { echo "error: the installed nimbrel-lookup.exe printed: $out" >&2; status=1; }
 # The uninstaller copies itself away and returns at once: its work is waited for.
 timeout 120 $wine "$installed/uninstall.exe" /S || { echo "error: the uninstaller failed" >&2; status=1; }
