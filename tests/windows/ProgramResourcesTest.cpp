@@ -70,8 +70,9 @@ TEST_P(ProgramResources, VersionRecordIconAndManifest)
     EXPECT_NE(::FindResourceW(module, MAKEINTRESOURCEW(1), RT_GROUP_ICON), nullptr);
     const HRSRC manifest = ::FindResourceW(module, MAKEINTRESOURCEW(1), RT_MANIFEST);
     ASSERT_NE(manifest, nullptr);
-    const QByteArray text(static_cast<const char*>(::LockResource(::LoadResource(module, manifest))),
-                          ::SizeofResource(module, manifest));
+    const QByteArray text(
+        static_cast<const char*>(::LockResource(::LoadResource(module, manifest))),
+        ::SizeofResource(module, manifest));
     EXPECT_TRUE(text.contains("PerMonitorV2"));
     EXPECT_TRUE(text.contains("Microsoft.Windows.Common-Controls"));
     EXPECT_TRUE(text.contains("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}")); // Windows 10 and 11
