@@ -2,17 +2,19 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The program's command line, split between its two readers. The whole text
-// after the program's name is the first query: POSIX hands a program its
-// arguments already split, so they are joined with single spaces. Qt gets the
-// program's name alone, so none of its own options (-style, -reverse, ...)
-// is ever taken out of a query.
+// after the program's name is the first query: the arguments (see
+// ProgramArguments) joined with single spaces. Qt gets the program's name
+// alone, so none of its own options (-style, -reverse, ...) is ever taken
+// out of a query.
 class CommandLineQuery
 {
 public:
-    // argv must outlive this object and the QApplication made from it.
-    CommandLineQuery(int argc, char** argv);
+    // argv must outlive this object and the QApplication made from it;
+    // arguments are those after the program's name.
+    CommandLineQuery(int argc, char** argv, const QStringList& arguments);
 
     QString query() const { return m_query; }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/CommandLineQuery.h"
+#include "app/ProgramArguments.h"
 #include "main_dialog/MainWindow.h"
 #include "app/TaskbarEntry.h"
 
@@ -7,7 +8,7 @@
 
 int main(int argc, char** argv)
 {
-    CommandLineQuery commandLine(argc, argv);
+    CommandLineQuery commandLine(argc, argv, ProgramArguments(argc, argv));
     QApplication application(commandLine.qtArgc(), commandLine.qtArgv());
     QApplication::setOrganizationName(QStringLiteral("Caldrimo"));
 

@@ -14,3 +14,8 @@ bool OpenClosedStandardStreams();
 // Returns 0, or the errno of the write that failed (EPIPE when the reading
 // end is closed).
 int WriteAll(int fd, QByteArrayView bytes);
+
+// Writes UTF-8 text to fd as WriteAll does; where fd is a console (Windows),
+// as the console's own UTF-16 instead, so no code page alters a letter.
+// Returns 0, or the errno of the write that failed (EIO for a console).
+int WriteText(int fd, QByteArrayView utf8);

@@ -21,3 +21,8 @@ bool OpenClosedStandardStreams()
     }
     return true;
 }
+
+int WriteText(int fd, QByteArrayView utf8)
+{
+    return WriteAll(fd, utf8);
+}

@@ -1,8 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "cli/StandardStreams.h"
 
+#include <QString>
+
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cerrno>
 
 // A program started without a console, or with a standard handle closed,
 // has runtime descriptors 0-2 without a handle behind them.
@@ -21,4 +27,25 @@ bool OpenClosedStandardStreams()
             return false;
     }
     return true;
+}
+
+int WriteText(int fd, QByteArrayView utf8)
+{
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+    DWORD mode = 0;
+    if (handle == INVALID_HANDLE_VALUE || !::GetConsoleMode(handle, &mode))
+        return WriteAll(fd, utf8);
+    const QString text = QString::fromUtf8(utf8);
+    const auto* data = reinterpret_cast<const wchar_t*>(text.utf16());
+    qsizetype left = text.size();
+    while (left > 0) {
+        // Consoles take a limited amount per call.
+        const auto chunk = static_cast<DWORD>(std::min<qsizetype>(left, 8192));
+        DWORD written = 0;
+        if (!::WriteConsoleW(handle, data, chunk, &written, nullptr) || written == 0)
+            return EIO;
+        data += written;
+        left -= written;
+    }
+    return 0;
 }

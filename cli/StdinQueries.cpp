@@ -1,35 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include "cli/StdinQueries.h"
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-
-namespace {
-
-constexpr qsizetype kReadBytes = 64 * 1024;
-
-} // namespace
-
-StdinQueries::StdinQueries(QObject* parent)
-    : QObject(parent), m_notifier(STDIN_FILENO, QSocketNotifier::Read)
+StdinQueries::StdinQueries(QObject* parent) : QObject(parent)
 {
-    m_notifier.setEnabled(false);
-    connect(&m_notifier, &QSocketNotifier::activated, this, &StdinQueries::readAvailable);
+    connect(&m_reader, &StdinReader::read, this, &StdinQueries::takeRead);
+    connect(&m_reader, &StdinReader::ended, this, &StdinQueries::takeEnd);
 }
 
 void StdinQueries::start()
 {
     m_started = true;
-    m_notifier.setEnabled(!m_paused);
+    if (!m_paused)
+        m_reader.requestPiece();
 }
 
+// A read asked for before the pause may still come; it is held, not taken.
 void StdinQueries::pause()
 {
     m_paused = true;
-    m_notifier.setEnabled(false);
 }
 
 void StdinQueries::resume()
@@ -42,28 +30,23 @@ void StdinQueries::resume()
         takeLines();
 }
 
-// Called when standard input is readable, so the read returns what is there
-// (a file is always readable) without waiting for more.
-void StdinQueries::readAvailable()
+void StdinQueries::takeRead(const QByteArray& bytes)
 {
     m_buffer.remove(0, m_start);
     m_scanned -= m_start;
     m_start = 0;
-    const qsizetype held = m_buffer.size();
-    m_buffer.resize(held + kReadBytes);
-    const ssize_t count = ::read(STDIN_FILENO, m_buffer.data() + held, kReadBytes);
-    m_buffer.resize(held + std::max<qsizetype>(count, 0));
-    if (count < 0) {
-        if (errno == EINTR || errno == EAGAIN)
-            return;
-        m_endedOk = false;
-        m_errorText = QString::fromLocal8Bit(std::strerror(errno));
-    }
-    if (count <= 0) {
-        m_atEnd = true;
-        m_notifier.setEnabled(false);
-    }
-    takeLines();
+    m_buffer += bytes;
+    if (!m_paused)
+        takeLines();
+}
+
+void StdinQueries::takeEnd(bool ok, const QString& errorText)
+{
+    m_atEnd = true;
+    m_endedOk = ok;
+    m_errorText = errorText;
+    if (!m_paused)
+        takeLines();
 }
 
 // Takes the whole lines read while not paused; then reads on, or at the end
@@ -77,7 +60,8 @@ void StdinQueries::takeLines()
     if (m_paused)
         return;
     if (!m_atEnd) {
-        m_notifier.setEnabled(m_started);
+        if (m_started)
+            m_reader.requestPiece();
         return;
     }
     const QByteArray last = m_skipping ? QByteArray() : m_buffer.sliced(m_start);

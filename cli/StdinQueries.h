@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "cli/StdinReader.h"
+
 #include <QByteArray>
 #include <QObject>
-#include <QSocketNotifier>
 
 // Reads queries from standard input as it arrives, without blocking the
 // event loop: one query per line, blanks around it removed, blank lines and
 // lines starting with '#' skipped. Lines are UTF-8.
 //
-// Memory stays bounded whatever the input: at most one read and one line's
-// worth of bytes are held. A line longer than kMaxLineBytes is reported by
-// lineTooLong() and read through without being kept. While paused, nothing
-// more is read and no query is emitted.
+// Memory stays bounded whatever the input: at most one read (see
+// StdinReader) and one line's worth of bytes are held. A line longer than kMaxLineBytes is reported
+// by lineTooLong() and read through without being kept. While paused, nothing more is read and no
+// query is emitted.
 class StdinQueries : public QObject
 {
     Q_OBJECT
@@ -39,13 +40,14 @@ signals:
     void ended(bool ok, const QString& errorText);
 
 private:
-    void readAvailable();
+    void takeRead(const QByteArray& bytes);
+    void takeEnd(bool ok, const QString& errorText);
     void takeLines();
     bool takeNextLine();
     void takeLine(QByteArrayView line);
     void dropUnfinishedLine();
 
-    QSocketNotifier m_notifier;
+    StdinReader m_reader;
     QByteArray m_buffer;     // read and not yet taken, from m_start
     qsizetype m_start = 0;   // where the first line not taken begins
     qsizetype m_scanned = 0; // m_buffer up to here holds no line end after m_start

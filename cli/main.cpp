@@ -35,7 +35,7 @@ private:
     {
         if (m_failed)
             return;
-        const int error = WriteAll(fd, bytes);
+        const int error = WriteText(fd, bytes);
         if (error == 0)
             return;
         m_failed = true;

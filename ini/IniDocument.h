@@ -58,8 +58,9 @@
 // at the file's start counts as one: any further mark is text (U+FEFF).
 // Writing: a file keeps its encoding and its byte order mark, or lack of
 // one; a file read as 8-bit is written back 8-bit (code page 1252) while
-// every character fits, otherwise as UTF-8; a new file is UTF-8 without a
-// byte order mark.
+// every character fits, otherwise as UTF-8; a new file is UTF-16LE with a
+// byte order mark on Windows (what its profile functions read and write as
+// Unicode), UTF-8 without one elsewhere.
 //
 // Line ends. Every line keeps its own line end. Lines added by changes get
 // the line end of the document's first line, and CR LF in a document that
@@ -152,6 +153,11 @@ private:
 
     QList<Line> m_lines;
     QString m_newline = QStringLiteral("\r\n");
+#ifdef Q_OS_WIN
+    Encoding m_encoding = Encoding::Utf16Le;
+    bool m_byteOrderMark = true;
+#else
     Encoding m_encoding = Encoding::Utf8;
     bool m_byteOrderMark = false;
+#endif
 };

@@ -40,6 +40,7 @@ TEST_PACKAGES+=(clang libclang-rt-14-dev)
 TEST_PACKAGES+=(xvfb dbus-daemon at-spi2-core python3-pyatspi python3-gi)
 
 # What the Windows cross-build and its tests under Wine need besides the
-# build packages (scripts/windows-test.sh); GoogleTest is built from source.
+# build packages (scripts/windows-test.sh); GoogleTest is built from source,
+# the installer by NSIS's makensis.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 xvfb xdotool xz-utils unzip libgtest-dev
-                  libgmock-dev)
+                  libgmock-dev nsis)

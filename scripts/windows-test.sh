@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Cross-builds Nimbrel for Windows x64 into build-win/ with MinGW-w64 and the
 # Windows Qt prefix, packs the zip, and runs the Windows tests under Wine on
-# a private Xvfb display: the unit tests, the window test, and the unpacked
-# zip's programs (nimbrel-lookup, and nimbrel.exe driven by keys).
+# a private Xvfb display: the unit tests, the window test, the unpacked
+# zip's programs (nimbrel-lookup, and nimbrel.exe driven by keys), and the
+# installer (installed, run and uninstalled silently).
 #
 # NIMBREL_WINQT_DIR: folder holding qt6.4.2-mingw64-posix.tar.xz
 #   (default: ../shared/winqt beside the repository, else /work/shared/winqt)
@@ -33,7 +34,7 @@ wineserver=/usr/lib/wine/wineserver
 "$prefix/bin/qt-cmake" -S . -B build-win -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DNIMBREL_WERROR=$werror -DCMAKE_CROSSCOMPILING_EMULATOR=$wine >/dev/null
 cmake --build build-win -j"$(nproc)"
-cmake --build build-win --target windows_zip
+cmake --build build-win --target windows_zip windows_installer
 
 export WINEPREFIX=$root/build-win/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 display=:$((60 + RANDOM % 200))
@@ -52,6 +53,12 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     $wine winecfg -v win10 >/dev/null 2>&1
 fi
 
+# Whether $1 is records of localhost only, at least one: a hosts file that
+# names localhost for ::1 too gives Wine's IPv4 lookup 127.0.0.1 twice.
+localhost_records() {
+    [ -n "$1" ] && ! grep -qv $'^127\.0\.0\.1\tlocalhost$' <<<"$1"
+}
+
 status=0
 ctest --test-dir build-win --output-on-failure --no-tests=error || status=1
 
@@ -61,8 +68,27 @@ zip=$(ls build-win/nimbrel-*-win64.zip)
 unzip -q "$zip" -d "$scratch"
 app=$(ls -d "$scratch"/nimbrel-*-win64)
 out=$($wine "$app/nimbrel-lookup.exe" localhost </dev/null | tr -d '\r') || true
-if [ "$out" != $'127.0.0.1\tlocalhost' ]; then
+if ! localhost_records "$out"; then
     echo "error: the zip's nimbrel-lookup.exe printed: $out" >&2
+    status=1
+fi
+
+for file in LICENSE.txt licenses/LGPL-3.txt licenses/GPL-3.txt licenses/THIRD-PARTY.txt; do
+    [ -f "$app/$file" ] || { echo "error: the zip has no $file" >&2; status=1; }
+done
+
+# Queries from standard input: a pipe, and no input at all (NUL), each
+# answered or ended within a bounded wait.
+# From standard input each query's records follow a line holding the query.
+out=$(echo localhost | timeout 60 $wine "$app/nimbrel-lookup.exe" - | tr -d '\r') || true
+if [ "$(head -n1 <<<"$out")" != localhost ] || ! localhost_records "$(tail -n +2 <<<"$out")"; then
+    echo "error: the zip's nimbrel-lookup.exe - with localhost piped in printed: $out" >&2
+    status=1
+fi
+code=0
+out=$(timeout 60 $wine "$app/nimbrel-lookup.exe" </dev/null | tr -d '\r') || code=$?
+if [ "$code" -ne 0 ] || [ -n "$out" ]; then
+    echo "error: nimbrel-lookup.exe with empty input ended with $code and printed: $out" >&2
     status=1
 fi
 
@@ -88,8 +114,12 @@ else
     xdotool windowactivate --sync "$found" 2>/dev/null || xdotool windowfocus "$found" 2>/dev/null ||
         true
     xdotool key --window "$found" Return
-    for _ in $(seq 50); do grep -q 'ind-0=localhost' "$history" 2>/dev/null && break; sleep 0.2; done
-    grep -q 'ind-0=localhost' "$history" 2>/dev/null ||
+    # A history Nimbrel creates is UTF-16LE.
+    for _ in $(seq 50); do
+        iconv -f UTF-16LE -t UTF-8 "$history" 2>/dev/null | grep -q 'ind-0=localhost' && break
+        sleep 0.2
+    done
+    iconv -f UTF-16LE -t UTF-8 "$history" 2>/dev/null | grep -q 'ind-0=localhost' ||
         { echo "error: the window's lookup left no history" >&2; status=1; }
     xdotool key --window "$found" Escape
     for _ in $(seq 50); do kill -0 "$window" 2>/dev/null || break; sleep 0.2; done
@@ -99,4 +129,36 @@ else
         kill "$window" 2>/dev/null || true
     fi
 fi
+[ ! -e "$history.lock" ] || { echo "error: History.ini.lock stayed after exit" >&2; status=1; }
+
+# The installer as a user runs it, silently: the program, its Start-menu
+# shortcut and its Apps & features entry; the installed nimbrel-lookup
+# answers; uninstalling removes all of that and keeps the user's files.
+setup=$(ls build-win/nimbrel-*-win64-setup.exe)
+localappdata=$($wine cmd /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')
+installed=$($wine winepath -u "$localappdata\\Programs\\Nimbrel" 2>/dev/null)
+startmenu=$($wine cmd /c echo %APPDATA%\\Microsoft\\Windows\\Start Menu\\Programs 2>/dev/null | tr -d '\r')
+shortcut=$($wine winepath -u "$startmenu\\Nimbrel.lnk" 2>/dev/null)
+uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Caldrimo Nimbrel'
+timeout 120 $wine "$setup" /S || { echo "error: the installer failed" >&2; status=1; }
+for file in nimbrel.exe nimbrel-lookup.exe nimbrel-resolver.exe Data/MenuConf.ini Help.txt \
+            LICENSE.txt licenses/LGPL-3.txt uninstall.exe; do
+    [ -f "$installed/$file" ] || { echo "error: the installer left out $file" >&2; status=1; }
+done
+[ -f "$shortcut" ] || { echo "error: the installer made no Start-menu shortcut" >&2; status=1; }
+$wine reg query "$uninstall_key" /v UninstallString >/dev/null 2>&1 ||
+    { echo "error: the installer made no Apps & features entry" >&2; status=1; }
+out=$(timeout 60 $wine "$installed/nimbrel-lookup.exe" localhost </dev/null | tr -d '\r') || true
+localhost_records "$out" ||
+    { echo "error: the installed nimbrel-lookup.exe printed: $out" >&2; status=1; }
+# The uninstaller copies itself away and returns at once: its work is waited for.
+timeout 120 $wine "$installed/uninstall.exe" /S || { echo "error: the uninstaller failed" >&2; status=1; }
+for _ in $(seq 150); do [ -e "$installed" ] || break; sleep 0.2; done
+[ ! -e "$installed" ] || { echo "error: uninstalling left $(ls -R "$installed")" >&2; status=1; }
+[ ! -e "$shortcut" ] || { echo "error: uninstalling left the shortcut" >&2; status=1; }
+! $wine reg query "$uninstall_key" >/dev/null 2>&1 ||
+    { echo "error: uninstalling left the Apps & features entry" >&2; status=1; }
+grep -q 'ind-0=localhost' <(iconv -f UTF-16LE -t UTF-8 "$history" 2>/dev/null) ||
+    { echo "error: uninstalling removed the user's history" >&2; status=1; }
+echo "windows-test: installer $(stat -c %s "$setup") bytes"
 exit $status

@@ -7,6 +7,7 @@
 #include "resources/DialogTemplates.h"
 #include "resources/ResourceIds.h"
 #include "tools_menu/ButtonImages.h"
+#include "tools_menu/ToolStart.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -65,7 +66,7 @@ void MenuItemDialog::browse()
     const QString chosen =
         m_pickFile(this, browseStartFolder(m_application->text()), applicationFilter());
     if (!chosen.isEmpty())
-        m_application->showText(chosen);
+        m_application->showText(QDir::toNativeSeparators(chosen));
 }
 
 QString MenuItemDialog::browseStartFolder(const QString& application)
@@ -74,7 +75,7 @@ QString MenuItemDialog::browseStartFolder(const QString& application)
     if (entered.isEmpty())
         return kDefaultBrowseFolder;
     QString path = entered;
-    if (!entered.contains(u'/')) {
+    if (!IsToolPath(entered)) {
         // A bare name is a program looked up on PATH, as the launcher does.
         path = QStandardPaths::findExecutable(entered);
         if (path.isEmpty())
@@ -88,8 +89,9 @@ QString MenuItemDialog::browseStartFolder(const QString& application)
 QString MenuItemDialog::applicationFilter()
 {
 #ifdef Q_OS_WIN
-    // Qt separates a filter's patterns with blanks, not commas.
-    return QStringLiteral("EXE, BAT File (*.exe *.bat)");
+    // What the launcher starts: command scripts are refused (see
+    // StartToolProcess). Qt separates a filter's patterns with blanks.
+    return QStringLiteral("EXE, COM File (*.exe *.com)");
 #else
     return QStringLiteral("All Files (*)");
 #endif

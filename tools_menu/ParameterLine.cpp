@@ -48,60 +48,148 @@ QString SubstituteVal(const QString& text, const QString& value)
 
 QStringList SplitParameterLine(const QString& line, const QString& value)
 {
-    QStringList arguments;
-    QString word;
-    bool inWord = false;
-    bool quoted = false; // any part of the word quoted or escaped
+#ifdef Q_OS_WIN
+    return SplitWindowsParameterLine(line, value);
+#else
+    return SplitPosixParameterLine(line, value);
+#endif
+}
 
-    auto finishWord = [&] {
-        if (inWord) {
-            QString argument = SubstituteVal(word, value);
-            if (quoted || !argument.isEmpty())
-                arguments.append(std::move(argument));
+namespace {
+
+// Collects the arguments of a line as its splitter finds their pieces, and
+// replaces "%val" in each finished one.
+class ArgumentCollector
+{
+public:
+    explicit ArgumentCollector(const QString& value) : m_value(value) {}
+
+    void addText(QStringView text)
+    {
+        m_inWord = true;
+        m_word += text;
+    }
+    void addText(QChar c)
+    {
+        m_inWord = true;
+        m_word += c;
+    }
+    // A quoted or escaped piece: the argument stays even when it ends up empty.
+    void markQuoted()
+    {
+        m_inWord = true;
+        m_quoted = true;
+    }
+    void finishWord()
+    {
+        if (m_inWord) {
+            QString argument = SubstituteVal(m_word, m_value);
+            if (m_quoted || !argument.isEmpty())
+                m_arguments.append(std::move(argument));
         }
-        word.clear();
-        inWord = false;
-        quoted = false;
-    };
+        m_word.clear();
+        m_inWord = false;
+        m_quoted = false;
+    }
+    QStringList take()
+    {
+        finishWord();
+        return std::move(m_arguments);
+    }
 
+private:
+    const QString& m_value;
+    QStringList m_arguments;
+    QString m_word;
+    bool m_inWord = false;
+    bool m_quoted = false;
+};
+
+} // namespace
+
+QStringList SplitPosixParameterLine(const QString& line, const QString& value)
+{
+    ArgumentCollector collector(value);
     const qsizetype length = line.size();
     for (qsizetype i = 0; i < length; ++i) {
         const QChar c = line[i];
         if (IsBlank(c)) {
-            finishWord();
-            continue;
-        }
-        inWord = true;
-        if (c == u'\'') {
+            collector.finishWord();
+        } else if (c == u'\'') {
             const qsizetype close = line.indexOf(u'\'', i + 1);
             if (close < 0) {
-                word += c; // unmatched: an ordinary character
+                collector.addText(c); // unmatched: an ordinary character
                 continue;
             }
-            quoted = true;
-            word += QStringView(line).mid(i + 1, close - i - 1);
+            collector.markQuoted();
+            collector.addText(QStringView(line).mid(i + 1, close - i - 1));
             i = close;
         } else if (c == u'"') {
             const qsizetype close = ClosingDoubleQuote(line, i + 1);
             if (close < 0) {
-                word += c;
+                collector.addText(c);
                 continue;
             }
-            quoted = true;
+            collector.markQuoted();
             for (++i; i < close; ++i) {
                 if (line[i] == u'\\' && IsDoubleQuoteEscapable(line[i + 1]))
                     ++i;
-                word += line[i];
+                collector.addText(line[i]);
             }
         } else if (c == u'\\') {
-            quoted = true;
+            collector.markQuoted();
             if (i + 1 < length)
                 ++i;
-            word += line[i];
+            collector.addText(line[i]);
         } else {
-            word += c;
+            collector.addText(c);
         }
     }
-    finishWord();
-    return arguments;
+    return collector.take();
+}
+
+QStringList SplitWindowsParameterLine(const QString& line, const QString& value)
+{
+    ArgumentCollector collector(value);
+    const qsizetype length = line.size();
+    bool inQuotes = false;
+    for (qsizetype i = 0; i < length;) {
+        const QChar c = line[i];
+        if ((c == u' ' || c == u'\t') && !inQuotes) {
+            collector.finishWord();
+            ++i;
+        } else if (c == u'\\') {
+            qsizetype end = i;
+            while (end < length && line[end] == u'\\')
+                ++end;
+            const qsizetype count = end - i;
+            if (end < length && line[end] == u'"') {
+                collector.addText(QString(count / 2, u'\\'));
+                if (count % 2 == 1) {
+                    collector.addText(u'"');
+                    ++end;
+                }
+            } else {
+                collector.addText(QStringView(line).mid(i, count));
+            }
+            i = end;
+        } else if (c == u'"') {
+            collector.markQuoted();
+            // A run of quotes: each one toggles the quoted state, except that
+            // a quote met while closing (the second and third of a run seen
+            // from inside) gives a literal one, as CommandLineToArgvW counts.
+            int count = inQuotes ? 1 : 0;
+            for (; i < length && line[i] == u'"'; ++i) {
+                if (++count == 3) {
+                    collector.addText(u'"');
+                    count = 0;
+                }
+            }
+            inQuotes = count == 1;
+        } else {
+            collector.addText(c);
+            ++i;
+        }
+    }
+    return collector.take();
 }

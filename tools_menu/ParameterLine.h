@@ -11,12 +11,17 @@
 QString SubstituteVal(const QString& text, const QString& value);
 
 // Turns an entry's parameter line into the argument list of the program it
-// starts. The line is split first and "%val" is replaced only afterwards,
-// inside each argument, so the value (which may come from a name server's
-// answer) can never add, split or remove arguments, whatever it holds.
-//
-// Splitting follows the quoting a user knows from a shell command line, with
-// no expansion of any kind ($, `, ~, *, ;, |, < and > are ordinary text):
+// starts, by this platform's rules (SplitWindowsParameterLine on Windows,
+// SplitPosixParameterLine elsewhere). The line is split first and "%val" is
+// replaced only afterwards, inside each argument, so the value (which may come
+// from a name server's answer) can never add, split or remove arguments,
+// whatever it holds. An argument written without any quote or escape that
+// ends up empty is dropped ("-n 4 %val" with an empty value gives "-n", "4");
+// one with any quoted or escaped part stays, even when empty.
+QStringList SplitParameterLine(const QString& line, const QString& value);
+
+// Splitting as a user knows it from a shell command line, with no expansion
+// of any kind ($, `, ~, *, ;, |, < and > are ordinary text):
 // - blanks (space, tab, line breaks) separate arguments;
 // - '...' keeps everything up to the next ' literally;
 // - "..." keeps everything literally except that \" \\ \$ \` stand for the
@@ -27,8 +32,15 @@ QString SubstituteVal(const QString& text, const QString& value);
 // - a quote with no partner later on the line is an ordinary character, so
 //   an apostrophe never swallows the rest ("Bob's %val -x" stays three
 //   arguments).
-// Then every "%val" in each argument's text is replaced by SubstituteVal.
-// An argument written without any quote or backslash that ends up empty is
-// dropped ("-n 4 %val" with an empty value gives "-n", "4"); one with any
-// quoted or escaped part stays, even when empty ("" or '%val').
-QStringList SplitParameterLine(const QString& line, const QString& value);
+QStringList SplitPosixParameterLine(const QString& line, const QString& value);
+
+// Splitting as Windows programs read their command line (CommandLineToArgvW),
+// so that paths keep their backslashes:
+// - spaces and tabs separate arguments;
+// - "..." groups, and pieces written together form one argument; a quote
+//   with no partner runs to the end of the line;
+// - backslashes are literal except before a quote: 2n of them and a quote
+//   give n backslashes and the quote groups, 2n+1 give n and a literal quote;
+// - inside quotes, "" gives a literal quote and ends the quoted piece, and
+//   three quotes in a row give one literal quote.
+QStringList SplitWindowsParameterLine(const QString& line, const QString& value);

@@ -28,20 +28,27 @@ ToolLauncher::ToolLauncher(ProcessStarter starter, UrlOpener opener)
     : m_startProcess(std::move(starter)), m_openUrl(std::move(opener))
 {}
 
-void ToolLauncher::Launch(const ToolMenuEntry& entry, const QString& value) const
+std::optional<ToolLaunchFailure> ToolLauncher::Launch(const ToolMenuEntry& entry,
+                                                      const QString& value) const
 {
-    const QString application = entry.application.trimmed();
+    const QString written = entry.application.trimmed();
+    const QString application = ExpandToolApplication(written);
     if (application.isEmpty())
-        return;
+        return std::nullopt;
+
+    auto outcome = [&](const ToolStartResult& result) -> std::optional<ToolLaunchFailure> {
+        if (result.started)
+            return std::nullopt;
+        return ToolLaunchFailure{written, result.reason};
+    };
 
     // Like a shell: a bare name is only ever looked up on PATH, never in the
-    // current folder; a name with a slash is a path.
-    if (!application.contains(u'/')) {
+    // current folder; a name with a folder separator is a path.
+    const bool isPath = IsToolPath(application);
+    if (!isPath) {
         const QString found = QStandardPaths::findExecutable(application);
-        if (!found.isEmpty()) {
-            m_startProcess(found, SplitParameterLine(entry.parameters, value));
-            return;
-        }
+        if (!found.isEmpty())
+            return outcome(start(found, entry, value));
     }
 
     const QFileInfo target(application);
@@ -49,18 +56,23 @@ void ToolLauncher::Launch(const ToolMenuEntry& entry, const QString& value) cons
         if (target.isFile() && target.isExecutable()) {
             // A bare name of a program in the current folder is not run, as
             // a shell would not run it either.
-            if (application.contains(u'/'))
-                m_startProcess(target.absoluteFilePath(),
-                               SplitParameterLine(entry.parameters, value));
-            return;
+            if (!isPath)
+                return outcome(ToolStartResult::failed(ToolNotFoundReason(application)));
+            return outcome(start(target.absoluteFilePath(), entry, value));
         }
-        m_openUrl(QUrl::fromLocalFile(target.absoluteFilePath()));
-        return;
+        return outcome(m_openUrl(QUrl::fromLocalFile(target.absoluteFilePath())));
     }
 
     if (HasUrlScheme(application)) {
         const QUrl url = QUrl::fromUserInput(application);
         if (url.isValid())
-            m_openUrl(url);
+            return outcome(m_openUrl(url));
     }
+    return outcome(ToolStartResult::failed(ToolNotFoundReason(application)));
+}
+
+ToolStartResult ToolLauncher::start(const QString& program, const ToolMenuEntry& entry,
+                                    const QString& value) const
+{
+    return m_startProcess(program, SplitParameterLine(entry.parameters, value));
 }

@@ -28,12 +28,27 @@ bool isCommandScript(const QString& program)
            suffix.compare(QStringLiteral("cmd"), Qt::CaseInsensitive) == 0;
 }
 
+// The system's own text for an error code, as its shell shows it.
+QString systemMessage(DWORD error)
+{
+    wchar_t* text = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    QString message = length ? QString::fromWCharArray(text, length).trimmed()
+                             : QStringLiteral("error %1").arg(error);
+    ::LocalFree(text);
+    return message;
+}
+
 } // namespace
 
-bool StartToolProcess(const QString& program, const QStringList& arguments)
+ToolStartResult StartToolProcess(const QString& program, const QStringList& arguments)
 {
     if (isCommandScript(program))
-        return false;
+        return ToolStartResult::failed(
+            QStringLiteral("command scripts (.bat, .cmd) are not started, as the command "
+                           "interpreter would run commands written in their parameters"));
     const QString nativeProgram = QDir::toNativeSeparators(program);
     // CreateProcessW may write into the command line, so it gets a copy.
     const QString line = WindowsCommandLine(program, arguments);
@@ -47,15 +62,15 @@ bool StartToolProcess(const QString& program, const QStringList& arguments)
     if (!::CreateProcessW(wide(nativeProgram), commandLine.data(), nullptr, nullptr, FALSE,
                           CREATE_NEW_CONSOLE | CREATE_UNICODE_ENVIRONMENT, nullptr, nullptr,
                           &startup, &started))
-        return false;
+        return ToolStartResult::failed(systemMessage(::GetLastError()));
     ::CloseHandle(started.hThread);
     ::CloseHandle(started.hProcess);
-    return true;
+    return ToolStartResult::ran();
 }
 
 // Only web pages and local documents: "open" on any other scheme would hand
 // the text to whatever handler claims that scheme.
-bool OpenToolUrl(const QUrl& url)
+ToolStartResult OpenToolUrl(const QUrl& url)
 {
     QString target;
     if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
@@ -63,9 +78,31 @@ bool OpenToolUrl(const QUrl& url)
     else if (url.isLocalFile())
         target = QDir::toNativeSeparators(url.toLocalFile());
     else
-        return false;
-    const HINSTANCE result =
-        ::ShellExecuteW(nullptr, L"open", wide(target), nullptr, nullptr, SW_SHOWNORMAL);
-    // Success is a value above 32.
-    return reinterpret_cast<INT_PTR>(result) > 32;
+        return ToolStartResult::failed(QStringLiteral("only web pages and files are opened"));
+    SHELLEXECUTEINFOW open = {};
+    open.cbSize = sizeof open;
+    // The reason is reported by the caller, once, instead of by the shell.
+    open.fMask = SEE_MASK_FLAG_NO_UI;
+    open.lpVerb = L"open";
+    open.lpFile = wide(target);
+    open.nShow = SW_SHOWNORMAL;
+    if (!::ShellExecuteExW(&open))
+        return ToolStartResult::failed(systemMessage(::GetLastError()));
+    return ToolStartResult::ran();
+}
+
+bool IsToolPath(const QString& application)
+{
+    return application.contains(u'/') || application.contains(u'\\') ||
+           (application.size() >= 2 && application[1] == u':' && application[0].isLetter());
+}
+
+QString ExpandToolApplication(const QString& application)
+{
+    return application;
+}
+
+QString ToolNotFoundReason(const QString&)
+{
+    return systemMessage(ERROR_FILE_NOT_FOUND);
 }

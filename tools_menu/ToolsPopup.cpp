@@ -5,7 +5,9 @@
 #include "tools_menu/CustomizeMenuDialog.h"
 #include "tools_menu/MenuConfig.h"
 
+#include <QCoreApplication>
 #include <QMenu>
+#include <QMessageBox>
 
 ToolsPopup::ToolsPopup(const QString& menuConfPath) : m_menuConfPath(menuConfPath)
 {
@@ -43,12 +45,23 @@ void ToolsPopup::exec(QWidget* owner, const QPoint& at, const QString& value)
         command = MenuCommandOf(menu->exec(at));
     }
     if (command >= ID_TOOLS_ENTRY_FIRST && command <= ID_TOOLS_ENTRY_LAST) {
-        m_launcher.Launch(m_entries[static_cast<std::size_t>(command - ID_TOOLS_ENTRY_FIRST)],
-                          value);
+        const std::optional<ToolLaunchFailure> failure = m_launcher.Launch(
+            m_entries[static_cast<std::size_t>(command - ID_TOOLS_ENTRY_FIRST)], value);
+        if (failure)
+            reportFailure(owner, *failure);
     } else if (command == ID_TOOLS_CUSTOMIZE) {
         CustomizeMenuDialog customize(m_menuConfPath, owner);
         customize.exec();
     }
+}
+
+void ToolsPopup::reportFailure(QWidget* owner, const ToolLaunchFailure& failure)
+{
+    QMessageBox box(
+        QMessageBox::Warning, QCoreApplication::applicationName(),
+        QStringLiteral("%1 could not be started: %2").arg(failure.application, failure.reason),
+        QMessageBox::Ok, owner);
+    box.exec();
 }
 
 std::unique_ptr<QMenu> LoadToolsMenu(QWidget* parent)

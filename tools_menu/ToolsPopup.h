@@ -19,7 +19,8 @@ class QWidget;
 // The Tools popup beside the main window's fields: up to seven entries read
 // from MenuConf.ini each time it opens, a separator and "Customize". An entry
 // starts its application with the value of the field beside the button that
-// opened the popup; "Customize" opens the dialog that edits the entries.
+// opened the popup, or a message says why it could not; "Customize" opens the
+// dialog that edits the entries.
 class ToolsPopup
 {
 public:
@@ -38,6 +39,9 @@ public:
     void exec(QWidget* owner, const QPoint& at, const QString& value);
 
 private:
+    // Tells the user, over owner, which application did not start and why.
+    static void reportFailure(QWidget* owner, const ToolLaunchFailure& failure);
+
     QString m_menuConfPath;
     IniFile m_menuConf;
     MenuIconBitmap m_toolImage;

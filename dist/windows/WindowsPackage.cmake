@@ -1,8 +1,10 @@
 # SPDX-License-Identifier: MIT
 # The Windows package: a zip of one folder that runs as it stands, with the
 # three programs, the Qt libraries and plugins they load (no others), the
-# MinGW runtime, Data\MenuConf.ini and the help text.
+# MinGW runtime, Data\MenuConf.ini, the help text and the licences; and an
+# installer of the same folder (NSIS's makensis).
 #   cmake --build build-win --target windows_zip
+#   cmake --build build-win --target windows_installer
 # NIMBREL_WINDOWS_RUNTIME_DIRS: where a build-tree program finds the Qt and
 # MinGW libraries (for the tests' WINEPATH).
 
@@ -28,20 +30,35 @@ set(copy_commands
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:nimbrel> $<TARGET_FILE:nimbrel-lookup>
             $<TARGET_FILE:nimbrel-resolver> ${stage}/
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/dist/windows/Data/MenuConf.ini ${stage}/Data/
-    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/resources/help/Help.txt ${stage}/)
+    COMMAND ${CMAKE_COMMAND} -E copy ${NIMBREL_HELP_DOCUMENT} ${stage}/
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${stage}/LICENSE.txt
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/dist/windows/licenses
+            ${stage}/licenses)
+# Every file of the package, for the uninstaller, which removes only these.
+set(package_files nimbrel.exe nimbrel-lookup.exe nimbrel-resolver.exe Data/MenuConf.ini Help.txt
+    LICENSE.txt)
+set(package_folders Data licenses)
+file(GLOB licence_files RELATIVE ${PROJECT_SOURCE_DIR}/dist/windows
+     ${PROJECT_SOURCE_DIR}/dist/windows/licenses/*)
+list(APPEND package_files ${licence_files})
+list(TRANSFORM licence_files PREPEND ${PROJECT_SOURCE_DIR}/dist/windows/ OUTPUT_VARIABLE licence_sources)
 foreach(library IN LISTS qt_libraries)
     list(APPEND copy_commands COMMAND ${CMAKE_COMMAND} -E copy
          ${NIMBREL_QT_PREFIX}/bin/${library}.dll ${stage}/)
+    list(APPEND package_files ${library}.dll)
 endforeach()
 foreach(library IN LISTS mingw_libraries)
     list(APPEND copy_commands COMMAND ${CMAKE_COMMAND} -E copy
          ${NIMBREL_MINGW_RUNTIME}/${library}.dll ${stage}/)
+    list(APPEND package_files ${library}.dll)
 endforeach()
 foreach(plugin IN LISTS qt_plugins)
     get_filename_component(folder ${plugin} DIRECTORY)
     list(APPEND copy_commands COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}/${folder}
          COMMAND ${CMAKE_COMMAND} -E copy ${NIMBREL_QT_PREFIX}/plugins/${plugin}.dll
                  ${stage}/${folder}/)
+    list(APPEND package_files ${plugin}.dll)
+    list(APPEND package_folders ${folder})
 endforeach()
 
 add_custom_command(OUTPUT ${zip}
@@ -53,7 +70,31 @@ add_custom_command(OUTPUT ${zip}
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/package
     DEPENDS nimbrel nimbrel-lookup nimbrel-resolver
             ${PROJECT_SOURCE_DIR}/dist/windows/Data/MenuConf.ini
-            ${PROJECT_SOURCE_DIR}/resources/help/Help.txt
+            ${NIMBREL_HELP_DOCUMENT} ${PROJECT_SOURCE_DIR}/LICENSE ${licence_sources}
     COMMENT "Packing ${package_name}.zip"
     VERBATIM)
 add_custom_target(windows_zip DEPENDS ${zip})
+
+# The installer, from the folder the zip was packed from.
+find_program(NIMBREL_MAKENSIS makensis)
+set(uninstall_list ${PROJECT_BINARY_DIR}/package/uninstall-files.nsh)
+set(uninstall_lines "; Made by the build: the package's files and folders.\n")
+foreach(file IN LISTS package_files)
+    string(REPLACE "/" "\\" file "${file}")
+    string(APPEND uninstall_lines "Delete \"$INSTDIR\\${file}\"\n")
+endforeach()
+list(REMOVE_DUPLICATES package_folders)
+foreach(folder IN LISTS package_folders)
+    string(REPLACE "/" "\\" folder "${folder}")
+    string(APPEND uninstall_lines "RMDir \"$INSTDIR\\${folder}\"\n")
+endforeach()
+file(CONFIGURE OUTPUT ${uninstall_list} CONTENT "${uninstall_lines}")
+set(installer ${PROJECT_BINARY_DIR}/${package_name}-setup.exe)
+add_custom_command(OUTPUT ${installer}
+    COMMAND ${NIMBREL_MAKENSIS} -V2 -DSTAGE=${stage} -DVERSION=${PROJECT_VERSION}
+            -DOUTFILE=${installer} -DICON=${PROJECT_SOURCE_DIR}/dist/windows/nimbrel.ico
+            -DFILE_LIST=${uninstall_list} ${PROJECT_SOURCE_DIR}/dist/windows/installer.nsi
+    DEPENDS ${zip} ${PROJECT_SOURCE_DIR}/dist/windows/installer.nsi ${uninstall_list}
+    COMMENT "Building ${package_name}-setup.exe"
+    VERBATIM)
+add_custom_target(windows_installer DEPENDS ${installer})

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/CommandLineQuery.h"
 
+#include "app/ProgramArguments.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -30,7 +32,10 @@ TEST_P(CommandLineQueryTest, IsTheQueryAndQtGetsOnlyTheProgramName)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
 
-    CommandLineQuery commandLine(static_cast<int>(storage.size()), argv.data());
+    QStringList arguments;
+    for (const std::string& argument : GetParam().arguments)
+        arguments << QString::fromStdString(argument);
+    CommandLineQuery commandLine(static_cast<int>(storage.size()), argv.data(), arguments);
     EXPECT_EQ(commandLine.query().toStdString(), GetParam().query);
     EXPECT_EQ(commandLine.qtArgc(), 1);
     EXPECT_STREQ(commandLine.qtArgv()[0], "nimbrel");
@@ -50,5 +55,20 @@ INSTANTIATE_TEST_SUITE_P(
                   "b\xc3\xbc"
                   "cher.example"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+#ifndef Q_OS_WIN
+// POSIX hands a program its arguments split, in the locale's encoding
+// (UTF-8 here); Windows' own are tested by the packaged window under Wine.
+TEST(ProgramArgumentsTest, ArgumentsAfterTheNameDecoded)
+{
+    std::string name = "nimbrel",
+                first = "b\xc3\xbc"
+                        "cher.example",
+                second = "two words";
+    char* argv[] = {name.data(), first.data(), second.data(), nullptr};
+    EXPECT_EQ(ProgramArguments(3, argv),
+              (QStringList{QStringLiteral("b\u00fccher.example"), QStringLiteral("two words")}));
+}
+#endif
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "ini/IniSaveFailures.h"
 
 #include <QFile>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -35,11 +36,19 @@ class IniFileTest : public testing::Test
 protected:
     IniFileTest() { m_ini.SetFileName(m_path); }
 
-    // The file on disk once the queued writes are stored.
+    // The file on disk once the queued writes are stored. A file Nimbrel
+    // creates on Windows is UTF-16LE with a byte order mark (its own test
+    // reads it through the profile functions): here its text counts, as
+    // UTF-8.
     QByteArray stored() const
     {
         EXPECT_TRUE(m_ini.Flush(std::chrono::seconds(10)));
-        return readBytes(m_path);
+        const QByteArray bytes = readBytes(m_path);
+#ifdef Q_OS_WIN
+        if (bytes.startsWith("\xFF\xFE"))
+            return QString(QStringDecoder(QStringConverter::Utf16LE)(bytes.sliced(2))).toUtf8();
+#endif
+        return bytes;
     }
 
     TempHome m_home;

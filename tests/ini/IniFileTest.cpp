@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <gtest/gtest.h>
@@ -173,15 +174,20 @@ TEST_F(IniFileTest, DeleteOnMissingFileCreatesNothing)
     EXPECT_FALSE(QFile::exists(m_path));
 }
 
-// A new file is UTF-8 with CR LF line ends, in the order of the changes; the
-// lock file beside it stays for good.
+// A new file holds the changes in their order with CR LF line ends; the lock
+// file beside it stays for good, except on Windows, which deletes it with its
+// last handle.
 TEST_F(IniFileTest, WriteCreatesFileAndAPermanentLockFile)
 {
     ASSERT_TRUE(m_ini.WriteString(u"main"_s, u"nrec"_s, u"1"_s));
     ASSERT_TRUE(m_ini.WriteString(u"History"_s, u"ind-0"_s, u"Café"_s));
     EXPECT_EQ(stored(), QByteArray("[main]\r\nnrec=1\r\n[History]\r\nind-0=Caf\xC3\xA9\r\n"));
-    EXPECT_EQ(QDir(m_home.path()).entryList(QDir::Files),
-              QStringList({u"test.ini"_s, u"test.ini.lock"_s}));
+#ifdef Q_OS_WIN
+    const QStringList files{u"test.ini"_s};
+#else
+    const QStringList files{u"test.ini"_s, u"test.ini.lock"_s};
+#endif
+    EXPECT_EQ(QDir(m_home.path()).entryList(QDir::Files), files);
 }
 
 // Such writes are queued and then dropped: the file (or folder) stays as it
@@ -286,7 +292,8 @@ TEST_P(IniFileOversized, ReadsTheFirstWholeLinesAndIsNeverCut)
 
     EXPECT_EQ(m_ini.GetString(u"main"_s, u"nrec"_s, u"none"_s), QString::fromLatin1(c.nrec));
     ASSERT_TRUE(m_ini.WriteString(u"main"_s, u"after"_s, u"1"_s));
-    EXPECT_EQ(stored(), bytes);
+    ASSERT_TRUE(m_ini.Flush(std::chrono::seconds(10)));
+    EXPECT_EQ(readBytes(m_path), bytes);
     EXPECT_EQ(failures.reasons(), QStringList{u"the file is larger than 4 MiB"_s});
 }
 

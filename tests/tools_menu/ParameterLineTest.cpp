@@ -59,7 +59,7 @@ class SplitParameterLineTest : public ::testing::TestWithParam<SplitCase>
 TEST_P(SplitParameterLineTest, GivesExactlyTheseArguments)
 {
     const SplitCase& c = GetParam();
-    EXPECT_EQ(SplitParameterLine(c.line, c.value), c.expected)
+    EXPECT_EQ(SplitPosixParameterLine(c.line, c.value), c.expected)
         << "line: " << c.line.toStdString() << "\nvalue: " << c.value.toStdString();
 }
 
@@ -119,6 +119,56 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"EscapedQuoteDoesNotClose", R"("a\" %val)", "v", {"\"a\"", "v"}},
         SplitCase{"LoneQuoteStaysAnArgument", "' %val", "", {"'"}},
         SplitCase{"BackslashEndsLineInsideQuote", R"(%val "a\)", "v", {"v", R"("a\)"}}),
+    CaseName());
+
+class SplitWindowsParameterLineTest : public ::testing::TestWithParam<SplitCase>
+{
+};
+
+TEST_P(SplitWindowsParameterLineTest, GivesExactlyTheseArguments)
+{
+    const SplitCase& c = GetParam();
+    EXPECT_EQ(SplitWindowsParameterLine(c.line, c.value), c.expected)
+        << "line: " << c.line.toStdString() << "\nvalue: " << c.value.toStdString();
+}
+
+// Paths keep their backslashes; only a backslash run before a quote is read.
+INSTANTIATE_TEST_SUITE_P(
+    Paths, SplitWindowsParameterLineTest,
+    ::testing::Values(
+        SplitCase{"LogFileAndShare",
+                  R"(/log C:\Temp\out.txt \\%val\c$ %val)",
+                  "host1",
+                  {"/log", R"(C:\Temp\out.txt)", R"(\\host1\c$)", "host1"}},
+        SplitCase{"QuotedPathWithBlank",
+                  R"("C:\Program Files\x y\a.txt" -v)",
+                  "",
+                  {R"(C:\Program Files\x y\a.txt)", "-v"}},
+        SplitCase{"QuotedUncWithValue", R"("\\%val\share name")", "srv", {R"(\\srv\share name)"}},
+        SplitCase{
+            "TrailingBackslashBeforeClosingQuote", R"("C:\dir\\" x)", "", {R"(C:\dir\)", "x"}},
+        SplitCase{"OddBackslashesEscapeQuote", R"(a\\\"b)", "", {R"(a\"b)"}},
+        SplitCase{"EvenBackslashesThenQuoteGroups", R"(a\\"b c")", "", {R"(a\b c)"}},
+        SplitCase{"TrailingBackslashes", R"(C:\ x\\)", "", {R"(C:\)", R"(x\\)"}}),
+    CaseName());
+
+INSTANTIATE_TEST_SUITE_P(
+    Quoting, SplitWindowsParameterLineTest,
+    ::testing::Values(
+        SplitCase{"BlanksSeparate", " a   b\tc ", "", {"a", "b", "c"}},
+        SplitCase{"LineBreakIsText", "a\nb", "", {"a\nb"}},
+        SplitCase{"ApostrophesAreText", "'a b'", "", {"'a", "b'"}},
+        SplitCase{"PiecesJoin", R"(x"y z"w)", "", {"xy zw"}},
+        SplitCase{"UnmatchedQuoteRunsToEnd", R"(a "b %val c)", "v", {"a", "b v c"}},
+        SplitCase{"DoubledQuoteInsideGivesQuoteAndCloses", R"("a""b c")", "", {"a\"b", "c"}},
+        SplitCase{"TripleQuoteGivesQuote", R"("""a""")", "", {"\"a\""}},
+        SplitCase{"EmptyQuotesKept", R"("" %val)", "", {""}},
+        SplitCase{"UnquotedEmptyDropped", "-n 4 %val", "", {"-n", "4"}},
+        SplitCase{"ValueWithQuotesStaysWhole",
+                  R"(-x "%val")",
+                  R"(a" & calc & "b)",
+                  {"-x", R"(a" & calc & "b)"}},
+        SplitCase{"NoExpansion", "%PATH% ^& | <>", "", {"%PATH%", "^&", "|", "<>"}}),
     CaseName());
 
 } // namespace

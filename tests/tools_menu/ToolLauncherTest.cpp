@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -32,11 +34,11 @@ struct LaunchRecorder
         return ToolLauncher(
             [this](const QString& program, const QStringList& arguments) {
                 started.append({program, arguments});
-                return true;
+                return ToolStartResult::ran();
             },
             [this](const QUrl& url) {
                 opened.append(url);
-                return true;
+                return ToolStartResult::ran();
             });
     }
 };
@@ -227,26 +229,69 @@ TEST(ToolLauncherTest, InheritableDescriptorDoesNotReachTheProgram)
     EXPECT_FALSE(targets->contains(marker)) << "descriptors: " << targets->join(u' ').toStdString();
 }
 
-// Nothing is started or opened, and the caller hears nothing, when the
-// application names nothing that exists.
-TEST(ToolLauncherTest, MissingApplicationStartsNothing)
+// Nothing is started or opened when the application names nothing that
+// exists, and the caller hears why, in a shell's words.
+TEST(ToolLauncherTest, MissingApplicationIsReported)
 {
     TempHome home;
     ScopedCurrentDir cwd(home.path());
     ASSERT_TRUE(WriteFile(home.path() + QStringLiteral("/local-tool"), "#!/bin/sh\n", true));
 
-    for (const QString& application :
-         {QString(), QStringLiteral("   "), QStringLiteral("/nonexistent/nimbrel/tool"),
-          QStringLiteral("nimbrel-no-such-program"), QStringLiteral("missing/notes.txt"),
-          // An executable in the current folder, named without a path: a
-          // shell would not run it, and it is not a document either.
-          QStringLiteral("local-tool")}) {
+    const QList<std::pair<QString, QString>> cases = {
+        {QStringLiteral("/nonexistent/nimbrel/tool"), QStringLiteral("No such file or directory")},
+        {QStringLiteral("missing/notes.txt"), QStringLiteral("No such file or directory")},
+        {QStringLiteral("~/bin/nimbrel-missing"), QStringLiteral("No such file or directory")},
+        {QStringLiteral("nimbrel-no-such-program"), QStringLiteral("command not found")},
+        // An executable in the current folder, named without a path: a
+        // shell would not run it, and it is not a document either.
+        {QStringLiteral("local-tool"), QStringLiteral("command not found")},
+    };
+    for (const auto& [application, reason] : cases) {
         LaunchRecorder recorder;
-        recorder.Launcher().Launch({QStringLiteral("x"), application, QStringLiteral("%val")},
-                                   QStringLiteral("v"));
+        const std::optional<ToolLaunchFailure> failure = recorder.Launcher().Launch(
+            {QStringLiteral("x"), QStringLiteral(" ") + application, QStringLiteral("%val")},
+            QStringLiteral("v"));
         EXPECT_TRUE(recorder.started.isEmpty()) << application.toStdString();
         EXPECT_TRUE(recorder.opened.isEmpty()) << application.toStdString();
+        ASSERT_TRUE(failure.has_value()) << application.toStdString();
+        EXPECT_EQ(failure->application, application);
+        EXPECT_EQ(failure->reason, reason) << application.toStdString();
     }
+}
+
+// An entry without an application does nothing and has nothing to report.
+TEST(ToolLauncherTest, EmptyApplicationDoesNothing)
+{
+    for (const QString& application : {QString(), QStringLiteral("   ")}) {
+        LaunchRecorder recorder;
+        EXPECT_FALSE(recorder.Launcher()
+                         .Launch({QStringLiteral("x"), application, QStringLiteral("%val")},
+                                 QStringLiteral("v"))
+                         .has_value());
+        EXPECT_TRUE(recorder.started.isEmpty());
+        EXPECT_TRUE(recorder.opened.isEmpty());
+    }
+}
+
+// Files that exist but do not start are reported with what the system said
+// when asked to run them.
+TEST(ToolLauncherTest, ProgramThatCannotStartIsReported)
+{
+    TempHome home;
+    const QString garbage = home.path() + QStringLiteral("/not-a-program");
+    ASSERT_TRUE(WriteFile(garbage, QByteArray("\x01\x02\x03 not a program", 17), true));
+    const QString folder = home.path() + QStringLiteral("/tool-folder");
+    ASSERT_TRUE(QDir().mkpath(folder));
+
+    const std::optional<ToolLaunchFailure> failure =
+        ToolLauncher().Launch({QStringLiteral("x"), garbage, QString()}, QString());
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->application, garbage);
+    EXPECT_EQ(failure->reason, QString::fromLocal8Bit(std::strerror(ENOEXEC)));
+
+    const ToolStartResult folderStart = StartToolProcess(folder, {});
+    EXPECT_FALSE(folderStart.started);
+    EXPECT_EQ(folderStart.reason, QString::fromLocal8Bit(std::strerror(EACCES)));
 }
 
 // Documents, folders and URLs go to the desktop's handler, never to a
@@ -290,14 +335,18 @@ TEST(ToolLauncherTest, ExecutableGoesToProcessStarter)
     const QList<std::pair<QString, QString>> cases = {
         {QStringLiteral("sh"), sh},
         {tool, tool},
+        {QStringLiteral("~/bin/nimbrel-tool"), tool},
         {QStringLiteral("bin/nimbrel-tool"), tool},
         {QStringLiteral("./bin/nimbrel-tool"), tool},
         {QStringLiteral("  ") + tool + QStringLiteral(" "), tool},
     };
     for (const auto& [application, program] : cases) {
         LaunchRecorder recorder;
-        recorder.Launcher().Launch({QStringLiteral("x"), application, QStringLiteral("-c '%val'")},
-                                   QStringLiteral("a b"));
+        EXPECT_FALSE(recorder.Launcher()
+                         .Launch({QStringLiteral("x"), application, QStringLiteral("-c '%val'")},
+                                 QStringLiteral("a b"))
+                         .has_value())
+            << application.toStdString();
         EXPECT_TRUE(recorder.opened.isEmpty()) << application.toStdString();
         ASSERT_EQ(recorder.started.size(), 1) << application.toStdString();
         EXPECT_EQ(recorder.started[0].first, program);

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -70,11 +71,11 @@ protected:
         dialog->setToolLauncher(ToolLauncher(
             [this](const QString& program, const QStringList& arguments) {
                 launched.append({program, arguments});
-                return true;
+                return ToolStartResult::ran();
             },
             [this](const QUrl& url) {
                 launched.append({url.toString(), {}});
-                return true;
+                return ToolStartResult::ran();
             }));
         return dialog;
     }
@@ -249,6 +250,26 @@ TEST_F(ToolsPopupTest, AValueWithBlanksAndShellSyntaxArrivesAsOneArgument)
     choose(*dialog, IDC_TOOLS_HOST, ID_TOOLS_ENTRY_FIRST);
     EXPECT_EQ(launched, (QList<Launch>{{QStringLiteral("/bin/sh"),
                                         {QStringLiteral("-n"), QStringLiteral("0"), hostile}}}));
+}
+
+// A launch that fails is told, over the window, with the application and
+// the system's reason; nothing is started.
+TEST_F(ToolsPopupTest, AFailedLaunchIsReported)
+{
+    auto dialog = start();
+    dialog->setToolLauncher(ToolLauncher());
+    writeConf("[Main]\nnrows=1\n[Row 0]\nCaption=Gone\nApplication=/nonexistent/nimbrel-tool\n");
+    QString message;
+    auto box = WhenModal<QMessageBox>([&message](QMessageBox& shown) {
+        EXPECT_EQ(shown.icon(), QMessageBox::Warning);
+        message = shown.text();
+        shown.button(QMessageBox::Ok)->click();
+    });
+    choose(*dialog, IDC_TOOLS_INPUT, ID_TOOLS_ENTRY_FIRST);
+    EXPECT_TRUE(box->answered());
+    EXPECT_EQ(message,
+              QStringLiteral(
+                  "/nonexistent/nimbrel-tool could not be started: No such file or directory"));
 }
 
 TEST_F(ToolsPopupTest, DismissingThePopupDoesNothing)

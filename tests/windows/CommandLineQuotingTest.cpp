@@ -3,6 +3,7 @@
 // StartToolProcess to argv_echo, which reports the arguments it received as
 // the C runtime and CommandLineToArgvW split its command line.
 
+#include "tools_menu/ParameterLine.h"
 #include "tools_menu/ToolStart.h"
 
 #include <QDeadlineTimer>
@@ -12,8 +13,11 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <optional>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 namespace {
 
@@ -57,7 +61,8 @@ TEST_P(CommandLineQuoting, ValueArrivesAsOneArgument)
     // Arguments before and after show that the value neither swallows nor
     // splits its neighbours.
     ASSERT_TRUE(
-        StartToolProcess(kEcho, {base, QStringLiteral("before"), value, QStringLiteral("after")}));
+        StartToolProcess(kEcho, {base, QStringLiteral("before"), value, QStringLiteral("after")})
+            .started);
     const QStringList expected{QStringLiteral("before"), value, QStringLiteral("after")};
     EXPECT_EQ(waitForArguments(base + QStringLiteral(".crt")), expected);
     EXPECT_EQ(waitForArguments(base + QStringLiteral(".shell")), expected);
@@ -79,8 +84,55 @@ INSTANTIATE_TEST_SUITE_P(
                       QuotingCase{"InnerBackslashes", QStringLiteral("\\\\server\\share x")},
                       QuotingCase{"ShellCharacters", QStringLiteral("&|<>^%PATH%")},
                       QuotingCase{"ShellCharactersQuoted", QStringLiteral("\"^&|<>%PATH%\" x")},
-                      QuotingCase{"NonAscii", QStringLiteral("b\u00fccher \u65e5\u672c")}),
+                      QuotingCase{"NonAscii", QStringLiteral("b\u00fccher \u65e5\u672c")},
+                      QuotingCase{"WindowsPath", QStringLiteral("C:\\Temp\\out.txt")},
+                      QuotingCase{"UncPath", QStringLiteral("\\\\host1\\c$")},
+                      QuotingCase{"UncPathWithBlank", QStringLiteral("\\\\host1\\share name\\")}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// What CommandLineToArgvW makes of line as the arguments after a program's
+// name.
+QStringList shellSplit(const QString& line)
+{
+    const QString commandLine = QStringLiteral("program ") + line;
+    int count = 0;
+    LPWSTR* arguments =
+        ::CommandLineToArgvW(reinterpret_cast<const wchar_t*>(commandLine.utf16()), &count);
+    QStringList split;
+    for (int i = 1; arguments && i < count; ++i)
+        split << QString::fromWCharArray(arguments[i]);
+    ::LocalFree(arguments);
+    return split;
+}
+
+// A parameter line is split as Windows itself splits a command line.
+TEST(WindowsParameterLine, SplitsAsCommandLineToArgvW)
+{
+    for (const char* line :
+         {R"(/log C:\Temp\out.txt \\host1\c$ host1)", R"("C:\Program Files\x y\" -v)",
+          R"(a\\\"b c\\"d e" f)", R"(x"y z"w)", R"("a""b c")", R"("""a""" b)", R"(a "b c)",
+          R"("" x)", R"(C:\ x\\)", "a\tb   c"}) {
+        const QString text = QString::fromLatin1(line);
+        EXPECT_EQ(SplitWindowsParameterLine(text, QString()), shellSplit(text)) << line;
+    }
+}
+
+// An entry's parameter line with Windows paths arrives as the user wrote it.
+TEST(WindowsParameterLine, PathsArriveWhole)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString base = dir.filePath(QStringLiteral("argv"));
+    const QStringList arguments = SplitParameterLine(
+        QStringLiteral(R"(/log C:\Temp\out.txt \\%val\c$ "\\%val\share name" %val)"),
+        QStringLiteral("host1"));
+    ASSERT_TRUE(StartToolProcess(kEcho, QStringList{base} + arguments).started);
+    const QStringList expected{QStringLiteral("/log"), QStringLiteral(R"(C:\Temp\out.txt)"),
+                               QStringLiteral(R"(\\host1\c$)"),
+                               QStringLiteral(R"(\\host1\share name)"), QStringLiteral("host1")};
+    EXPECT_EQ(waitForArguments(base + QStringLiteral(".crt")), expected);
+    EXPECT_EQ(waitForArguments(base + QStringLiteral(".shell")), expected);
+}
 
 // The command interpreter would read & in a script's arguments as a second
 // command, so a script is refused rather than started.
@@ -95,17 +147,26 @@ TEST(ToolStart, CommandScriptIsNotStarted)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("echo ran > \"" + QDir::toNativeSeparators(marker).toLocal8Bit() + "\"\r\n");
         file.close();
-        EXPECT_FALSE(StartToolProcess(script, {QStringLiteral("x & echo y")}))
-            << suffix.toStdString();
+        const ToolStartResult result = StartToolProcess(script, {QStringLiteral("x & echo y")});
+        EXPECT_FALSE(result.started) << suffix.toStdString();
+        EXPECT_TRUE(result.reason.contains(QStringLiteral(".bat, .cmd")))
+            << result.reason.toStdString();
     }
     QThread::msleep(500);
     EXPECT_FALSE(QFile::exists(marker));
 }
 
-TEST(ToolStart, MissingProgramFails)
+// The reason is the system's own text for the error, as its shell gives it.
+TEST(ToolStart, MissingProgramFailsWithTheSystemsReason)
 {
     QTemporaryDir dir;
-    EXPECT_FALSE(StartToolProcess(dir.filePath(QStringLiteral("none.exe")), {}));
+    const ToolStartResult result = StartToolProcess(dir.filePath(QStringLiteral("none.exe")), {});
+    EXPECT_FALSE(result.started);
+    wchar_t expected[256] = {};
+    ASSERT_GT(::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                               ERROR_FILE_NOT_FOUND, 0, expected, 256, nullptr),
+              0u);
+    EXPECT_EQ(result.reason, QString::fromWCharArray(expected).trimmed());
 }
 
 TEST(ToolStart, OnlyWebAndLocalUrlsAreOpened)
@@ -114,7 +175,7 @@ TEST(ToolStart, OnlyWebAndLocalUrlsAreOpened)
     // anything is handed to the shell.
     for (const char* url : {"mailto:someone@example.test", "ftp://example.test/",
                             "ms-settings:network", "javascript:alert(1)"})
-        EXPECT_FALSE(OpenToolUrl(QUrl(QString::fromLatin1(url)))) << url;
+        EXPECT_FALSE(OpenToolUrl(QUrl(QString::fromLatin1(url))).started) << url;
 }
 
 } // namespace

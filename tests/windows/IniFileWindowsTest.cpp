@@ -64,6 +64,26 @@ TEST(IniFileWindows, LockIsExclusiveUntilReleased)
     EXPECT_TRUE(later.lock(1s, {}));
 }
 
+// A save leaves no lock file behind in the data folder.
+TEST(IniFileWindows, LockFileGoesWithItsLastHolder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString lockPath = dir.filePath(QStringLiteral("History.ini.lock"));
+    {
+        IniFileLock lock(lockPath);
+        ASSERT_TRUE(lock.lock(1s, {}));
+        EXPECT_TRUE(QFile::exists(lockPath));
+    }
+    EXPECT_FALSE(QFile::exists(lockPath));
+
+    IniFile ini;
+    ini.SetFileName(dir.filePath(QStringLiteral("History.ini")));
+    WriteHistoryFile(ini, {QStringLiteral("localhost")});
+    ASSERT_TRUE(ini.Flush(10s));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("History.ini")});
+}
+
 TEST(IniFileWindows, ReplaceSwapsWholeFileAndLeavesNothingBehind)
 {
     QTemporaryDir dir;
@@ -89,6 +109,8 @@ TEST(IniFileWindows, ReadOnlyFileIsNotReplaced)
     ::SetFileAttributesW(wide(QDir::toNativeSeparators(path)), FILE_ATTRIBUTE_NORMAL);
 }
 
+// A history Nimbrel creates is UTF-16LE with a byte order mark, which the
+// profile functions read as Unicode: non-ASCII queries come back whole.
 TEST(IniFileWindows, ProfileFunctionsReadTheHistory)
 {
     QTemporaryDir dir;
@@ -97,20 +119,39 @@ TEST(IniFileWindows, ProfileFunctionsReadTheHistory)
     IniFile ini;
     ini.SetFileName(path);
     const QStringList history{QStringLiteral("localhost"), QStringLiteral("192.0.2.7"),
-                              QStringLiteral("host with blanks")};
+                              QStringLiteral("host with blanks"),
+                              QStringLiteral("\u00fcn\u00efc\u00f6d\u00e9.example"),
+                              QStringLiteral("\u65e5\u672c.example")};
     // Recorded oldest first, so the list reads most recent first.
     for (auto query = history.crbegin(); query != history.crend(); ++query)
         RecordQueryInHistoryFile(ini, *query);
     ASSERT_TRUE(ini.Flush(10s));
+    EXPECT_TRUE(contentOf(path).startsWith(QByteArray("\xFF\xFE[\0", 4)))
+        << contentOf(path).left(8).toHex().constData();
 
     EXPECT_EQ(::GetPrivateProfileIntW(L"main", L"nrec", -1, wide(QDir::toNativeSeparators(path))),
-              3u);
+              5u);
     for (int i = 0; i < history.size(); ++i) {
         const QString key = QStringLiteral("ind-%1").arg(i);
         EXPECT_EQ(profileString(path, L"History", wide(key)), history[i]) << i;
     }
-    EXPECT_EQ(profileString(path, L"History", L"ind-3"), QStringLiteral("<missing>"));
+    EXPECT_EQ(profileString(path, L"History", L"ind-5"), QStringLiteral("<missing>"));
     EXPECT_EQ(ReadHistoryFile(ini), history);
+}
+
+// A file that exists keeps the encoding it has, here UTF-8 without a mark.
+TEST(IniFileWindows, ExistingFileKeepsItsEncoding)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("History.ini"));
+    ASSERT_EQ(replaceIniFile(path, documentOf("[main]\r\nnrec=0\r\n")), QString());
+    IniFile ini;
+    ini.SetFileName(path);
+    RecordQueryInHistoryFile(ini, QStringLiteral("\u00fc.example"));
+    ASSERT_TRUE(ini.Flush(10s));
+    EXPECT_TRUE(contentOf(path).startsWith("[main]\r\n"));
+    EXPECT_TRUE(contentOf(path).contains("ind-0=\xC3\xBC.example"));
 }
 
 } // namespace
