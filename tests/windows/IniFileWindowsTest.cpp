@@ -79,7 +79,7 @@ TEST(IniFileWindows, LockFileGoesWithItsLastHolder)
 
     IniFile ini;
     ini.SetFileName(dir.filePath(QStringLiteral("History.ini")));
-    WriteHistoryFile(ini, {QStringLiteral("localhost")});
+    RecordQueryInHistoryFile(ini, QStringLiteral("localhost"));
     ASSERT_TRUE(ini.Flush(10s));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("History.ini")});
 }
