@@ -14,9 +14,9 @@
 // showResult() keeps the records, shows the first one and gives the controls
 // back; the spin arrows then step through the records with showRecord().
 // Stop kills the helper: nothing of the lookup runs on, and a fresh helper is
-// made ready for the next one. The record shown (or the failure text) is
-// also the accessible description of the fields, which is how a screen reader
-// hears a lookup's result and each step.
+// made ready for the next one. "Please Wait", the record shown (or the
+// failure text) and each step are announced to a screen reader as they
+// happen, wherever the focus is.
 
 #include "help/HomePageLink.h"
 #include "history/QueryHistory.h"
@@ -28,6 +28,7 @@
 #include <QDialog>
 #include <QStringList>
 
+class Announcer;
 class DropDownComboBox;
 class IconButton;
 class LimitedLineEdit;
@@ -91,7 +92,7 @@ private:
     void stopLookup();
     void setLookupControlsEnabled(bool enabled);
     void showTexts(const QString& address, const QString& host);
-    void describeRecord();
+    void announceRecord();
 
     void fillHistoryList();
     void pickHistoryEntry(int index);
@@ -129,6 +130,7 @@ private:
     IconButton* m_toolsHostButton = nullptr;
     IconButton* m_toolsQueryButton = nullptr;
     QProgressBar* m_progress = nullptr;
+    Announcer* m_announcer = nullptr;
 
     QueryHistory m_history;
     ToolsPopup m_toolsPopup;
