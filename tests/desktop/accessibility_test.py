@@ -200,7 +200,8 @@ def wait_for_spoken(trigger, text, timeout=15.0):
     def on_event(event):
         try:
             source = event.source
-            if event.detail1 and source.getRoleName() == "notification" and source.name == text:
+            if (event.type == "object:state-changed:showing" and event.detail1
+                    and source.getRoleName() == "notification" and source.name == text):
                 spoken.append(f"{source.getRoleName()} {source.name}")
                 pyatspi.Registry.stop()
         except Exception:
@@ -214,7 +215,9 @@ def wait_for_spoken(trigger, text, timeout=15.0):
         pyatspi.Registry.stop()
         return False
 
-    events = ("object:state-changed:showing",)
+    # Qt sends a showing change only to a listener of every state change;
+    # the name change keeps the client's copy of the name current.
+    events = ("object:state-changed", "object:property-change:accessible-name")
     pyatspi.Registry.registerEventListener(on_event, *events)
     GLib.idle_add(start)
     timer = GLib.timeout_add(int(timeout * 1000), give_up)
