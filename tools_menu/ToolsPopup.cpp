@@ -37,8 +37,7 @@ std::unique_ptr<QMenu> ToolsPopup::build(QWidget* parent)
     return menu;
 }
 
-void ToolsPopup::exec(QWidget* owner, const QPoint& at, const QString& value,
-                      PopupStart start)
+void ToolsPopup::exec(QWidget* owner, const QPoint& at, const QString& value, PopupStart start)
 {
     int command = 0;
     {

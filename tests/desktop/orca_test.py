@@ -93,6 +93,17 @@ def find(app, role, name):
     return next((n for n in descendants(app) if n.getRoleName() == role and n.name == name), None)
 
 
+def stop(process):
+    """Asks process to end; kills it when it has not ended in 10 s (Orca
+    sometimes stays in its own shutdown)."""
+    process.terminate()
+    try:
+        process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
 def find_application(pid):
     desktop = pyatspi.Registry.getDesktop(0)
     for i in range(desktop.childCount):
@@ -144,9 +155,6 @@ class Speech:
     def wait_for(self, text, timeout=10.0):
         return wait_until(lambda: text in self.said_since_mark(), timeout)
 
-    def close(self):
-        self.process.terminate()
-        self.process.wait(timeout=10)
 
 
 def start_orca(folder, speech):
@@ -158,7 +166,7 @@ def start_orca(folder, speech):
                                 "--debug-file", os.path.join(folder, "orca-debug.out")],
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     if not speech.wait_for("Screen reader on", 30):
-        process.terminate()
+        stop(process)
         raise RuntimeError("Orca did not start speaking")
     return process
 
@@ -239,12 +247,10 @@ def main():
                 check(heard, f"{title}: Orca did not say {expected!r}")
         finally:
             if window is not None:
-                window.terminate()
-                window.wait(timeout=10)
+                stop(window)
             if orca is not None:
-                orca.terminate()
-                orca.wait(timeout=10)
-            speech.close()
+                stop(orca)
+            stop(speech.process)
             if failures and os.environ.get("ORCA_TEST_KEEP_DEBUG"):
                 subprocess.run(["cp", os.path.join(folder, "orca-debug.out"),
                                 os.environ["ORCA_TEST_KEEP_DEBUG"]])

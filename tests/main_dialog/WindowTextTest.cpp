@@ -112,7 +112,8 @@ TEST_F(WindowTextTest, EachStageOfALookupIsAnnouncedOnce)
     EXPECT_EQ(heard.take(), QStringList());
 
     lookUp(*dialog, QStringLiteral("three.nimbrel.test"));
-    EXPECT_EQ(heard.take(), QStringList(QStringLiteral("Record 0 of 3: 192.0.2.1, one.nimbrel.test")));
+    EXPECT_EQ(heard.take(),
+              QStringList(QStringLiteral("Record 0 of 3: 192.0.2.1, one.nimbrel.test")));
     EXPECT_EQ(QApplication::focusWidget(), Control(*dialog, IDC_INPUT));
 
     const std::pair<Qt::Key, const char*> steps[] = {
@@ -122,7 +123,8 @@ TEST_F(WindowTextTest, EachStageOfALookupIsAnnouncedOnce)
         {Qt::Key_Up, "Record 1 of 3: 192.0.2.2, "}};
     for (const auto& [key, expected] : steps) {
         QTest::keyClick(Control(*dialog, IDC_IP_TEXT), key);
-        EXPECT_EQ(heard.take(), expected ? QStringList(QString::fromLatin1(expected)) : QStringList());
+        EXPECT_EQ(heard.take(),
+                  expected ? QStringList(QString::fromLatin1(expected)) : QStringList());
     }
 
     helper.write(QStringLiteral("hold ") + helper.path(QStringLiteral("go")) +

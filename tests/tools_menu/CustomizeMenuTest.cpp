@@ -343,17 +343,15 @@ TEST_P(CustomizeMenuMove, MovesTheSelectedRowAndKeepsItSelected)
 
 INSTANTIATE_TEST_SUITE_P(
     CustomizeMenu, CustomizeMenuMove,
-    ::testing::Values(MoveCase{"UpOnRowOneMakesItTheFirst", 3, 1, IDC_MENU_MOVE_UP,
-                               StoredRows({1, 0, 2}), 0, "Add Edit Delete Down",
-                               "Tool 1 moved to row 1 of 3"},
-                      MoveCase{"UpOnTheLastRow", 4, 3, IDC_MENU_MOVE_UP, StoredRows({0, 1, 3, 2}),
-                               2, "Add Edit Delete Up Down", "Tool 3 moved to row 3 of 4"},
-                      MoveCase{"DownOnTheFirstRow", 4, 0, IDC_MENU_MOVE_DOWN,
-                               StoredRows({1, 0, 2, 3}), 1, "Add Edit Delete Up Down",
-                               "Tool 0 moved to row 2 of 4"},
-                      MoveCase{"DownOnTheSecondToLastMakesItTheLast", 4, 2, IDC_MENU_MOVE_DOWN,
-                               StoredRows({0, 1, 3, 2}), 3, "Add Edit Delete Up",
-                               "Tool 2 moved to row 4 of 4"}),
+    ::testing::Values(
+        MoveCase{"UpOnRowOneMakesItTheFirst", 3, 1, IDC_MENU_MOVE_UP, StoredRows({1, 0, 2}), 0,
+                 "Add Edit Delete Down", "Tool 1 moved to row 1 of 3"},
+        MoveCase{"UpOnTheLastRow", 4, 3, IDC_MENU_MOVE_UP, StoredRows({0, 1, 3, 2}), 2,
+                 "Add Edit Delete Up Down", "Tool 3 moved to row 3 of 4"},
+        MoveCase{"DownOnTheFirstRow", 4, 0, IDC_MENU_MOVE_DOWN, StoredRows({1, 0, 2, 3}), 1,
+                 "Add Edit Delete Up Down", "Tool 0 moved to row 2 of 4"},
+        MoveCase{"DownOnTheSecondToLastMakesItTheLast", 4, 2, IDC_MENU_MOVE_DOWN,
+                 StoredRows({0, 1, 3, 2}), 3, "Add Edit Delete Up", "Tool 2 moved to row 4 of 4"}),
     CaseName());
 
 TEST_F(CustomizeMenuTest, WithoutASelectionTheRowCommandsOnlyAskForOne)

@@ -262,8 +262,8 @@ TEST_F(KeyboardOnlyTest, TabReachesEveryButtonOfCustomize)
     auto dialog = start();
     const QString list = QString::number(IDC_MENU_LIST);
     inCustomize(*dialog, [&](CustomizeMenuDialog&) {
-        EXPECT_EQ(TabWalk(8), QStringList({"Add", "Edit", "Delete", "Move Down", "OK", "Cancel",
-                                           list, "Add"}));
+        EXPECT_EQ(TabWalk(8),
+                  QStringList({"Add", "Edit", "Delete", "Move Down", "OK", "Cancel", list, "Add"}));
         Press(Qt::Key_Tab, Qt::ShiftModifier);
         Press(Qt::Key_Down); // row 1: both moves are possible
         EXPECT_EQ(TabWalk(5), QStringList({"Add", "Edit", "Delete", "Move Up", "Move Down"}));
