@@ -13,6 +13,7 @@ HelpDialog::HelpDialog(const QString& text, QWidget* parent) : QDialog(parent)
     BuildDialog(*this, HelpDialogTemplate());
     m_text = Control<QPlainTextEdit>(*this, IDC_HELP_TEXT);
     m_text->setPlainText(text);
+    m_text->setAccessibleName(QStringLiteral("Help"));
     // A caret that the arrows, PageUp/PageDown, Home and End move, so the
     // text can be read line by line, as in a native read-only edit.
     m_text->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);

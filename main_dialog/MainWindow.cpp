@@ -11,6 +11,7 @@
 #include "main_dialog/ClipboardText.h"
 #include "ini/IniSaveFailures.h"
 #include "main_dialog/IpVersionSetting.h"
+#include "widgets/Announcer.h"
 #include "widgets/DialogBuilder.h"
 #include "widgets/DropDownComboBox.h"
 #include "widgets/IconButton.h"
@@ -22,6 +23,7 @@
 #include "resources/DialogTemplates.h"
 #include "resources/ResourceIds.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
@@ -87,6 +89,7 @@ MainWindow::MainWindow(const DataFolderPaths& paths, QWidget* parent)
     addToolTips();
     nameControls();
     addCopyAllAction();
+    m_announcer = new Announcer(this);
     loadIpVersion();
     connectControls();
 }
@@ -192,11 +195,14 @@ void MainWindow::addToolTips()
 }
 
 // Names for assistive tools where no visible text names a control well: the
-// three Tools buttons share a tooltip, so each is named by its field. The
+// three Tools buttons share a tooltip, so each is named by its field, and the
+// stop button's tooltip says "Cancel" for what a reader should call Stop. The
 // labelled fields take their names from their labels.
 void MainWindow::nameControls()
 {
     const std::pair<QWidget*, const char*> names[] = {
+        {m_stopButton, "Stop"},
+        {m_queryBox->view(), "History"},
         {m_toolsAddressButton, "Tools for IP address"},
         {m_toolsHostButton, "Tools for host name"},
         {m_toolsQueryButton, "Tools for query"},
@@ -327,7 +333,7 @@ void MainWindow::startLookup()
     setLookupControlsEnabled(false);
     m_progress->setValue(0);
     showTexts(m_result.ipText, m_result.hostText);
-    describeRecord();
+    announceRecord();
     lookupClient()->start(ipVersion(), NarrowQuery(query()));
 }
 
@@ -356,10 +362,9 @@ void MainWindow::finishLookup()
     setLookupControlsEnabled(true);
     m_recordCount->setText(QStringLiteral("Nu. of Records: %1").arg(m_result.recordCount));
     describeLeftOut();
-    describeRecord();
+    announceRecord();
     // The query box lost the focus when it was disabled; it gets it back, so
-    // Enter starts the next lookup (and a screen reader reads the result
-    // with it).
+    // Enter starts the next lookup.
     if (QApplication::focusWidget() == this)
         m_queryBox->setFocus(Qt::OtherFocusReason);
 }
@@ -377,7 +382,7 @@ void MainWindow::showRecord(int index)
     m_currentRecord = index;
     m_recordIndex->setText(RecordIndexText(index));
     showTexts(m_result.addresses[index], m_result.hostNames[index]);
-    describeRecord();
+    announceRecord();
 }
 
 void MainWindow::stopLookup()
@@ -411,15 +416,10 @@ void MainWindow::showTexts(const QString& address, const QString& host)
     m_hostBox->showText(host);
 }
 
-// Qt has no announcement for assistive tools; a description change on the
-// focused control is spoken, and the query box takes the focus back when a
-// lookup ends. The spin arrows carry it for a tool that steps them.
-void MainWindow::describeRecord()
+// Heard where the focus is: the start, the end and each step of a lookup.
+void MainWindow::announceRecord()
 {
-    const QString description = RecordDescription(m_result, m_currentRecord);
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{m_queryBox, m_addressBox, m_hostBox, m_recordArrows})
-        control->setAccessibleDescription(description);
+    m_announcer->announce(RecordDescription(m_result, m_currentRecord));
 }
 
 // The count's own text stays as it is; addresses left out by the cut to 15
@@ -455,17 +455,20 @@ void MainWindow::pickHistoryEntry(int index)
 void MainWindow::clearHistory()
 {
     m_history.clear();
+    m_announcer->announce(QStringLiteral("History cleared"));
 }
 
 // What the box shows right now is copied: a record, an error text or nothing.
 void MainWindow::copyAddress()
 {
     PutTextOnClipboard(m_addressBox->text());
+    m_announcer->announce(QStringLiteral("Copied"));
 }
 
 void MainWindow::copyHost()
 {
     PutTextOnClipboard(m_hostBox->text());
+    m_announcer->announce(QStringLiteral("Copied"));
 }
 
 // The records kept, not the box texts: a step or a failure text changes
@@ -482,6 +485,7 @@ void MainWindow::pasteQuery()
 {
     QString text;
     setQuery(GetClipboardText(text) ? text : QString());
+    m_announcer->announce(QStringLiteral("Pasted"));
 }
 
 // Only the query goes; the history list, the records and the result boxes
@@ -489,6 +493,7 @@ void MainWindow::pasteQuery()
 void MainWindow::clearQuery()
 {
     setQuery(QString());
+    m_announcer->announce(QStringLiteral("Cleared"));
 }
 
 void MainWindow::openHomePage(const QString& href)
@@ -508,11 +513,14 @@ void MainWindow::showHelp()
 // The value is taken now: a lookup ending while the popup is open must not
 // change the value the user saw when pressing the button. A click leaves the
 // pointer on the button, and the popup opens there; pressed by a key (or an
-// assistive tool) with the pointer elsewhere, it opens under the button.
+// assistive tool) with the pointer elsewhere, it opens under the button with
+// its first item current.
 void MainWindow::openToolsPopup(const QWidget* button, const QString& value)
 {
     const QRect area(button->mapToGlobal(QPoint(0, 0)), button->size());
-    const QPoint at = area.contains(QCursor::pos()) ? QCursor::pos()
-                                                    : button->mapToGlobal(QPoint(0, area.height()));
-    m_toolsPopup.exec(this, at, value);
+    if (area.contains(QCursor::pos()))
+        m_toolsPopup.exec(this, QCursor::pos(), value);
+    else
+        m_toolsPopup.exec(this, button->mapToGlobal(QPoint(0, area.height())), value,
+                          ToolsPopup::PopupStart::FirstItemCurrent);
 }

@@ -16,9 +16,9 @@
 // and Copy All Records puts them all on the clipboard as nimbrel-lookup
 // prints them.
 // Stop kills the helper: nothing of the lookup runs on, and a fresh helper is
-// made ready for the next one. The record shown (or the failure text) is
-// also the accessible description of the fields, which is how a screen reader
-// hears a lookup's result and each step.
+// made ready for the next one. "Please Wait", the record shown (or the
+// failure text) and each step are announced to a screen reader as they
+// happen, wherever the focus is.
 
 #include "help/HomePageLink.h"
 #include "history/QueryHistory.h"
@@ -31,6 +31,7 @@
 #include <QDialog>
 #include <QStringList>
 
+class Announcer;
 class DropDownComboBox;
 class IconButton;
 class LimitedLineEdit;
@@ -96,8 +97,8 @@ private:
     void stopLookup();
     void setLookupControlsEnabled(bool enabled);
     void showTexts(const QString& address, const QString& host);
-    void describeRecord();
     void describeLeftOut();
+    void announceRecord();
 
     void fillHistoryList();
     void pickHistoryEntry(int index);
@@ -137,6 +138,7 @@ private:
     IconButton* m_toolsQueryButton = nullptr;
     QProgressBar* m_progress = nullptr;
     QAction* m_copyAllAction = nullptr;
+    Announcer* m_announcer = nullptr;
 
     QueryHistory m_history;
     ToolsPopup m_toolsPopup;

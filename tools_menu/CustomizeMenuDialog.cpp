@@ -2,8 +2,10 @@
 #include "tools_menu/CustomizeMenuDialog.h"
 
 #include "ini/IniSaveFailures.h"
+#include "widgets/Announcer.h"
 #include "widgets/DialogBuilder.h"
 #include "widgets/Icons.h"
+#include "widgets/TabOrder.h"
 #include "resources/DialogTemplates.h"
 #include "resources/ResourceIds.h"
 #include "tools_menu/ButtonImages.h"
@@ -37,6 +39,7 @@ CustomizeMenuDialog::CustomizeMenuDialog(const QString& menuConfPath, QWidget* p
     m_deleteButton = Control<QPushButton>(*this, IDC_MENU_DELETE);
     m_moveUpButton = Control<QPushButton>(*this, IDC_MENU_MOVE_UP);
     m_moveDownButton = Control<QPushButton>(*this, IDC_MENU_MOVE_DOWN);
+    m_announcer = new Announcer(this);
     SetOkCancelImages(*this);
     setWindowIcon(LoadIconResource(IDR_MAINFRAME));
     // Centring over the opener is Qt's own placement of a dialog with a
@@ -44,6 +47,10 @@ CustomizeMenuDialog::CustomizeMenuDialog(const QString& menuConfPath, QWidget* p
 
     m_menuConf.SetFileName(menuConfPath);
     setUpList();
+    // Unlike the template, every button is a Tab stop after the list, top to
+    // bottom: a keyboard user must reach them without knowing their keys.
+    SetTabChain({m_list, m_addButton, m_editButton, m_deleteButton, m_moveUpButton,
+                 m_moveDownButton, Control(*this, IDOK), Control(*this, IDCANCEL)});
     connectControls();
     showStoredRows();
 }
@@ -52,6 +59,7 @@ CustomizeMenuDialog::CustomizeMenuDialog(const QString& menuConfPath, QWidget* p
 // selected as a whole, no editing in place, no sorting.
 void CustomizeMenuDialog::setUpList()
 {
+    m_list->setAccessibleName(QStringLiteral("Menu items"));
     m_list->setHeaderHidden(false);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -104,8 +112,9 @@ void CustomizeMenuDialog::connectControls()
     addKeys();
 }
 
-// The row buttons are no Tab stops; these keys press them (a disabled button
-// ignores its key, as it does a click). Enter stays the dialog's OK.
+// Keys that press the row buttons from the list (a disabled button ignores
+// its key, as it does a click); Enter stays the dialog's OK. The list tells
+// a screen reader about them.
 void CustomizeMenuDialog::addKeys()
 {
     const std::pair<QKeySequence, QPushButton*> keys[] = {
@@ -114,8 +123,12 @@ void CustomizeMenuDialog::addKeys()
         {QKeySequence(Qt::Key_Delete), m_deleteButton},
         {QKeySequence(Qt::ALT | Qt::Key_Up), m_moveUpButton},
         {QKeySequence(Qt::ALT | Qt::Key_Down), m_moveDownButton}};
-    for (const auto& [key, button] : keys)
+    QStringList help;
+    for (const auto& [key, button] : keys) {
         connect(new QShortcut(key, this), &QShortcut::activated, button, &QPushButton::click);
+        help.append(key.toString(QKeySequence::NativeText) + u' ' + button->text());
+    }
+    m_list->setAccessibleDescription(help.join(QStringLiteral(", ")));
 }
 
 // The row that gained the selection decides; when none did, the row that
@@ -148,6 +161,7 @@ void CustomizeMenuDialog::updateButtonsForRow(int row)
 void CustomizeMenuDialog::add()
 {
     MenuItemDialog dialog(this);
+    dialog.setAccessibleName(QStringLiteral("Add Menu Item"));
     if (dialog.exec() != QDialog::Accepted)
         return;
     const int previousCount = rowCount();
@@ -167,6 +181,7 @@ void CustomizeMenuDialog::edit()
     if (row < 0)
         return;
     MenuItemDialog dialog(this);
+    dialog.setAccessibleName(QStringLiteral("Edit Menu Item"));
     dialog.setEntry(rowEntry(row));
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -182,7 +197,7 @@ void CustomizeMenuDialog::remove()
     const int row = selectedRowOrWarn();
     if (row < 0)
         return;
-    takeRow(row);
+    const QString caption = takeRow(row).caption;
     const int count = rowCount();
     if (count < kMaxRows)
         SetControlEnabled(m_addButton, true);
@@ -191,6 +206,7 @@ void CustomizeMenuDialog::remove()
         SetControlEnabled(m_deleteButton, false);
     }
     selectRow(row == 0 ? 0 : row - 1);
+    m_announcer->announce(QStringLiteral("%1 deleted").arg(caption));
 }
 
 void CustomizeMenuDialog::moveUp()
@@ -203,6 +219,7 @@ void CustomizeMenuDialog::moveUp()
     }
     insertRow(row - 1, takeRow(row));
     selectRow(row - 1);
+    announcePosition(row - 1);
 }
 
 void CustomizeMenuDialog::moveDown()
@@ -210,9 +227,20 @@ void CustomizeMenuDialog::moveDown()
     const int row = selectedRowOrWarn();
     if (row < 0)
         return;
-    if (row < rowCount() - 1)
+    if (row < rowCount() - 1) {
         insertRow(row + 1, takeRow(row));
+        announcePosition(row + 1);
+    }
     selectRow(std::min(row + 1, rowCount() - 1));
+}
+
+// Counted from 1, as a reader counts the list's rows.
+void CustomizeMenuDialog::announcePosition(int row)
+{
+    m_announcer->announce(QStringLiteral("%1 moved to row %2 of %3")
+                              .arg(rowEntry(row).caption)
+                              .arg(row + 1)
+                              .arg(rowCount()));
 }
 
 void CustomizeMenuDialog::accept()

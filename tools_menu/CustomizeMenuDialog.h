@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QList>
 
+class Announcer;
 class QPushButton;
 class QTreeWidget;
 class QItemSelection;
@@ -38,6 +39,7 @@ private:
     void remove();
     void moveUp();
     void moveDown();
+    void announcePosition(int row);
 
     // The selected row; when there is none, tells the user so and gives -1.
     int selectedRowOrWarn();
@@ -56,4 +58,5 @@ private:
     QPushButton* m_deleteButton = nullptr;
     QPushButton* m_moveUpButton = nullptr;
     QPushButton* m_moveDownButton = nullptr;
+    Announcer* m_announcer = nullptr;
 };

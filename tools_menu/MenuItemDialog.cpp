@@ -4,6 +4,7 @@
 #include "widgets/DialogBuilder.h"
 #include "widgets/Icons.h"
 #include "widgets/LimitedLineEdit.h"
+#include "widgets/TabOrder.h"
 #include "resources/DialogTemplates.h"
 #include "resources/ResourceIds.h"
 #include "tools_menu/ButtonImages.h"
@@ -31,14 +32,19 @@ MenuItemDialog::MenuItemDialog(QWidget* parent)
     m_parameters = Control<LimitedLineEdit>(*this, IDC_ENTRY_PARAMETERS);
     SetOkCancelImages(*this);
     setWindowIcon(LoadIconResource(IDR_MAINFRAME));
-    connectControls();
+    auto* browseButton = Control<QPushButton>(*this, IDC_ENTRY_BROWSE);
+    browseButton->setAccessibleName(QStringLiteral("Browse"));
+    // Unlike the template, the buttons are Tab stops too, in reading order:
+    // "..." after the field it fills, then OK and Cancel.
+    SetTabChain({m_caption, m_application, browseButton, m_parameters, Control(*this, IDOK),
+                 Control(*this, IDCANCEL)});
+    connectControls(browseButton);
 }
 
-// "..." is no Tab stop; Alt+B, or F4 in the application field (the key that
-// opens a field's choices), presses it.
-void MenuItemDialog::connectControls()
+// Alt+B, or F4 in the application field (the key that opens a field's
+// choices), presses "...".
+void MenuItemDialog::connectControls(QPushButton* browseButton)
 {
-    auto* browseButton = Control<QPushButton>(*this, IDC_ENTRY_BROWSE);
     connect(Control<QPushButton>(*this, IDOK), &QPushButton::clicked, this, &QDialog::accept);
     connect(Control<QPushButton>(*this, IDCANCEL), &QPushButton::clicked, this, &QDialog::reject);
     connect(browseButton, &QPushButton::clicked, this, &MenuItemDialog::browse);
@@ -67,6 +73,10 @@ void MenuItemDialog::browse()
         m_pickFile(this, browseStartFolder(m_application->text()), applicationFilter());
     if (!chosen.isEmpty())
         m_application->showText(QDir::toNativeSeparators(chosen));
+    // Without a window manager's help nothing may take the activation back
+    // from the closed file dialog, and every key would go nowhere.
+    activateWindow();
+    m_application->setFocus(Qt::OtherFocusReason);
 }
 
 QString MenuItemDialog::browseStartFolder(const QString& application)

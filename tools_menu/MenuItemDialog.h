@@ -9,6 +9,7 @@
 #include <functional>
 
 class LimitedLineEdit;
+class QPushButton;
 
 // The Add/Edit Menu Item dialog: edits one Tools-menu entry's caption,
 // application and parameter line. The opener sets the entry (Edit) or leaves
@@ -45,7 +46,7 @@ public:
                                       const QString& filter);
 
 private:
-    void connectControls();
+    void connectControls(QPushButton* browseButton);
     void browse();
 
     LimitedLineEdit* m_caption = nullptr;

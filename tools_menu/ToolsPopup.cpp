@@ -6,6 +6,7 @@
 #include "tools_menu/MenuConfig.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 
@@ -37,11 +38,18 @@ std::unique_ptr<QMenu> ToolsPopup::build(QWidget* parent)
     return menu;
 }
 
-void ToolsPopup::exec(QWidget* owner, const QPoint& at, const QString& value)
+void ToolsPopup::exec(QWidget* owner, const QPoint& at, const QString& value, PopupStart start)
 {
     int command = 0;
     {
         const std::unique_ptr<QMenu> menu = build(owner);
+        // As a native menu opened by a key does: its first item is current,
+        // so a screen reader speaks it and Enter takes it. The menu moves
+        // there as for the Down key, which tells assistive tools.
+        if (start == PopupStart::FirstItemCurrent) {
+            QCoreApplication::postEvent(
+                menu.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+        }
         command = MenuCommandOf(menu->exec(at));
     }
     if (command >= ID_TOOLS_ENTRY_FIRST && command <= ID_TOOLS_ENTRY_LAST) {
@@ -52,6 +60,9 @@ void ToolsPopup::exec(QWidget* owner, const QPoint& at, const QString& value)
     } else if (command == ID_TOOLS_CUSTOMIZE) {
         CustomizeMenuDialog customize(m_menuConfPath, owner);
         customize.exec();
+        // Where no window manager hands the activation back, the keys and a
+        // screen reader would stay with the closed dialog.
+        owner->activateWindow();
     }
 }
 

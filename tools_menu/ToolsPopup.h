@@ -34,9 +34,14 @@ public:
     // and "Customize" with its own image.
     std::unique_ptr<QMenu> build(QWidget* parent);
 
+    // How the popup opens: nothing current (opened by the pointer), or its
+    // first item current (opened by a key).
+    enum class PopupStart { NoItemCurrent, FirstItemCurrent };
+
     // Shows the popup over owner at the screen position at and carries out
     // the user's choice with value, which is taken before the popup opens.
-    void exec(QWidget* owner, const QPoint& at, const QString& value);
+    void exec(QWidget* owner, const QPoint& at, const QString& value,
+              PopupStart start = PopupStart::NoItemCurrent);
 
 private:
     // Tells the user, over owner, which application did not start and why.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "widgets/AccessibleControls.h"
 
+#include "widgets/Announcer.h"
 #include "widgets/LinkControl.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/UpDownControl.h"
@@ -50,10 +51,12 @@ public:
 
     QStringList actionNames() const override { return {pressAction(), setFocusAction()}; }
 
+    // The press is queued: what the link opens may be a modal dialog, and
+    // the tool that asked must have its answer before it runs.
     void doAction(const QString& name) override
     {
         if (name == pressAction())
-            link()->activate();
+            QMetaObject::invokeMethod(link(), &LinkControl::activate, Qt::QueuedConnection);
         else
             QAccessibleWidget::doAction(name);
     }
@@ -68,6 +71,8 @@ QAccessibleInterface* MakeAccessible(const QString& className, QObject* object)
         return new UpDownAccessible(static_cast<UpDownControl*>(object));
     if (className == QLatin1String("LinkControl"))
         return new LinkAccessible(static_cast<LinkControl*>(object));
+    if (className == QLatin1String("Announcer"))
+        return new QAccessibleWidget(static_cast<Announcer*>(object), QAccessible::Notification);
     if (className == QLatin1String("RadioGroup"))
         return new QAccessibleWidget(static_cast<RadioGroup*>(object), QAccessible::Grouping);
     return nullptr;

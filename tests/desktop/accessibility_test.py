@@ -6,8 +6,8 @@ Runs inside desktop-session.sh. For each window it starts accessible_window,
 walks the accessible tree and checks a table of controls (role, name and the
 label it is labelled by); in the main window it also toggles IPv6 through the
 radio button's accessibility action and reads the stored mode, and runs
-lookups in the scripted helper, waiting for the record to arrive on the bus
-as the description of the focused control (what a reader speaks with it).
+lookups in the scripted helper, waiting for the record to appear on the bus
+as a notification (what a reader speaks wherever the focus is).
 
 usage: accessibility_test.py ACCESSIBLE_WINDOW
 """
@@ -43,7 +43,7 @@ MAIN_CONTROLS = [
     ("radio button", "IPv4", None),
     ("radio button", "IPv6", None),
     ("push button", "Nimbrel", None),
-    ("push button", "Cancel", None),
+    ("push button", "Stop", None),
     ("push button", "Paste", None),
     ("push button", "Clear", None),
     ("push button", "Copy IP to Clipboard", None),
@@ -57,11 +57,12 @@ ENTRY_CONTROLS = [
     ("text", "Caption:", "Caption:"),
     ("text", "Custom Application:", "Custom Application:"),
     ("text", "Parameters:", "Parameters:"),
-    ("push button", "...", None),
+    ("push button", "Browse", None),
     ("push button", "OK", None),
     ("push button", "Cancel", None),
 ]
 CUSTOMIZE_CONTROLS = [
+    ("tree", "Menu items", None),
     ("push button", "Add", None),
     ("push button", "Edit", None),
     ("push button", "Delete", None),
@@ -192,17 +193,16 @@ def press_key(keysym):
 
 
 def wait_for_spoken(trigger, text, timeout=15.0):
-    """Runs trigger, then waits for text to arrive as the description of the
-    focused control: given to a control as it takes the focus, or changed
-    on the control that has it. Returns what a reader would speak."""
+    """Runs trigger, then waits for a notification with text to appear.
+    Returns what a reader would speak."""
     spoken = []
 
     def on_event(event):
         try:
             source = event.source
-            focused = source.getState().contains(pyatspi.STATE_FOCUSED)
-            if focused and source.description == text:
-                spoken.append(f"{source.name}, {source.getRoleName()}, {source.description}")
+            if (event.type == "object:state-changed:showing" and event.detail1
+                    and source.getRoleName() == "notification" and source.name == text):
+                spoken.append(f"{source.getRoleName()} {source.name}")
                 pyatspi.Registry.stop()
         except Exception:
             pass
@@ -215,7 +215,9 @@ def wait_for_spoken(trigger, text, timeout=15.0):
         pyatspi.Registry.stop()
         return False
 
-    events = ("object:state-changed:focused", "object:property-change:accessible-description")
+    # Qt sends a showing change only to a listener of every state change;
+    # the name change keeps the client's copy of the name current.
+    events = ("object:state-changed", "object:property-change:accessible-name")
     pyatspi.Registry.registerEventListener(on_event, *events)
     GLib.idle_add(start)
     timer = GLib.timeout_add(int(timeout * 1000), give_up)
@@ -264,21 +266,20 @@ def test_main_window(program):
             editable.queryEditableText().setTextContents("three.nimbrel.test")
 
             # As a reader's user starts it: the focus in the query box and
-            # Enter. The box is locked during the lookup and takes the focus
-            # back, with the record, at its end.
+            # Enter.
             editable.queryComponent().grabFocus()
             check(wait_until(lambda: in_query_box(focused(window.app))),
                   "the query box does not take the focus")
             spoken = wait_for_spoken(lambda: press_key(RETURN_KEYSYM),
                                      "Record 0 of 3: 192.0.2.1, one.nimbrel.test")
             print("after the lookup a reader says:", spoken)
-            check(spoken, "the lookup's first record never reached the focused control")
+            check(spoken, "the lookup's first record was never announced")
 
             spin = find(window.app, "spin button", "Record")
             spoken = wait_for_spoken(lambda: do_action(spin, "increase"),
                                      "Record 1 of 3: 192.0.2.2, ")
             print("after a step a reader says:", spoken)
-            check(spoken, "the next record never reached the focused control")
+            check(spoken, "the next record was never announced")
 
             with open(script, "w") as out:
                 out.write("error TryAgain\n")
@@ -286,7 +287,7 @@ def test_main_window(program):
             spoken = wait_for_spoken(lambda: do_action(lookup, "press"),
                                      "A temporary failure in name resolution occurred.")
             print("after a failed lookup a reader says:", spoken)
-            check(spoken, "the failure text never reached the focused control")
+            check(spoken, "the failure text was never announced")
         finally:
             window.close()
 

@@ -235,7 +235,7 @@ TEST_F(MainWindowTest, IconButtonsHaveTooltipsAndAccessibleNames)
                         {IDC_COPY_IP, "Copy IP to Clipboard", "Copy IP to Clipboard"},
                         {IDC_PASTE_INPUT, "Paste", "Paste"},
                         {IDC_CLEAR_HISTORY, "Clear History", "Clear History"},
-                        {IDC_STOP, "Cancel", "Cancel"},
+                        {IDC_STOP, "Cancel", "Stop"},
                         {IDC_TOOLS_IP, "Tools", "Tools for IP address"},
                         {IDC_TOOLS_HOST, "Tools", "Tools for host name"},
                         {IDC_TOOLS_INPUT, "Tools", "Tools for query"}};

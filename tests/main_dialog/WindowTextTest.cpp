@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // What the window's boxes show and say after the program or the user puts a
-// text in them: long texts from their start, the record as the fields'
-// description for a screen reader, and the history list's Enter.
+// text in them: long texts from their start, what a screen reader is told
+// of a lookup, and the history list's Enter.
 
+#include "Announcements.h"
 #include "EventPump.h"
 #include "ScriptedHelper.h"
 #include "TempHome.h"
@@ -12,6 +13,7 @@
 #include "resources/ResourceIds.h"
 #include "tools_menu/MenuItemDialog.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
@@ -57,7 +59,8 @@ protected:
         return Control<DropDownComboBox>(dialog, IDC_INPUT)->lineEdit();
     }
 
-    // The description a screen reader gets with each of the fields.
+    // No field keeps a text of its own beside its contents, which a reader
+    // would read again beside a later query.
     static QStringList descriptions(MainWindow& dialog)
     {
         QStringList result;
@@ -98,37 +101,60 @@ TEST_F(WindowTextTest, TheEditDialogShowsLongEntriesFromTheirStart)
     EXPECT_LE(parameters->cursorPositionAt(QPoint(4, parameters->height() / 2)), 1);
 }
 
-// The record shown, as the fields describe it: after the lookup, after each
-// step, while a lookup runs and after a failure.
-TEST_F(WindowTextTest, TheRecordShownIsTheFieldsDescription)
+// A reader is told each text once, where the focus is: "Please Wait" while a
+// lookup runs, then its first record or its failure, and each step that
+// moves. A lookup quicker than the announcement's delay is told its result
+// only.
+TEST_F(WindowTextTest, EachStageOfALookupIsAnnouncedOnce)
 {
+    Announcements heard;
     auto dialog = start(kThreeAddresses);
-    EXPECT_EQ(descriptions(*dialog), QStringList(4, QString()));
+    EXPECT_EQ(heard.take(), QStringList());
 
     lookUp(*dialog, QStringLiteral("three.nimbrel.test"));
-    EXPECT_EQ(descriptions(*dialog),
-              QStringList(4, QStringLiteral("Record 0 of 3: 192.0.2.1, one.nimbrel.test")));
-    // The query box has the focus back, so a reader reads it out with it.
+    EXPECT_EQ(heard.take(),
+              QStringList(QStringLiteral("Record 0 of 3: 192.0.2.1, one.nimbrel.test")));
     EXPECT_EQ(QApplication::focusWidget(), Control(*dialog, IDC_INPUT));
 
     const std::pair<Qt::Key, const char*> steps[] = {
         {Qt::Key_Down, "Record 1 of 3: 192.0.2.2, "},
         {Qt::Key_Down, "Record 2 of 3: 192.0.2.3, three.nimbrel.test"},
+        {Qt::Key_Down, nullptr}, // the last record: nothing moves
         {Qt::Key_Up, "Record 1 of 3: 192.0.2.2, "}};
     for (const auto& [key, expected] : steps) {
         QTest::keyClick(Control(*dialog, IDC_IP_TEXT), key);
-        EXPECT_EQ(descriptions(*dialog), QStringList(4, QString::fromLatin1(expected)));
+        EXPECT_EQ(heard.take(),
+                  expected ? QStringList(QString::fromLatin1(expected)) : QStringList());
     }
 
     helper.write(QStringLiteral("hold ") + helper.path(QStringLiteral("go")) +
                  QStringLiteral("\nerror HostNotFound\n"));
     QTest::keyClick(queryEdit(*dialog), Qt::Key_Return);
-    EXPECT_EQ(descriptions(*dialog), QStringList(4, QStringLiteral("Please Wait")));
+    EXPECT_EQ(heard.take(), QStringList(QStringLiteral("Please Wait")));
     helper.release(QStringLiteral("go"));
     ASSERT_TRUE(PumpUntil([&] { return Control(*dialog, IDC_LOOKUP)->isEnabled(); }));
     const QString failure = Control<QLineEdit>(*dialog, IDC_IP_TEXT)->text();
     ASSERT_FALSE(failure.isEmpty());
-    EXPECT_EQ(descriptions(*dialog), QStringList(4, failure));
+    EXPECT_EQ(heard.take(), QStringList(failure));
+    EXPECT_EQ(descriptions(*dialog), QStringList(4, QString()));
+}
+
+// What the clipboard and history buttons did, since nothing visible changes.
+TEST_F(WindowTextTest, ClipboardAndHistoryButtonsAreAnnounced)
+{
+    Announcements heard;
+    auto dialog = start(kThreeAddresses);
+    lookUp(*dialog, QStringLiteral("three.nimbrel.test"));
+    heard.take();
+    const std::pair<int, const char*> buttons[] = {{IDC_COPY_IP, "Copied"},
+                                                   {IDC_COPY_HOST, "Copied"},
+                                                   {IDC_PASTE_INPUT, "Pasted"},
+                                                   {IDC_CLEAR_INPUT, "Cleared"},
+                                                   {IDC_CLEAR_HISTORY, "History cleared"}};
+    for (const auto& [id, expected] : buttons) {
+        Control<QAbstractButton>(*dialog, id)->click();
+        EXPECT_EQ(heard.take(), QStringList(QString::fromLatin1(expected))) << id;
+    }
 }
 
 // With the history list open, Enter takes only an entry the user moved to;

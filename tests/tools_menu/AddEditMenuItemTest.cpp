@@ -58,10 +58,11 @@ TEST_F(AddEditMenuItemTest, OpensWithTheRowsTextsAndTheFocusInTheCaption)
     EXPECT_EQ(edit(*dialog, IDC_ENTRY_PARAMETERS)->text(), QStringLiteral("-c 4 %val"));
     EXPECT_EQ(QApplication::focusWidget(), edit(*dialog, IDC_ENTRY_CAPTION));
 
-    // Tab moves among the three edits only.
-    for (int id : {IDC_ENTRY_APPLICATION, IDC_ENTRY_PARAMETERS, IDC_ENTRY_CAPTION}) {
+    // Tab goes through the fields and the buttons in reading order.
+    for (int id : {IDC_ENTRY_APPLICATION, IDC_ENTRY_BROWSE, IDC_ENTRY_PARAMETERS, IDOK, IDCANCEL,
+                   IDC_ENTRY_CAPTION}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), edit(*dialog, id));
+        EXPECT_EQ(QApplication::focusWidget(), Control(*dialog, id)) << id;
     }
 
     EXPECT_EQ(button(*dialog, IDOK)->text(), QStringLiteral("OK"));

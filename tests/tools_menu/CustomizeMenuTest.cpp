@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "Announcements.h"
 #include "ModalAnswer.h"
 #include "TableTest.h"
 #include "TempHome.h"
@@ -264,6 +265,7 @@ struct DeleteCase
     QStringList rowsAfter;
     int selectedAfter;
     QString buttonsAfter;
+    QString announced; // what a screen reader is told
 };
 
 void PrintTo(const DeleteCase& row, std::ostream* out)
@@ -282,7 +284,9 @@ TEST_P(CustomizeMenuDelete, RemovesTheSelectedRowAndSelectsItsNeighbour)
     writeConf(MenuConf(row.count, row.count));
     auto dialog = open();
     clickRow(*dialog, row.selected);
+    Announcements heard;
     click(*dialog, IDC_MENU_DELETE);
+    EXPECT_EQ(heard.take(), QStringList(row.announced));
     EXPECT_EQ(rows(*dialog), row.rowsAfter);
     EXPECT_EQ(selectedRow(*dialog), row.selectedAfter);
     EXPECT_EQ(enabledButtons(*dialog), row.buttonsAfter);
@@ -291,14 +295,14 @@ TEST_P(CustomizeMenuDelete, RemovesTheSelectedRowAndSelectsItsNeighbour)
 INSTANTIATE_TEST_SUITE_P(
     CustomizeMenu, CustomizeMenuDelete,
     ::testing::Values(DeleteCase{"FirstSelectsTheNewFirst", 5, 0, StoredRows({1, 2, 3, 4}), 0,
-                                 "Add Edit Delete Down"},
+                                 "Add Edit Delete Down", "Tool 0 deleted"},
                       DeleteCase{"MiddleSelectsTheRowAbove", 5, 3, StoredRows({0, 1, 2, 4}), 2,
-                                 "Add Edit Delete Up Down"},
+                                 "Add Edit Delete Up Down", "Tool 3 deleted"},
                       DeleteCase{"LastSelectsTheNewLast", 3, 2, StoredRows({0, 1}), 1,
-                                 "Add Edit Delete Up"},
-                      DeleteCase{"OnlyLeavesNothingToEdit", 1, 0, {}, -1, "Add"},
+                                 "Add Edit Delete Up", "Tool 2 deleted"},
+                      DeleteCase{"OnlyLeavesNothingToEdit", 1, 0, {}, -1, "Add", "Tool 0 deleted"},
                       DeleteCase{"FromAFullListEnablesAdd", 7, 6, StoredRows({0, 1, 2, 3, 4, 5}), 5,
-                                 "Add Edit Delete Up"}),
+                                 "Add Edit Delete Up", "Tool 6 deleted"}),
     CaseName());
 
 struct MoveCase
@@ -310,6 +314,7 @@ struct MoveCase
     QStringList rowsAfter;
     int selectedAfter;
     QString buttonsAfter;
+    QString announced; // what a screen reader is told
 };
 
 void PrintTo(const MoveCase& row, std::ostream* out)
@@ -328,7 +333,9 @@ TEST_P(CustomizeMenuMove, MovesTheSelectedRowAndKeepsItSelected)
     writeConf(MenuConf(row.count, row.count));
     auto dialog = open();
     clickRow(*dialog, row.selected);
+    Announcements heard;
     click(*dialog, row.button);
+    EXPECT_EQ(heard.take(), QStringList(row.announced));
     EXPECT_EQ(rows(*dialog), row.rowsAfter);
     EXPECT_EQ(selectedRow(*dialog), row.selectedAfter);
     EXPECT_EQ(enabledButtons(*dialog), row.buttonsAfter);
@@ -336,14 +343,15 @@ TEST_P(CustomizeMenuMove, MovesTheSelectedRowAndKeepsItSelected)
 
 INSTANTIATE_TEST_SUITE_P(
     CustomizeMenu, CustomizeMenuMove,
-    ::testing::Values(MoveCase{"UpOnRowOneMakesItTheFirst", 3, 1, IDC_MENU_MOVE_UP,
-                               StoredRows({1, 0, 2}), 0, "Add Edit Delete Down"},
-                      MoveCase{"UpOnTheLastRow", 4, 3, IDC_MENU_MOVE_UP, StoredRows({0, 1, 3, 2}),
-                               2, "Add Edit Delete Up Down"},
-                      MoveCase{"DownOnTheFirstRow", 4, 0, IDC_MENU_MOVE_DOWN,
-                               StoredRows({1, 0, 2, 3}), 1, "Add Edit Delete Up Down"},
-                      MoveCase{"DownOnTheSecondToLastMakesItTheLast", 4, 2, IDC_MENU_MOVE_DOWN,
-                               StoredRows({0, 1, 3, 2}), 3, "Add Edit Delete Up"}),
+    ::testing::Values(
+        MoveCase{"UpOnRowOneMakesItTheFirst", 3, 1, IDC_MENU_MOVE_UP, StoredRows({1, 0, 2}), 0,
+                 "Add Edit Delete Down", "Tool 1 moved to row 1 of 3"},
+        MoveCase{"UpOnTheLastRow", 4, 3, IDC_MENU_MOVE_UP, StoredRows({0, 1, 3, 2}), 2,
+                 "Add Edit Delete Up Down", "Tool 3 moved to row 3 of 4"},
+        MoveCase{"DownOnTheFirstRow", 4, 0, IDC_MENU_MOVE_DOWN, StoredRows({1, 0, 2, 3}), 1,
+                 "Add Edit Delete Up Down", "Tool 0 moved to row 2 of 4"},
+        MoveCase{"DownOnTheSecondToLastMakesItTheLast", 4, 2, IDC_MENU_MOVE_DOWN,
+                 StoredRows({0, 1, 3, 2}), 3, "Add Edit Delete Up", "Tool 2 moved to row 4 of 4"}),
     CaseName());
 
 TEST_F(CustomizeMenuTest, WithoutASelectionTheRowCommandsOnlyAskForOne)

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTest>
@@ -240,6 +241,36 @@ INSTANTIATE_TEST_SUITE_P(
             "AltDownMovesDown", Qt::Key_Down, Qt::AltModifier, 0, {}, {"Trace", "Ping", "Whois"}}),
     CaseName());
 
+// What Tab visits from the focused control, count presses, by caption (a
+// button) or control id.
+QStringList TabWalk(int count)
+{
+    QStringList visited;
+    for (int i = 0; i < count; ++i) {
+        Press(Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        auto* button = qobject_cast<QPushButton*>(focused);
+        visited.append(button ? button->text() : focused ? focused->objectName() : QString());
+    }
+    return visited;
+}
+
+// Every button of Customize is a Tab stop after the list, top to bottom;
+// disabled buttons are passed over.
+TEST_F(KeyboardOnlyTest, TabReachesEveryButtonOfCustomize)
+{
+    auto dialog = start();
+    const QString list = QString::number(IDC_MENU_LIST);
+    inCustomize(*dialog, [&](CustomizeMenuDialog&) {
+        EXPECT_EQ(TabWalk(8),
+                  QStringList({"Add", "Edit", "Delete", "Move Down", "OK", "Cancel", list, "Add"}));
+        Press(Qt::Key_Tab, Qt::ShiftModifier);
+        Press(Qt::Key_Down); // row 1: both moves are possible
+        EXPECT_EQ(TabWalk(5), QStringList({"Add", "Edit", "Delete", "Move Up", "Move Down"}));
+        Press(Qt::Key_Escape);
+    });
+}
+
 // Alt+B anywhere in Add/Edit Menu Item, and F4 in the application field
 // only, press "...".
 TEST_F(KeyboardOnlyTest, AltBAndF4InTheApplicationFieldPressTheBrowseButton)
@@ -257,10 +288,13 @@ TEST_F(KeyboardOnlyTest, AltBAndF4InTheApplicationFieldPressTheBrowseButton)
     Press(Qt::Key_B, Qt::AltModifier);
     EXPECT_EQ(picks, 1);
     EXPECT_EQ(entry.entry().application, QStringLiteral("/usr/bin/dig"));
+    // The chosen path's field has the focus, in the active window.
+    EXPECT_TRUE(entry.isActiveWindow());
+    ASSERT_EQ(QApplication::focusWidget(), Control(entry, IDC_ENTRY_APPLICATION));
+    Press(Qt::Key_Tab, Qt::ShiftModifier);
     Press(Qt::Key_F4);
     EXPECT_EQ(picks, 1);
     Press(Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), Control(entry, IDC_ENTRY_APPLICATION));
     Press(Qt::Key_F4);
     EXPECT_EQ(picks, 2);
 }

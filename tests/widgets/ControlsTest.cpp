@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
+#include "widgets/AccessibleControls.h"
 #include "widgets/IconButton.h"
 #include "widgets/LimitedLineEdit.h"
 #include "widgets/LinkControl.h"
 #include "widgets/UpDownControl.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -196,3 +198,24 @@ TEST(IconButton, ShowsItsTooltipOnlyWhileEnabled)
 }
 
 } // namespace
+
+// An assistive tool's press returns at once; the click, which may open a
+// modal dialog, follows from the event loop.
+TEST(LinkControl, AnAssistivePressClicksAfterItReturns)
+{
+    InstallAccessibleControls();
+    QWidget window;
+    LinkControl link(&window);
+    link.setMarkup(QStringLiteral("<a>Help</a>"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    QSignalSpy clicks(&link, &LinkControl::linkClicked);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&link);
+    ASSERT_NE(accessible, nullptr);
+    ASSERT_NE(accessible->actionInterface(), nullptr);
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicks.size(), 0);
+    EXPECT_TRUE(clicks.wait(1000));
+    EXPECT_EQ(clicks.size(), 1);
+}

@@ -1,0 +1,265 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+"""What a blind user hears: the main window driven by keys under Orca.
+
+Runs inside desktop-session.sh. Starts speech-dispatcher with its generic
+output module writing each spoken string to a file instead of a sound
+device, and one Orca session on the accessibility bus, then the main window
+with its lookups in the scripted helper. Each row of the table presses keys
+and waits (bounded) for Orca to say a text that contains what the row
+expects; the spoken text of every row is printed.
+
+usage: orca_test.py ACCESSIBLE_WINDOW
+"""
+
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+
+THREE_ADDRESSES = ("a4 192.0.2.11 host1.nimbrel.test\n"
+                   "a4 192.0.2.12 host2.nimbrel.test\n"
+                   "a4 192.0.2.13 host3.nimbrel.test\n")
+FAILURE = "error TryAgain\n"
+# One Tools entry: the popup holds it, a separator and "Customize".
+MENU_CONF = """\
+[Main]
+nrows=1
+
+[Row 0]
+Caption=Ping the host
+Application=/bin/true
+Parameters=%val
+"""
+
+# The generic module wants an audio method it can name, though it never
+# plays anything here.
+SPEECHD_CONF = """\
+AddModule "generic" "sd_generic" "generic.conf"
+DefaultModule generic
+LanguageDefaultModule "en" "generic"
+DefaultLanguage "en"
+AudioOutputMethod "libao"
+"""
+# The module fills in $DATA, quoted for the shell; SPOKEN_FILE comes from
+# the environment.
+GENERIC_CONF = """\
+GenericExecuteSynth "printf '%s\\\\n' \\'$DATA\\' >> \\"$SPOKEN_FILE\\""
+AddVoice "en" "MALE1" "default"
+GenericLanguage "en" "en" "utf-8"
+"""
+# Keys are not echoed, so what is heard is what the window says.
+ORCA_PREFS = {
+    "general": {"firstStart": False},
+    "profiles": {"default": {"profile": ["Default", "default"], "enableKeyEcho": False,
+                             "enableBraille": False, "enableSound": False}},
+    "pronunciations": {},
+    "keybindings": {},
+}
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL:", message, flush=True)
+
+
+def wait_until(predicate, timeout):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.1)
+    return None
+
+
+def descendants(node):
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def find(app, role, name):
+    return next((n for n in descendants(app) if n.getRoleName() == role and n.name == name), None)
+
+
+def stop(process):
+    """Asks process to end; kills it when it has not ended in 10 s (Orca
+    sometimes stays in its own shutdown)."""
+    process.terminate()
+    try:
+        process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+def find_application(pid):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        try:
+            if app is not None and app.get_process_id() == pid and app.childCount:
+                return app
+        except Exception:
+            pass
+    return None
+
+
+def press(*keys):
+    """Keys pressed one after another on the X server, as a keyboard does."""
+    subprocess.run(["xdotool", "key", "--delay", "150", *keys], check=True)
+
+
+class Speech:
+    """speech-dispatcher writing what it is asked to say to a file."""
+
+    def __init__(self, folder):
+        conf = os.path.join(folder, "speechd")
+        os.makedirs(os.path.join(conf, "modules"))
+        with open(os.path.join(conf, "speechd.conf"), "w") as out:
+            out.write(SPEECHD_CONF)
+        with open(os.path.join(conf, "modules", "generic.conf"), "w") as out:
+            out.write(GENERIC_CONF)
+        self.file = os.path.join(folder, "spoken.txt")
+        open(self.file, "w").close()
+        socket = os.path.join(folder, "speechd.sock")
+        os.environ["SPOKEN_FILE"] = self.file
+        os.environ["SPEECHD_ADDRESS"] = "unix_socket:" + socket
+        self.process = subprocess.Popen(
+            ["speech-dispatcher", "--run-single", "--timeout", "0", "--config-dir", conf,
+             "--communication-method", "unix_socket", "--socket-path", socket,
+             "--log-dir", folder], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if not wait_until(lambda: os.path.exists(socket), 10):
+            raise RuntimeError("speech-dispatcher did not start")
+        self.offset = 0
+
+    def said_since_mark(self):
+        with open(self.file, encoding="utf-8", errors="replace") as spoken:
+            spoken.seek(self.offset)
+            return spoken.read()
+
+    def mark(self):
+        self.offset = os.path.getsize(self.file)
+
+    def wait_for(self, text, timeout=10.0):
+        return wait_until(lambda: text in self.said_since_mark(), timeout)
+
+
+
+def start_orca(folder, speech):
+    prefs = os.path.join(folder, "orca")
+    os.makedirs(prefs)
+    with open(os.path.join(prefs, "user-settings.conf"), "w") as out:
+        json.dump(ORCA_PREFS, out)
+    process = subprocess.Popen(["orca", "--replace", "--user-prefs", prefs,
+                                "--debug-file", os.path.join(folder, "orca-debug.out")],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if not speech.wait_for("Screen reader on", 30):
+        stop(process)
+        raise RuntimeError("Orca did not start speaking")
+    return process
+
+
+def keys(*names):
+    return lambda folder: press(*names)
+
+
+def release_lookup(folder):
+    open(os.path.join(folder, "go"), "w").close()
+
+
+def fail_next_lookup(*names):
+    def act(folder):
+        with open(os.path.join(folder, "script"), "w") as out:
+            out.write(FAILURE)
+        press(*names)
+    return act
+
+
+# (what the user does, a text Orca must say). Each row starts where the row
+# before it left the focus; the first starts in the query box, and its lookup
+# waits until the second row lets it go.
+ROWS = [
+    ("a lookup started with Enter", keys("Return"), "Please Wait"),
+    ("...its first record", release_lookup, "Record 0 of 3: 192.0.2.11, host1.nimbrel.test"),
+    ("the query's Tools button", keys(*["Tab"] * 4), "Tools for query push button"),
+    ("the Tools menu opened with Space", keys("space"), "Ping the host"),
+    ("Customize chosen, Add reached by Tab", keys("Up", "Return", "Tab"), "Add push button"),
+    ("Edit and Delete follow", keys("Tab", "Tab"), "Delete push button"),
+    ("OK follows (Move Up and Move Down are off)", keys("Tab"), "OK push button"),
+    ("Customize closed, the address field", keys("Escape", "Tab", "Tab"), "IP Address"),
+    ("the next record", keys("Down"), "Record 1 of 3: 192.0.2.12, host2.nimbrel.test"),
+    ("the radio button switched to IPv6", keys(*["Tab"] * 3, "Right"), "IPv6"),
+    ("a failed lookup from the query box", fail_next_lookup(*["Tab"] * 6, "Return"),
+     "A temporary failure in name resolution occurred."),
+]
+
+
+def main():
+    program = sys.argv[1]
+    with tempfile.TemporaryDirectory() as folder:
+        home = os.path.join(folder, "home")
+        os.makedirs(home)
+        for name in ("config", "data", "cache", "runtime"):
+            os.makedirs(os.path.join(home, name), mode=0o700)
+        os.environ.update(HOME=home, XDG_CONFIG_HOME=home + "/config",
+                          XDG_DATA_HOME=home + "/data", XDG_CACHE_HOME=home + "/cache",
+                          XDG_RUNTIME_DIR=home + "/runtime")
+        menu_folder = os.path.join(home, "data", "Caldrimo", "Nimbrel")
+        os.makedirs(menu_folder)
+        with open(os.path.join(menu_folder, "MenuConf.ini"), "w") as out:
+            out.write(MENU_CONF)
+        speech = Speech(folder)
+        orca = None
+        window = None
+        try:
+            orca = start_orca(folder, speech)
+            script = os.path.join(folder, "script")
+            with open(script, "w") as out:
+                out.write(f"hold {folder}/go\n" + THREE_ADDRESSES)
+            window = subprocess.Popen([program, "main", script])
+            app = wait_until(lambda: find_application(window.pid), 15)
+            check(app is not None, "the window did not appear on the bus")
+            if app is None:
+                return 1
+            query = find(app, "combo box", "IPv4 Addr., IPv6 Addr., Host or Comp. Name:")
+            editable = next(n for n in [query, *descendants(query)]
+                            if "EditableText" in pyatspi.utils.listInterfaces(n))
+            editable.queryEditableText().setTextContents("three.nimbrel.test")
+            editable.queryComponent().grabFocus()
+            check(speech.wait_for("three.nimbrel.test"), "Orca did not read the query box")
+            for title, action, expected in ROWS:
+                speech.mark()
+                action(folder)
+                heard = speech.wait_for(expected)
+                print(f"-- {title}: Orca said: {speech.said_since_mark()!r}", flush=True)
+                check(heard, f"{title}: Orca did not say {expected!r}")
+        finally:
+            if window is not None:
+                stop(window)
+            if orca is not None:
+                stop(orca)
+            stop(speech.process)
+            if failures and os.environ.get("ORCA_TEST_KEEP_DEBUG"):
+                subprocess.run(["cp", os.path.join(folder, "orca-debug.out"),
+                                os.environ["ORCA_TEST_KEEP_DEBUG"]])
+    if failures:
+        print(f"{len(failures)} check(s) failed", flush=True)
+        return 1
+    print("all checks passed", flush=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

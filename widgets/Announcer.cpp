@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+#include "widgets/Announcer.h"
+
+#include "widgets/AccessibleControls.h"
+
+namespace {
+
+constexpr int kSettleMs = 200;
+
+} // namespace
+
+Announcer::Announcer(QWidget* parent) : QWidget(parent)
+{
+    InstallAccessibleControls();
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFixedSize(0, 0);
+    hide();
+    m_delay.setSingleShot(true);
+    m_delay.setInterval(kSettleMs);
+    connect(&m_delay, &QTimer::timeout, this, &Announcer::appear);
+}
+
+void Announcer::announce(const QString& text)
+{
+    m_text = text;
+    m_delay.start();
+}
+
+// Hidden and shown again, so the reader hears it appear every time.
+void Announcer::appear()
+{
+    hide();
+    setAccessibleName(m_text);
+    if (!m_text.isEmpty())
+        show();
+}
