@@ -38,6 +38,9 @@ TEST_PACKAGES+=(clang libclang-rt-14-dev)
 # The desktop-session tests: an X server, a private D-Bus session with the
 # accessibility bus, and the pyatspi client that walks the windows.
 TEST_PACKAGES+=(xvfb dbus-daemon at-spi2-core python3-pyatspi python3-gi)
+# The Wayland test: weston on that X server, Qt's wayland platform plugin,
+# and xdotool for the keys typed into weston's window.
+TEST_PACKAGES+=(weston qt6-wayland xdotool)
 
 # What the Windows cross-build and its tests under Wine need besides the
 # build packages (scripts/windows-test.sh); GoogleTest is built from source.

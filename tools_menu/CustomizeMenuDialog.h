@@ -26,7 +26,7 @@ public:
     void accept() override;
 
 private:
-    void setUpList();
+    void setUpList(qreal fontScale);
     void showStoredRows();
     void connectControls();
     void addKeys();

@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QFont>
+
+// The font a dialog template names (the platform's dialog font, at 8 points
+// where that is its usual size), as this platform draws dialogs. On Windows
+// that is the system's dialog font family at the template's size. Elsewhere
+// it is the desktop's interface font, which the platform theme hands the
+// application, at the desktop's size: a template at 8 points gets exactly
+// that font, so dialog units, and every window with them, grow with the
+// desktop's text, and the dialogs' text matches the menus'.
+QFont DialogFont(int templatePointSize);
