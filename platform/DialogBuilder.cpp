@@ -33,14 +33,16 @@ Qt::WindowFlags FlagsFor(DialogFrame frame)
 }
 
 // Dialog units follow the font's average letter, and the templates' texts
-// were fitted to the dialog font they were made for. A font whose texts run
-// wider than its letters average, or a radio button's indicator, which keeps
-// its pixel size while the text gets smaller, would cut them: the horizontal
-// unit grows until every static text and radio button holds its text, so
-// the dialog widens as a whole and keeps its proportions.
+// were fitted to the dialog font they were made for. A stand-in whose texts
+// run wider than its letters average, or a radio button's indicator, which
+// keeps its pixel size while the text gets smaller, would cut them: there
+// the horizontal unit grows until every static text and radio button holds
+// its text, so the dialog widens as a whole and keeps its proportions.
 DialogBaseUnits BaseUnitsHoldingTexts(const DialogTemplate& dialogTemplate, const QFont& font)
 {
     DialogBaseUnits base = DialogBaseUnitsForFont(font);
+    if (!kDialogFontStandsIn)
+        return base;
     const QFontMetrics metrics(font);
     for (const ControlTemplate& control : dialogTemplate.controls) {
         int needed = 0;

@@ -12,8 +12,8 @@ class QDialog;
 // Builds dialog from its template: the template's font (DialogFont), frame, caption and
 // fixed size, and one child widget per control in template order (which is
 // also the tab order), placed in dialog units converted with that font
-// (widened where the font's texts would not fit their static texts and radio
-// buttons otherwise). An
+// (widened where a stand-in for the templates' font would not fit the texts
+// of static texts and radio buttons otherwise). An
 // up-down control attaches to the control before it; a static text that
 // names a field becomes that field's buddy, which gives the field its
 // accessible name and relation; radio buttons listed one after another form

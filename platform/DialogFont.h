@@ -11,3 +11,12 @@
 // that font, so dialog units, and every window with them, grow with the
 // desktop's text, and the dialogs' text matches the menus'.
 QFont DialogFont(int templatePointSize);
+
+// Whether DialogFont stands in for the font the templates were laid out
+// with: everywhere but on Windows. A stand-in's texts may need more room
+// than its average letter gives them.
+#ifdef Q_OS_WIN
+inline constexpr bool kDialogFontStandsIn = false;
+#else
+inline constexpr bool kDialogFontStandsIn = true;
+#endif
