@@ -11,6 +11,10 @@ int main(int argc, char** argv)
     CommandLineQuery commandLine(argc, argv, ProgramArguments(argc, argv));
     QApplication application(commandLine.qtArgc(), commandLine.qtArgv());
     QApplication::setOrganizationName(QStringLiteral("Caldrimo"));
+    // Ties the window to nimbrel.desktop (its name and icon in the shell),
+    // whatever the program file is called: on Wayland this is the window's
+    // app id, on X11 its class.
+    QGuiApplication::setDesktopFileName(QStringLiteral("nimbrel"));
 
     MainWindow window;
     window.setQuery(commandLine.query());

@@ -49,7 +49,13 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # do nothing at all, without xdg-utils the other two (no error is shown):
 # hence Recommends. A missing ping or ssh shows its error in the terminal:
 # hence only Suggests.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, x-terminal-emulator")
+# Qt's platform plugins are loaded at run time, so the computed dependencies
+# never name them: without qt6-wayland a Wayland session runs the window
+# through XWayland, with a warning. On GNOME the desktop's interface font
+# (and its dark style) reach Qt only through qt6-gtk-platformtheme; without
+# it the window's text keeps Qt's default size whatever the desktop's.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "xdg-utils, x-terminal-emulator, qt6-wayland, qt6-gtk-platformtheme")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS
     "iputils-ping, iputils-tracepath | traceroute, openssh-client")
 

@@ -46,6 +46,7 @@ const QString kIPv6Label = QStringLiteral("IPv6 Address, Host or Comp. Name:");
 
 constexpr int kQueryTypingLimit = 99;
 constexpr int kProgressMaximum = 15;
+// At the template's font size; they grow with the text.
 constexpr QSize kButtonIconSize(16, 16);
 constexpr QSize kDropArrowSize(6, 4);
 
@@ -76,7 +77,7 @@ MainWindow::MainWindow(const DataFolderPaths& paths, QWidget* parent)
     : QDialog(parent), m_history(paths.historyPath), m_toolsPopup(paths.menuConfPath),
       m_urlOpener([](const QUrl& url) { QDesktopServices::openUrl(url); }), m_saveFailures(this)
 {
-    m_baseUnits = BuildDialog(*this, MainDialogTemplate());
+    m_metrics = BuildDialog(*this, MainDialogTemplate());
     takeControls();
     setWindowTitle(QStringLiteral("Nimbrel (64-bit)"));
     m_queryBox->limitedEdit()->setTextLimit(kQueryTypingLimit);
@@ -170,9 +171,9 @@ void MainWindow::setButtonImages()
                                                   {m_pasteButton, IDI_PASTE},
                                                   {m_stopButton, IDI_STOP}};
     for (const auto& [button, icon] : images)
-        button->setImage(LoadIconResource(icon), kButtonIconSize);
+        button->setImage(LoadIconResource(icon), kButtonIconSize * m_metrics.fontScale);
     for (IconButton* tools : {m_toolsAddressButton, m_toolsHostButton, m_toolsQueryButton})
-        tools->setImage(LoadIconResource(IDI_DROP_ARROW), kDropArrowSize);
+        tools->setImage(LoadIconResource(IDI_DROP_ARROW), kDropArrowSize * m_metrics.fontScale);
 }
 
 // The text names the button for a screen reader too, since it shows only an

@@ -68,7 +68,7 @@ public:
     void setToolLauncher(ToolLauncher launcher);
 
     // The dialog-unit base the controls were placed with.
-    DialogBaseUnits baseUnits() const { return m_baseUnits; }
+    DialogBaseUnits baseUnits() const { return m_metrics.base; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -114,7 +114,7 @@ private:
     void showHelp();
     void openToolsPopup(const QWidget* button, const QString& value);
 
-    DialogBaseUnits m_baseUnits{};
+    DialogMetrics m_metrics{};
     QLabel* m_queryLabel = nullptr;
     DropDownComboBox* m_queryBox = nullptr;
     LimitedLineEdit* m_addressBox = nullptr;

@@ -39,8 +39,9 @@ TEST_PACKAGES+=(clang libclang-rt-14-dev)
 # accessibility bus, and the pyatspi client that walks the windows.
 TEST_PACKAGES+=(xvfb dbus-daemon at-spi2-core python3-pyatspi python3-gi)
 # The screen-reader test: Orca, and speech-dispatcher whose generic module
-# writes what Orca says to a file; xdotool types its keys.
-TEST_PACKAGES+=(orca speech-dispatcher xdotool)
+# writes what Orca says to a file; the Wayland test: weston on that X server
+# and Qt's wayland platform plugin; xdotool types both tests' keys.
+TEST_PACKAGES+=(orca speech-dispatcher weston qt6-wayland xdotool)
 
 # What the Windows cross-build and its tests under Wine need besides the
 # build packages (scripts/windows-test.sh); GoogleTest is built from source,

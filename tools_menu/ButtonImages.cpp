@@ -8,13 +8,13 @@
 #include <QDialog>
 #include <QPushButton>
 
-void SetOkCancelImages(QDialog& dialog)
+void SetOkCancelImages(QDialog& dialog, qreal fontScale)
 {
-    constexpr QSize kButtonIconSize(16, 16);
+    const QSize iconSize = QSize(16, 16) * fontScale;
     const std::pair<int, int> images[] = {{IDOK, IDI_OK}, {IDCANCEL, IDI_CANCEL}};
     for (const auto& [id, icon] : images) {
         auto* button = Control<QPushButton>(dialog, id);
         button->setIcon(LoadIconResource(icon));
-        button->setIconSize(kButtonIconSize);
+        button->setIconSize(iconSize);
     }
 }

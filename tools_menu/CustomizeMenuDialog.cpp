@@ -21,6 +21,8 @@
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
+#include <utility>
+
 namespace {
 
 constexpr int kMaxRows = static_cast<int>(kMaxToolMenuEntries);
@@ -32,7 +34,7 @@ enum Column { CaptionColumn, ApplicationColumn, ParametersColumn };
 CustomizeMenuDialog::CustomizeMenuDialog(const QString& menuConfPath, QWidget* parent)
     : QDialog(parent)
 {
-    BuildDialog(*this, CustomizeMenuTemplate());
+    const DialogMetrics metrics = BuildDialog(*this, CustomizeMenuTemplate());
     m_list = Control<QTreeWidget>(*this, IDC_MENU_LIST);
     m_addButton = Control<QPushButton>(*this, IDC_MENU_ADD);
     m_editButton = Control<QPushButton>(*this, IDC_MENU_EDIT);
@@ -40,13 +42,13 @@ CustomizeMenuDialog::CustomizeMenuDialog(const QString& menuConfPath, QWidget* p
     m_moveUpButton = Control<QPushButton>(*this, IDC_MENU_MOVE_UP);
     m_moveDownButton = Control<QPushButton>(*this, IDC_MENU_MOVE_DOWN);
     m_announcer = new Announcer(this);
-    SetOkCancelImages(*this);
+    SetOkCancelImages(*this, metrics.fontScale);
     setWindowIcon(LoadIconResource(IDR_MAINFRAME));
     // Centring over the opener is Qt's own placement of a dialog with a
     // parent when it is first shown.
 
     m_menuConf.SetFileName(menuConfPath);
-    setUpList();
+    setUpList(metrics.fontScale);
     // Unlike the template, every button is a Tab stop after the list, top to
     // bottom: a keyboard user must reach them without knowing their keys.
     SetTabChain({m_list, m_addButton, m_editButton, m_deleteButton, m_moveUpButton,
@@ -56,8 +58,9 @@ CustomizeMenuDialog::CustomizeMenuDialog(const QString& menuConfPath, QWidget* p
 }
 
 // A report list: a header over three columns, one row selected at a time and
-// selected as a whole, no editing in place, no sorting.
-void CustomizeMenuDialog::setUpList()
+// selected as a whole, no editing in place, no sorting. The columns' widths
+// are pixels at the template's font size, scaled with the text.
+void CustomizeMenuDialog::setUpList(qreal fontScale)
 {
     m_list->setAccessibleName(QStringLiteral("Menu items"));
     m_list->setHeaderHidden(false);
@@ -71,9 +74,10 @@ void CustomizeMenuDialog::setUpList()
         {QStringLiteral("Caption"), QStringLiteral("Application"), QStringLiteral("Parameters")});
     for (int column : {CaptionColumn, ApplicationColumn, ParametersColumn})
         m_list->headerItem()->setTextAlignment(column, Qt::AlignLeft | Qt::AlignVCenter);
-    m_list->setColumnWidth(CaptionColumn, 85);
-    m_list->setColumnWidth(ApplicationColumn, 95);
-    m_list->setColumnWidth(ParametersColumn, 100);
+    const std::pair<Column, int> widths[] = {
+        {CaptionColumn, 85}, {ApplicationColumn, 95}, {ParametersColumn, 100}};
+    for (const auto& [column, width] : widths)
+        m_list->setColumnWidth(column, qRound(width * fontScale));
 }
 
 // The first button states follow the stored count, before any row is

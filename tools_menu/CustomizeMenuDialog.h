@@ -27,7 +27,7 @@ public:
     void accept() override;
 
 private:
-    void setUpList();
+    void setUpList(qreal fontScale);
     void showStoredRows();
     void connectControls();
     void addKeys();

@@ -26,11 +26,11 @@ const QString kDefaultBrowseFolder = QStringLiteral("/usr/bin");
 MenuItemDialog::MenuItemDialog(QWidget* parent)
     : QDialog(parent), m_pickFile(&MenuItemDialog::pickFileWithDialog)
 {
-    BuildDialog(*this, AddEditMenuItemTemplate());
+    const DialogMetrics metrics = BuildDialog(*this, AddEditMenuItemTemplate());
     m_caption = Control<LimitedLineEdit>(*this, IDC_ENTRY_CAPTION);
     m_application = Control<LimitedLineEdit>(*this, IDC_ENTRY_APPLICATION);
     m_parameters = Control<LimitedLineEdit>(*this, IDC_ENTRY_PARAMETERS);
-    SetOkCancelImages(*this);
+    SetOkCancelImages(*this, metrics.fontScale);
     setWindowIcon(LoadIconResource(IDR_MAINFRAME));
     auto* browseButton = Control<QPushButton>(*this, IDC_ENTRY_BROWSE);
     browseButton->setAccessibleName(QStringLiteral("Browse"));

@@ -3,12 +3,13 @@
 
 #include "widgets/AccessibleControls.h"
 #include "widgets/ControlFactory.h"
+#include "widgets/DialogFont.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/UpDownControl.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -31,14 +32,41 @@ Qt::WindowFlags FlagsFor(DialogFrame frame)
     return Qt::Dialog | frameHints;
 }
 
+// Dialog units follow the font's average letter, and the templates' texts
+// were fitted to the dialog font they were made for. A stand-in whose texts
+// run wider than its letters average, or a radio button's indicator, which
+// keeps its pixel size while the text gets smaller, would cut them: there
+// the horizontal unit grows until every static text and radio button holds
+// its text, so the dialog widens as a whole and keeps its proportions.
+DialogBaseUnits BaseUnitsHoldingTexts(const DialogTemplate& dialogTemplate, const QFont& font)
+{
+    DialogBaseUnits base = DialogBaseUnitsForFont(font);
+    if (!kDialogFontStandsIn)
+        return base;
+    const QFontMetrics metrics(font);
+    for (const ControlTemplate& control : dialogTemplate.controls) {
+        int needed = 0;
+        if (control.kind == ControlKind::StaticText) {
+            needed = metrics.horizontalAdvance(control.text);
+        } else if (control.kind == ControlKind::RadioButton) {
+            QRadioButton probe(control.text);
+            probe.setFont(font);
+            needed = probe.sizeHint().width();
+        }
+        while (control.rect.width() > 0 &&
+               needed > DialogUnitsToPixelsX(control.rect.width(), base))
+            ++base.charWidth;
+    }
+    return base;
+}
+
 } // namespace
 
-DialogBaseUnits BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate)
+DialogMetrics BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate)
 {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPointSize(dialogTemplate.fontPointSize);
+    const QFont font = DialogFont(dialogTemplate.fontPointSize);
     dialog.setFont(font);
-    const DialogBaseUnits base = DialogBaseUnitsForFont(font);
+    const DialogBaseUnits base = BaseUnitsHoldingTexts(dialogTemplate, font);
 
     dialog.setWindowFlags(FlagsFor(dialogTemplate.frame));
     dialog.setWindowTitle(dialogTemplate.caption);
@@ -72,7 +100,7 @@ DialogBaseUnits BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplat
         label->setBuddy(FindControl(dialog, field));
     if (firstTabStop)
         firstTabStop->setFocus(Qt::TabFocusReason);
-    return base;
+    return {base, font.pointSizeF() / dialogTemplate.fontPointSize};
 }
 
 // Radio buttons sit one level down, in their group.

@@ -9,17 +9,19 @@
 
 class QDialog;
 
-// Builds dialog from its template: the template's font, frame, caption and
+// Builds dialog from its template: the template's font (DialogFont), frame, caption and
 // fixed size, and one child widget per control in template order (which is
-// also the tab order), placed in dialog units converted with that font. An
+// also the tab order), placed in dialog units converted with that font
+// (widened where a stand-in for the templates' font would not fit the texts
+// of static texts and radio buttons otherwise). An
 // up-down control attaches to the control before it; a static text that
 // names a field becomes that field's buddy, which gives the field its
 // accessible name and relation; radio buttons listed one after another form
 // one RadioGroup (a new one at each GroupStart). Each control with an id is
 // named after the id, so the dialog takes typed pointers to its controls
-// with Control<T>(). The first tab stop gets the focus. Returns the base
-// units the placement used.
-DialogBaseUnits BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate);
+// with Control<T>(). The first tab stop gets the focus. Returns what the
+// placement used.
+DialogMetrics BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate);
 
 // The control with this id that BuildDialog made in dialog; null when there
 // is none.

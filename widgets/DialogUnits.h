@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QRect>
+#include <QtGlobal>
 
 class QFont;
 
@@ -12,6 +13,17 @@ struct DialogBaseUnits
 {
     int charWidth;
     int charHeight;
+};
+
+// What a dialog's controls were placed with.
+struct DialogMetrics
+{
+    DialogBaseUnits base;
+    // The dialog font's size over the template's (1 where the template's
+    // size stands, as on Windows). Pixel sizes that go with a template, such
+    // as images and list columns, are meant at the template's size: they are
+    // multiplied by it to keep their proportion to the text.
+    qreal fontScale;
 };
 
 // Average width of the 52 Latin letters, rounded as the classic dialog

@@ -55,7 +55,9 @@ version=$(dpkg-parsechangelog -l "$source/dist/debian/changelog" -S Version)
 [ "$(field Section)" = net ] || fail "Section is '$(field Section)'"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 [ "$(field Description | wc -l)" -gt 1 ] || fail "no long Description"
-[[ "$(field Recommends)" == *x-terminal-emulator* ]] || fail "Recommends lacks x-terminal-emulator"
+for recommended in x-terminal-emulator qt6-wayland qt6-gtk-platformtheme; do
+    [[ "$(field Recommends)" == *"$recommended"* ]] || fail "Recommends lacks $recommended"
+done
 depends=$(field Depends)
 for lib in libqt6widgets6 libqt6svg6 libidn2-0 libc6; do
     [[ "$depends" == *"$lib "* ]] || fail "Depends lacks $lib: $depends"

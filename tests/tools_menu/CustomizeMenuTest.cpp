@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "Announcements.h"
+#include "DesktopFont.h"
 #include "ModalAnswer.h"
 #include "TableTest.h"
 #include "TempHome.h"
@@ -157,6 +158,8 @@ protected:
 
 TEST_F(CustomizeMenuTest, OpensWithoutAFileAsAnEmptyListAndCancelCreatesNone)
 {
+    // The template's own 8 points, where the columns take their given widths.
+    const DesktopFont desktop(QFont(QStringLiteral("DejaVu Sans"), 8));
     auto dialog = open();
     QTreeWidget* list = listWidget(*dialog);
     ASSERT_NE(list, nullptr);
@@ -529,5 +532,26 @@ INSTANTIATE_TEST_SUITE_P(
                                  }},
                       CancelCase{"CloseBox", [](CustomizeMenuDialog& dialog) { dialog.close(); }}),
     CaseName());
+
+class CustomizeColumns : public CustomizeMenuTest, public ::testing::WithParamInterface<int>
+{
+};
+
+// The columns are sized for the template's 8 points and keep their
+// proportion to the text: at every desktop font size each header holds its
+// caption.
+TEST_P(CustomizeColumns, HoldTheirCaptionsAtEveryDesktopFontSize)
+{
+    const DesktopFont desktop(QFont(QStringLiteral("DejaVu Sans"), GetParam()));
+    auto dialog = open();
+    auto* list = Control<QTreeWidget>(*dialog, IDC_MENU_LIST);
+    for (int column = 0; column < list->columnCount(); ++column) {
+        EXPECT_GE(list->columnWidth(column), list->header()->sectionSizeHint(column))
+            << list->headerItem()->text(column).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CustomizeMenuTest, CustomizeColumns,
+                         ::testing::ValuesIn(kDesktopFontSizes));
 
 } // namespace

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "widgets/DialogBuilder.h"
 
+#include "DesktopFont.h"
 #include "widgets/UpDownControl.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -41,7 +44,7 @@ TEST(DialogBuilder, PlacesNamedControlsInDialogUnitsOfTheDialogFont)
 {
     const DialogTemplate dialogTemplate = TestTemplate(DialogFrame::Plain);
     QDialog dialog;
-    const DialogBaseUnits base = BuildDialog(dialog, dialogTemplate);
+    const DialogBaseUnits base = BuildDialog(dialog, dialogTemplate).base;
     EXPECT_EQ(base.charWidth, DialogBaseUnitsForFont(dialog.font()).charWidth);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Test"));
     EXPECT_EQ(dialog.size(),
@@ -63,6 +66,42 @@ TEST(DialogBuilder, PlacesNamedControlsInDialogUnitsOfTheDialogFont)
     QSignalSpy steps(spin, &UpDownControl::stepped);
     QTest::keyClick(Control(dialog, kEdit), Qt::Key_Down);
     EXPECT_EQ(steps.size(), 1);
+}
+
+class DesktopFontSizes : public ::testing::TestWithParam<int>
+{
+};
+
+// The template's 8 points stand for the desktop's interface font at its own
+// size, so dialog units, and the dialog with them, grow with the desktop's
+// text; images and list columns scale by the same factor.
+TEST_P(DesktopFontSizes, DialogTextIsTheDesktopsInterfaceFont)
+{
+    const int size = GetParam();
+    const DesktopFont desktop(QFont(QStringLiteral("DejaVu Sans"), size));
+    QDialog dialog;
+    const DialogMetrics metrics = BuildDialog(dialog, TestTemplate(DialogFrame::Plain));
+    EXPECT_EQ(dialog.font().family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(Control(dialog, kGo)->font().pointSize(), size);
+    EXPECT_DOUBLE_EQ(metrics.fontScale, size / 8.0);
+    EXPECT_EQ(metrics.base.charHeight, QFontMetrics(QApplication::font()).height());
+    EXPECT_EQ(dialog.height(), DialogUnitsToPixelsY(100, metrics.base));
+}
+
+INSTANTIATE_TEST_SUITE_P(DialogBuilder, DesktopFontSizes, ::testing::ValuesIn(kDesktopFontSizes));
+
+// Some themes give the interface font in pixels: its drawn size counts.
+TEST(DialogBuilder, DesktopFontInPixelsCountsAtItsPointSize)
+{
+    QFont pixelFont(QStringLiteral("DejaVu Sans"));
+    pixelFont.setPixelSize(24);
+    const DesktopFont desktop(pixelFont);
+    QDialog dialog;
+    const DialogMetrics metrics = BuildDialog(dialog, TestTemplate(DialogFrame::Plain));
+    const qreal drawnSize = QFontInfo(pixelFont).pointSizeF();
+    EXPECT_GT(drawnSize, 8);
+    EXPECT_DOUBLE_EQ(dialog.font().pointSizeF(), drawnSize);
+    EXPECT_DOUBLE_EQ(metrics.fontScale, drawnSize / 8);
 }
 
 struct FrameCase

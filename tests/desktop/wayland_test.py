@@ -1,0 +1,282 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+"""Nimbrel as a native Wayland client.
+
+Runs inside nameserver-fixture.sh (the lookup asks the fixture's name server)
+and, in it, desktop-session.sh (the X server and the accessibility bus). A
+weston of its own, with its own runtime folder, runs on that X server with
+the pixman renderer, so that keys typed on the X server (xdotool) reach the
+Wayland window. Nimbrel runs on Qt's wayland platform with WAYLAND_DEBUG=1;
+its protocol lines show the window's title and app id and each popup. The
+test presses Enter for a lookup of the query on the command line and reads
+the record on the accessibility bus, opens the Tools popup (Space on the
+query's Tools button) and the history (Alt+Down in the query box), each
+closed again with Esc, and ends the program with Esc.
+
+usage: wayland_test.py NIMBREL
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+
+QUERY = "dual.nimbrel.test"
+ADDRESS = "192.0.2.40"
+TITLE = "Nimbrel (64-bit)"
+APP_ID = "nimbrel"
+SOCKET = "nimbrel-wayland-test"
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL:", message, flush=True)
+    return condition
+
+
+def wait_until(predicate, timeout=15.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.05)
+    return None
+
+
+def read(path):
+    with open(path, errors="replace") as log:
+        return log.read()
+
+
+def descendants(node):
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def find(app, role, name):
+    return next((n for n in descendants(app) if n.getRoleName() == role and n.name == name), None)
+
+
+def text_of(node):
+    return node.queryText().getText(0, -1) if node is not None else None
+
+
+def application(pid):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        try:
+            if app is not None and app.get_process_id() == pid and app.childCount:
+                return app
+        except Exception:
+            pass
+    return None
+
+
+def key(*keys):
+    subprocess.run(["xdotool", "key", "--delay", "50", *keys], check=True)
+
+
+class Protocol:
+    """The client's side of the Wayland conversation, from WAYLAND_DEBUG."""
+
+    def __init__(self, path):
+        self.path = path
+
+    def lines(self, pattern):
+        return re.findall(pattern, read(self.path), re.MULTILINE)
+
+    def wait_for(self, pattern, count=1, timeout=15.0):
+        return wait_until(lambda: len(self.lines(pattern)) >= count, timeout)
+
+
+POPUP = r"^.*-> xdg_surface@\d+\.get_popup\(.*$"
+POPUP_GONE = r"^.*-> xdg_popup@\d+\.destroy\(\).*$"
+ANCHOR = r"-> xdg_positioner@\d+\.set_anchor_rect\((-?\d+), (-?\d+), (\d+), (\d+)\)"
+
+
+def check_popup_at(protocol, number, control, what):
+    """The popup number (from 1) was made as a popup of the window, anchored
+    within the control's width and at most a control's height below it."""
+    if not check(protocol.wait_for(POPUP, number), f"{what}: no xdg_popup was made"):
+        return
+    print(f"{what}:", protocol.lines(POPUP)[number - 1].strip())
+    anchors = protocol.lines(ANCHOR)
+    if not check(len(anchors) >= number, f"{what}: the popup has no anchor"):
+        return
+    x, y, _, _ = (int(v) for v in anchors[number - 1])
+    box = control.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+    print(f"{what}: anchored at {x},{y}; the control is at {box.x},{box.y} {box.width}x{box.height}")
+    check(box.x - 1 <= x <= box.x + box.width and box.y <= y <= box.y + 2 * box.height,
+          f"{what}: anchored at {x},{y}, away from its control")
+
+
+def open_popup(protocol, number, control, what, keys):
+    """Opens popup number (from 1) of the program's run with keys, checks it
+    and closes it with Esc.
+
+    A popup takes the pointer and keyboard from the compositor (xdg_popup's
+    grab) with the serial of the key press that opened it; weston accepts
+    only the serial of the last key event, so the key is held down until the
+    popup is there."""
+    subprocess.run(["xdotool", "keydown", keys], check=True)
+    check_popup_at(protocol, number, control, what)
+    time.sleep(0.3)
+    subprocess.run(["xdotool", "keyup", keys], check=True)
+    check(len(protocol.lines(POPUP_GONE)) == number - 1,
+          f"{what}: the compositor dismissed the popup (its grab was refused)")
+    key("Escape")
+    check(protocol.wait_for(POPUP_GONE, number), f"{what}: Esc did not close it")
+
+
+def focused(app):
+    return next((n for n in descendants(app) if n.getState().contains(pyatspi.STATE_FOCUSED)),
+                None)
+
+
+def in_control(node, control):
+    while node is not None:
+        if node == control:
+            return True
+        node = node.parent
+    return False
+
+
+class Weston:
+    """weston on the session's X server, with a runtime folder of its own."""
+
+    def __init__(self, work):
+        self.runtime = os.path.join(work, "runtime")
+        os.mkdir(self.runtime, 0o700)
+        self.log = os.path.join(work, "weston.log")
+        env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime)
+        with open(self.log, "w") as log:
+            self.process = subprocess.Popen(
+                ["weston", "--backend=x11-backend.so", "--use-pixman", "--shell=kiosk-shell.so",
+                 "--no-config", "--idle-time=0", f"--socket={SOCKET}", "--width=800",
+                 "--height=600"], env=env, stdout=log, stderr=subprocess.STDOUT)
+        window = wait_until(lambda: re.search(r"x11 output .* window id (\d+)", read(self.log)))
+        if window is None or not os.path.exists(os.path.join(self.runtime, SOCKET)):
+            self.close()
+            raise RuntimeError("weston did not start:\n" + read(self.log))
+        # Keys typed on the X server go to weston, which hands them to the
+        # window it activates; the pointer waits in a corner, away from the
+        # window and its tooltips.
+        subprocess.run(["xdotool", "mousemove", "--window", window.group(1), "799", "599",
+                        "windowfocus", "--sync", window.group(1)], check=True, timeout=10)
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(timeout=10)
+
+
+def run(program, work):
+    home = os.path.join(work, "home")
+    os.mkdir(home)
+    weston = Weston(work)
+    protocol = Protocol(os.path.join(work, "protocol.log"))
+    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=home + "/config",
+               XDG_DATA_HOME=home + "/data", XDG_CACHE_HOME=home + "/cache",
+               XDG_RUNTIME_DIR=weston.runtime, WAYLAND_DISPLAY=SOCKET, QT_QPA_PLATFORM="wayland",
+               WAYLAND_DEBUG="1")
+    env.pop("DISPLAY")
+    # Under another file name, as a package or a user may install it: the app
+    # id still ties the window to nimbrel.desktop. The lookup helper sits
+    # beside the program.
+    renamed = os.path.join(work, "nimbrel-renamed")
+    shutil.copy(program, renamed)
+    shutil.copy(os.path.join(os.path.dirname(program), "nimbrel-resolver"), work)
+    with open(protocol.path, "w") as log:
+        nimbrel = subprocess.Popen([renamed, QUERY], env=env, stderr=log)
+    try:
+        check(protocol.wait_for(rf'-> xdg_toplevel@\d+\.set_title\("{re.escape(TITLE)}"\)'),
+              "the window's title never reached the compositor")
+        check(protocol.wait_for(rf'-> xdg_toplevel@\d+\.set_app_id\("{APP_ID}"\)'),
+              "the window's app id never reached the compositor")
+        for line in protocol.lines(r"^.*-> xdg_toplevel@\d+\.set_(?:title|app_id)\(.*$"):
+            print(line.strip())
+
+        app = wait_until(lambda: application(nimbrel.pid))
+        if not check(app is not None, "the window never appeared on the accessibility bus"):
+            return
+        frame = app.getChildAtIndex(0)
+        if not check(wait_until(lambda: frame.getState().contains(pyatspi.STATE_ACTIVE)),
+                     "the window never became active"):
+            return
+
+        # The focus starts in the IP Address box, where Enter presses Nimbrel.
+        key("Return")
+        address = find(app, "text", "IP Address:")
+        host = find(app, "text", "Host:")
+        check(wait_until(lambda: text_of(address) == ADDRESS),
+              f"the lookup of {QUERY} never showed {ADDRESS}: {text_of(address)!r}")
+        check(text_of(host) == QUERY, f"the host shown is {text_of(host)!r}")
+
+        tools = find(app, "push button", "Tools for query")
+        tools.queryComponent().grabFocus()
+        check(wait_until(lambda: tools.getState().contains(pyatspi.STATE_FOCUSED), 5),
+              "the query's Tools button does not take the focus")
+        # Enter on a focused button presses it at once.
+        open_popup(protocol, 1, tools, "Tools popup", "Return")
+
+        # Named by its text once the history holds it; the window has one.
+        query = next(n for n in descendants(app) if n.getRoleName() == "combo box")
+        editable = next(n for n in descendants(query) if n.getRoleName() == "text")
+        editable.queryComponent().grabFocus()
+        check(wait_until(lambda: in_control(focused(app), query), 5),
+              "the query box does not take the focus")
+        open_popup(protocol, 2, query, "history drop-down", "alt+Down")
+
+        key("Escape")
+        try:
+            status = nimbrel.wait(timeout=10)
+            check(status == 0, f"nimbrel ended with status {status}")
+        except subprocess.TimeoutExpired:
+            check(False, "Esc did not end the program")
+        warnings = [line for line in read(protocol.path).splitlines()
+                    if line.startswith("qt.") or "Could not" in line]
+        check(not warnings, f"Qt warned: {warnings}")
+    finally:
+        if nimbrel.poll() is None:
+            nimbrel.kill()
+            nimbrel.wait()
+        weston.close()
+
+
+def main():
+    # The fixture runs the test once per name-server variant; the window
+    # wants the one that answers.
+    if os.environ.get("NIMBREL_NAMESERVER") != "answering":
+        return 0
+    work = tempfile.mkdtemp()
+    try:
+        run(sys.argv[1], work)
+    finally:
+        if failures:
+            for name in ("weston.log", "protocol.log"):
+                path = os.path.join(work, name)
+                if os.path.exists(path):
+                    print(f"-- {name} (end):\n" + "\n".join(read(path).splitlines()[-40:]))
+        shutil.rmtree(work)
+    if failures:
+        print(f"{len(failures)} check(s) failed", flush=True)
+        return 1
+    print("all checks passed", flush=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

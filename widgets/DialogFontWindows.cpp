@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: MIT
+#include "widgets/DialogFont.h"
+
+#include <QFontDatabase>
+
+QFont DialogFont(int templatePointSize)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPointSize(templatePointSize);
+    return font;
+}
