@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "tools_menu/WindowsCommandLine.h"
 #include "tools_menu/ToolStart.h"
+
+#include "os/SystemMessage.h"
+#include "tools_menu/WindowsCommandLine.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,19 +28,6 @@ bool isCommandScript(const QString& program)
     const QString suffix = QFileInfo(program).suffix();
     return suffix.compare(QStringLiteral("bat"), Qt::CaseInsensitive) == 0 ||
            suffix.compare(QStringLiteral("cmd"), Qt::CaseInsensitive) == 0;
-}
-
-// The system's own text for an error code, as its shell shows it.
-QString systemMessage(DWORD error)
-{
-    wchar_t* text = nullptr;
-    const DWORD length = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    QString message = length ? QString::fromWCharArray(text, length).trimmed()
-                             : QStringLiteral("error %1").arg(error);
-    ::LocalFree(text);
-    return message;
 }
 
 } // namespace
