@@ -22,6 +22,8 @@ import time
 import pyatspi
 from gi.repository import GLib
 
+from atspi_helpers import check, descendants, failures, find, wait_until
+
 TEMPLATE_LABEL = "IPv4 Addr., IPv6 Addr., Host or Comp. Name:"
 IPV4_LABEL = "IPv4 Address, Host or Comp. Name:"
 IPV6_LABEL = "IPv6 Address, Host or Comp. Name:"
@@ -72,33 +74,6 @@ CUSTOMIZE_CONTROLS = [
     ("push button", "Cancel", None),
 ]
 
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message, flush=True)
-
-
-def wait_until(predicate, timeout=15.0):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.05)
-    return None
-
-
-def descendants(node):
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
-
 
 def labelled_by(node):
     for relation in node.getRelationSet():
@@ -109,13 +84,6 @@ def labelled_by(node):
 
 def row(node):
     return (node.getRoleName(), node.name, labelled_by(node))
-
-
-def find(app, role, name):
-    for node in descendants(app):
-        if node.getRoleName() == role and node.name == name:
-            return node
-    return None
 
 
 def action_index(node, wanted):

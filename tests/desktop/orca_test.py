@@ -21,6 +21,8 @@ import time
 
 import pyatspi
 
+from atspi_helpers import application, check, descendants, failures, find, press, wait_until
+
 THREE_ADDRESSES = ("a4 192.0.2.11 host1.nimbrel.test\n"
                    "a4 192.0.2.12 host2.nimbrel.test\n"
                    "a4 192.0.2.13 host3.nimbrel.test\n")
@@ -61,37 +63,6 @@ ORCA_PREFS = {
     "keybindings": {},
 }
 
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message, flush=True)
-
-
-def wait_until(predicate, timeout):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.1)
-    return None
-
-
-def descendants(node):
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
-
-
-def find(app, role, name):
-    return next((n for n in descendants(app) if n.getRoleName() == role and n.name == name), None)
-
 
 def stop(process):
     """Asks process to end; kills it when it has not ended in 10 s (Orca
@@ -102,23 +73,6 @@ def stop(process):
     except subprocess.TimeoutExpired:
         process.kill()
         process.wait()
-
-
-def find_application(pid):
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        try:
-            if app is not None and app.get_process_id() == pid and app.childCount:
-                return app
-        except Exception:
-            pass
-    return None
-
-
-def press(*keys):
-    """Keys pressed one after another on the X server, as a keyboard does."""
-    subprocess.run(["xdotool", "key", "--delay", "150", *keys], check=True)
 
 
 class Speech:
@@ -156,7 +110,6 @@ class Speech:
         return wait_until(lambda: text in self.said_since_mark(), timeout)
 
 
-
 def start_orca(folder, speech):
     prefs = os.path.join(folder, "orca")
     os.makedirs(prefs)
@@ -172,7 +125,7 @@ def start_orca(folder, speech):
 
 
 def keys(*names):
-    return lambda folder: press(*names)
+    return lambda folder: press(*names, delay=150)
 
 
 def release_lookup(folder):
@@ -183,7 +136,7 @@ def fail_next_lookup(*names):
     def act(folder):
         with open(os.path.join(folder, "script"), "w") as out:
             out.write(FAILURE)
-        press(*names)
+        press(*names, delay=150)
     return act
 
 
@@ -229,7 +182,7 @@ def main():
             with open(script, "w") as out:
                 out.write(f"hold {folder}/go\n" + THREE_ADDRESSES)
             window = subprocess.Popen([program, "main", script])
-            app = wait_until(lambda: find_application(window.pid), 15)
+            app = wait_until(lambda: application(window.pid), 15)
             check(app is not None, "the window did not appear on the bus")
             if app is None:
                 return 1

@@ -26,30 +26,13 @@ import time
 
 import pyatspi
 
+from atspi_helpers import application, check, descendants, failures, find, press, wait_until
+
 QUERY = "dual.nimbrel.test"
 ADDRESS = "192.0.2.40"
 TITLE = "Nimbrel (64-bit)"
 APP_ID = "nimbrel"
 SOCKET = "nimbrel-wayland-test"
-
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message, flush=True)
-    return condition
-
-
-def wait_until(predicate, timeout=15.0):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.05)
-    return None
 
 
 def read(path):
@@ -57,37 +40,8 @@ def read(path):
         return log.read()
 
 
-def descendants(node):
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
-
-
-def find(app, role, name):
-    return next((n for n in descendants(app) if n.getRoleName() == role and n.name == name), None)
-
-
 def text_of(node):
     return node.queryText().getText(0, -1) if node is not None else None
-
-
-def application(pid):
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        try:
-            if app is not None and app.get_process_id() == pid and app.childCount:
-                return app
-        except Exception:
-            pass
-    return None
-
-
-def key(*keys):
-    subprocess.run(["xdotool", "key", "--delay", "50", *keys], check=True)
 
 
 class Protocol:
@@ -138,7 +92,7 @@ def open_popup(protocol, number, control, what, keys):
     subprocess.run(["xdotool", "keyup", keys], check=True)
     check(len(protocol.lines(POPUP_GONE)) == number - 1,
           f"{what}: the compositor dismissed the popup (its grab was refused)")
-    key("Escape")
+    press("Escape")
     check(protocol.wait_for(POPUP_GONE, number), f"{what}: Esc did not close it")
 
 
@@ -218,7 +172,7 @@ def run(program, work):
             return
 
         # The focus starts in the IP Address box, where Enter presses Nimbrel.
-        key("Return")
+        press("Return")
         address = find(app, "text", "IP Address:")
         host = find(app, "text", "Host:")
         check(wait_until(lambda: text_of(address) == ADDRESS),
@@ -240,7 +194,7 @@ def run(program, work):
               "the query box does not take the focus")
         open_popup(protocol, 2, query, "history drop-down", "alt+Down")
 
-        key("Escape")
+        press("Escape")
         try:
             status = nimbrel.wait(timeout=10)
             check(status == 0, f"nimbrel ended with status {status}")
