@@ -48,7 +48,10 @@ std::shared_ptr<IniWriter> IniWriter::shared()
     return writer;
 }
 
-IniWriter::IniWriter(Passkey) : m_thread([this] { run(); })
+IniWriter::IniWriter(Passkey)
+    // Made here, on the thread that first writes (the window's), so that it
+    // never belongs to the writer's thread, which ends before it does.
+    : m_failures(IniSaveFailures::instance()), m_thread([this] { run(); })
 {}
 
 IniWriter::~IniWriter()
@@ -100,7 +103,7 @@ void IniWriter::run()
         guard.unlock();
         const QString failure = writeBatch(job.path, job.batch, m_stop.get_token());
         if (!failure.isEmpty())
-            emit IniSaveFailures::instance()->saveFailed(job.path, failure);
+            emit m_failures->saveFailed(job.path, failure);
         guard.lock();
         m_jobs.pop_front();
         m_changed.notify_all();

@@ -14,6 +14,8 @@
 #include <stop_token>
 #include <thread>
 
+class IniSaveFailures;
+
 // The process's one INI writer: a thread that takes queued batches in order
 // and, for each, locks the file (IniFileLock, waiting at most about 2 s for
 // another program), reads it, applies the batch, syncs the new content and
@@ -74,6 +76,7 @@ private:
     // Requested (under m_mutex) when the writer finishes; also cuts short a
     // wait for the lock.
     std::stop_source m_stop;
+    IniSaveFailures* m_failures;
     // Last: started once everything it uses exists.
     std::thread m_thread;
 };
