@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "ini/IniSaveFailures.h"
 
-Q_GLOBAL_STATIC(IniSaveFailures, saveFailures)
-
 IniSaveFailures* IniSaveFailures::instance()
 {
-    return saveFailures();
+    // A function's static rather than Q_GLOBAL_STATIC, whose fences
+    // ThreadSanitizer cannot follow.
+    static IniSaveFailures failures;
+    return &failures;
 }
 
 QString IniSaveFailures::message(const QString& name, const QString& reason)
