@@ -11,7 +11,9 @@
 //          when NIMBREL_BASELINE_HELPER names one, against another build
 //          of the helper;
 //     f/g. the longest event-loop block during a lookup in the real window,
-//          and Enter to the controls back with the first record shown;
+//          and Enter to the controls back with the first record shown, with
+//          the window's and its helper's CPU apart (and a window with the
+//          baseline helper, when one is named);
 //   delayed name server (every PTR answer held back):
 //     c.   the same lookup through the client, against the calls one after
 //          another;
@@ -20,6 +22,9 @@
 //          the helper reaped; close: Esc to the process's exit;
 //     e.   1,000 start/stop cycles: every lookup starts, helpers alive at
 //          once, resident memory from cycle 100 to 1,000.
+//
+// With --window, only f/g, against the answering server and the delayed one
+// (the fixture takes the delay from NIMBREL_PTR_DELAY_MS).
 //
 // CPU time is getrusage's, for this process and its reaped children (the
 // helper is reaped when its client goes, so CPU is taken per client batch).
@@ -393,8 +398,11 @@ struct WindowRuns
 };
 
 // One 15-record lookup in the window, Enter to the controls back, while the
-// bench sleeps in the event loop. False when the window did not do it.
-bool windowLookup(WindowRuns& runs)
+// bench sleeps in the event loop. With ticks, a 0 ms timer finds the longest
+// block (and keeps the thread busy, so that run gives no other figure);
+// without, the run gives the wall and CPU times. False when the window did
+// not do the lookup.
+bool windowLookup(WindowRuns& runs, bool ticks)
 {
     Window& window = *runs.window;
     window.type(QString::fromStdString(kManyName));
@@ -412,7 +420,8 @@ bool windowLookup(WindowRuns& runs)
     QTimer::singleShot(30000, &loop, &QEventLoop::quit);
     const double windowBefore = selfCpuMs();
     const double helperBefore = helpersCpuMs();
-    ticker.start();
+    if (ticks)
+        ticker.start();
     const Clock::time_point start = Clock::now();
     QTest::keyClick(window.edit, Qt::Key_Return);
     // The key press runs the request handler, which also records the query
@@ -424,11 +433,14 @@ bool windowLookup(WindowRuns& runs)
         return false;
     }
     loop.exec(QEventLoop::WaitForMoreEvents);
-    runs.total.push_back(ms(Clock::now() - start));
-    ticker.stop();
-    runs.helperCpu.push_back(helpersCpuMs() - helperBefore);
-    runs.windowCpu.push_back(selfCpuMs() - windowBefore);
-    runs.longest.push_back(worst);
+    if (ticks) {
+        ticker.stop();
+        runs.longest.push_back(worst);
+    } else {
+        runs.total.push_back(ms(Clock::now() - start));
+        runs.helperCpu.push_back(helpersCpuMs() - helperBefore);
+        runs.windowCpu.push_back(selfCpuMs() - windowBefore);
+    }
     if (Control<QLabel>(*window.dialog, IDC_RECORD_COUNT)->text() !=
             QStringLiteral("Nu. of Records: 15") ||
         Control<QLineEdit>(*window.dialog, IDC_IP_TEXT)->text().isEmpty()) {
@@ -461,7 +473,7 @@ void benchWindow(const char* server)
         direct.push_back(ms(Clock::now() - start));
         directCpu.push_back(selfCpuMs() - cpuBefore);
         for (WindowRuns& runs : windows) {
-            if (!windowLookup(runs))
+            if (!windowLookup(runs, false) || !windowLookup(runs, true))
                 return;
         }
     }
