@@ -463,8 +463,8 @@ void benchWindow(const char* server)
     windows.push_back({"client + helper", std::make_unique<Window>(), {}, {}, {}, {}, {}});
     if (const QString baseline = qEnvironmentVariable("NIMBREL_BASELINE_HELPER");
         !baseline.isEmpty())
-        windows.push_back({"client + baseline helper", std::make_unique<Window>(baseline), {}, {},
-                           {}, {}, {}});
+        windows.push_back(
+            {"client + baseline helper", std::make_unique<Window>(baseline), {}, {}, {}, {}, {}});
     std::vector<double> direct, directCpu;
     for (int i = 0; i < kRuns; ++i) {
         const double cpuBefore = selfCpuMs();
@@ -713,8 +713,8 @@ int main(int argc, char** argv)
         if (mode == "answering")
             benchWindow("answers at once");
         else if (mode == "delayed")
-            benchWindow(("PTR answers delayed " + qgetenv("NIMBREL_PTR_DELAY_MS") + " ms")
-                            .constData());
+            benchWindow(
+                ("PTR answers delayed " + qgetenv("NIMBREL_PTR_DELAY_MS") + " ms").constData());
     } else if (mode == "answering") {
         benchOverhead();
         benchWindow("answers at once");

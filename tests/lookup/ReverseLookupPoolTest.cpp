@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "lookup/ReverseLookupPool.h"
 
-#include "lookup/FanOutRule.h"
-
 #include "RecordingReporter.h"
 #include "ScriptedResolver.h"
 #include "TestAddresses.h"
+#include "lookup/FanOutRule.h"
 #include "lookup/LookupResult.h"
 #include "lookup/LookupThreadProc.h"
 
