@@ -11,7 +11,9 @@
 //          when NIMBREL_BASELINE_HELPER names one, against another build
 //          of the helper;
 //     f/g. the longest event-loop block during a lookup in the real window,
-//          and Enter to the controls back with the first record shown;
+//          and Enter to the controls back with the first record shown, with
+//          the window's and its helper's CPU apart (and a window with the
+//          baseline helper, when one is named);
 //   delayed name server (every PTR answer held back):
 //     c.   the same lookup through the client, against the calls one after
 //          another;
@@ -20,6 +22,9 @@
 //          the helper reaped; close: Esc to the process's exit;
 //     e.   1,000 start/stop cycles: every lookup starts, helpers alive at
 //          once, resident memory from cycle 100 to 1,000.
+//
+// With --window, only f/g, against the answering server and the delayed one
+// (the fixture takes the delay from NIMBREL_PTR_DELAY_MS).
 //
 // CPU time is getrusage's, for this process and its reaped children (the
 // helper is reaped when its client goes, so CPU is taken per client batch).
@@ -302,10 +307,10 @@ void benchOverhead()
 
 struct Window
 {
-    Window()
+    explicit Window(const QString& helper = kHelper)
     {
         dialog = std::make_unique<MainWindow>();
-        dialog->setLookupHelper(kHelper);
+        dialog->setLookupHelper(helper);
         dialog->show();
         if (!QTest::qWaitForWindowExposed(dialog.get()))
             std::printf("  the window was not shown\n");
@@ -323,58 +328,168 @@ struct Window
     QLineEdit* edit = nullptr;
 };
 
+// Quits a loop when a widget becomes enabled, so whoever waits for it sleeps
+// in the event loop as the program would, instead of polling.
+class EnabledWatcher : public QObject
+{
+public:
+    EnabledWatcher(QWidget* widget, QEventLoop& loop) : m_widget(widget), m_loop(loop)
+    {
+        widget->installEventFilter(this);
+    }
+    ~EnabledWatcher() override { m_widget->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::EnabledChange && m_widget->isEnabled())
+            m_loop.quit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* m_widget;
+    QEventLoop& m_loop;
+};
+
+// Nanoseconds on a CPU of every thread of a process, from the scheduler's
+// own count (getrusage cannot see a child that is not reaped yet).
+double processCpuMs(pid_t pid)
+{
+    double ns = 0;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks.filePath(task + QStringLiteral("/schedstat")));
+        if (stat.open(QIODevice::ReadOnly))
+            ns += stat.readAll().split(' ').value(0).toDouble();
+    }
+    return ns / 1e6;
+}
+
+// CPU (ms) of this process, and of its helpers: the live ones by their
+// scheduler counts, the reaped ones by getrusage.
+double selfCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto tv = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    };
+    return tv(usage.ru_utime) + tv(usage.ru_stime);
+}
+
+double helpersCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    double total = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    for (const pid_t pid : FindLookupHelpers().unreaped)
+        total += processCpuMs(pid);
+    return total;
+}
+
+// f/g for one window: its figures per lookup.
+struct WindowRuns
+{
+    std::string name;
+    std::unique_ptr<Window> window;
+    std::vector<double> longest, handler, total, windowCpu, helperCpu;
+};
+
+// One 15-record lookup in the window, Enter to the controls back, while the
+// bench sleeps in the event loop. With ticks, a 0 ms timer finds the longest
+// block (and keeps the thread busy, so that run gives no other figure);
+// without, the run gives the wall and CPU times. False when the window did
+// not do the lookup.
+bool windowLookup(WindowRuns& runs, bool ticks)
+{
+    Window& window = *runs.window;
+    window.type(QString::fromStdString(kManyName));
+    Clock::time_point last = Clock::now();
+    double worst = 0;
+    QTimer ticker;
+    ticker.setInterval(0);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const Clock::time_point now = Clock::now();
+        worst = std::max(worst, ms(now - last));
+        last = now;
+    });
+    QEventLoop loop;
+    const EnabledWatcher watcher(Control(*window.dialog, IDC_LOOKUP), loop);
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    const double windowBefore = selfCpuMs();
+    const double helperBefore = helpersCpuMs();
+    if (ticks)
+        ticker.start();
+    const Clock::time_point start = Clock::now();
+    QTest::keyClick(window.edit, Qt::Key_Return);
+    // The key press runs the request handler, which also records the query
+    // in the history file: a block of its own, reported apart.
+    runs.handler.push_back(ms(Clock::now() - start));
+    last = Clock::now();
+    if (window.idle()) {
+        std::printf("  Enter did not start a lookup; no figures\n");
+        return false;
+    }
+    loop.exec(QEventLoop::WaitForMoreEvents);
+    if (ticks) {
+        ticker.stop();
+        runs.longest.push_back(worst);
+    } else {
+        runs.total.push_back(ms(Clock::now() - start));
+        runs.helperCpu.push_back(helpersCpuMs() - helperBefore);
+        runs.windowCpu.push_back(selfCpuMs() - windowBefore);
+    }
+    if (Control<QLabel>(*window.dialog, IDC_RECORD_COUNT)->text() !=
+            QStringLiteral("Nu. of Records: 15") ||
+        Control<QLineEdit>(*window.dialog, IDC_IP_TEXT)->text().isEmpty()) {
+        std::printf("  the window did not show 15 records; no figures\n");
+        return false;
+    }
+    return true;
+}
+
 // f/g. The longest gap between ticks of a 0 ms timer on the GUI thread while
-// the window runs a 15-record lookup, and Enter to the controls back.
-void benchWindow()
+// the window runs a 15-record lookup, Enter to the controls back, and the
+// CPU of the window's process and of its helper apart; against the direct
+// calls and, when NIMBREL_BASELINE_HELPER names one, a window with another
+// build of the helper, run by run in turn.
+void benchWindow(const char* server)
 {
     constexpr int kRuns = 100;
     SystemResolver resolver;
-    Window window;
-    std::vector<double> longest, handler, total, direct;
+    std::vector<WindowRuns> windows;
+    windows.push_back({"client + helper", std::make_unique<Window>(), {}, {}, {}, {}, {}});
+    if (const QString baseline = qEnvironmentVariable("NIMBREL_BASELINE_HELPER");
+        !baseline.isEmpty())
+        windows.push_back(
+            {"client + baseline helper", std::make_unique<Window>(baseline), {}, {}, {}, {}, {}});
+    std::vector<double> direct, directCpu;
     for (int i = 0; i < kRuns; ++i) {
-        Clock::time_point start = Clock::now();
+        const double cpuBefore = selfCpuMs();
+        const Clock::time_point start = Clock::now();
         directLookup(resolver);
         direct.push_back(ms(Clock::now() - start));
-
-        window.type(QString::fromStdString(kManyName));
-        Clock::time_point last = Clock::now();
-        double worst = 0;
-        QTimer ticker;
-        ticker.setInterval(0);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            const Clock::time_point now = Clock::now();
-            worst = std::max(worst, ms(now - last));
-            last = now;
-        });
-        ticker.start();
-        start = Clock::now();
-        QTest::keyClick(window.edit, Qt::Key_Return);
-        // The key press runs the request handler, which also records the
-        // query in the history file: a block of its own, reported apart.
-        handler.push_back(ms(Clock::now() - start));
-        last = Clock::now();
-        if (window.idle()) {
-            std::printf("  Enter did not start a lookup; no figures\n");
-            return;
-        }
-        pumpUntil([&] { return window.idle(); });
-        total.push_back(ms(Clock::now() - start));
-        ticker.stop();
-        longest.push_back(worst);
-        if (Control<QLabel>(*window.dialog, IDC_RECORD_COUNT)->text() !=
-                QStringLiteral("Nu. of Records: 15") ||
-            Control<QLineEdit>(*window.dialog, IDC_IP_TEXT)->text().isEmpty()) {
-            std::printf("  the window did not show 15 records; no figures\n");
-            return;
+        directCpu.push_back(selfCpuMs() - cpuBefore);
+        for (WindowRuns& runs : windows) {
+            if (!windowLookup(runs, false) || !windowLookup(runs, true))
+                return;
         }
     }
-    std::printf("f/g. real window, 15-record lookup of %s\n", kManyName.c_str());
-    print("f. longest event-loop block, Enter handler aside", longest);
-    print("   the Enter handler (History.ini write)", handler);
-    print("g. Enter to controls back, first record shown", total);
-    print("   direct calls one after another", direct);
-    std::printf("  ratio of medians g: %.3f (target <= 2)\n",
-                stats(total).median / stats(direct).median);
+    std::printf("f/g. real window, 15-record lookup of %s, %s\n", kManyName.c_str(), server);
+    print("direct calls one after another", direct);
+    print("   their CPU", directCpu);
+    for (const WindowRuns& runs : windows) {
+        std::printf(" %s\n", runs.name.c_str());
+        print("f. longest event-loop block, Enter handler aside", runs.longest);
+        print("   the Enter handler (History.ini write)", runs.handler);
+        print("g. Enter to controls back, first record shown", runs.total);
+        print("   the window's CPU", runs.windowCpu);
+        print("   the helper's CPU", runs.helperCpu);
+        std::printf("  ratio of medians g: %.3f of the direct calls\n",
+                    stats(runs.total).median / stats(direct).median);
+    }
 }
 
 // c. Every PTR answer held back.
@@ -593,9 +708,16 @@ int main(int argc, char** argv)
     }
     std::printf("[%s name server; load average %.2f on %u cores]\n", mode.constData(), load,
                 std::thread::hardware_concurrency());
-    if (mode == "answering") {
+    if (argc > 1 && std::strcmp(argv[1], "--window") == 0) {
+        // The window alone, against the answering and the delaying server.
+        if (mode == "answering")
+            benchWindow("answers at once");
+        else if (mode == "delayed")
+            benchWindow(
+                ("PTR answers delayed " + qgetenv("NIMBREL_PTR_DELAY_MS") + " ms").constData());
+    } else if (mode == "answering") {
         benchOverhead();
-        benchWindow();
+        benchWindow("answers at once");
     } else if (mode == "delayed") {
         benchDelayed();
     } else {

@@ -9,6 +9,7 @@
 #include "cli/OutputFormat.h"
 #include "cli/StandardStreams.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 
 #include <unistd.h>
@@ -23,14 +24,38 @@ namespace {
 // ends all output and the run: a reader that has gone (EPIPE) ends it
 // silently, any other error with "nimbrel-lookup: write error: REASON" on
 // standard error. The command then exits with status 1.
+//
+// Standard output is held until flush(), so the records of the queries that
+// finish together go out in one write; standard error is written at once,
+// after what was held, so the two keep their order.
 class CheckedOutput
 {
 public:
-    void out(QByteArrayView bytes) { write(STDOUT_FILENO, bytes); }
-    void err(QByteArrayView bytes) { write(STDERR_FILENO, bytes); }
+    void out(QByteArrayView bytes)
+    {
+        if (m_failed)
+            return;
+        m_held.append(bytes);
+        if (m_held.size() >= kMostHeld)
+            flush();
+    }
+    void err(QByteArrayView bytes)
+    {
+        flush();
+        write(STDERR_FILENO, bytes);
+    }
+    void flush()
+    {
+        if (m_held.isEmpty())
+            return;
+        write(STDOUT_FILENO, m_held);
+        m_held.clear();
+    }
     bool failed() const { return m_failed; }
 
 private:
+    static constexpr qsizetype kMostHeld = 64 * 1024;
+
     void write(int fd, QByteArrayView bytes)
     {
         if (m_failed)
@@ -46,6 +71,7 @@ private:
         QCoreApplication::exit(1);
     }
 
+    QByteArray m_held;
     bool m_failed = false;
 };
 
@@ -62,6 +88,9 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
 #endif
 
+    // Qt's plain event loop: the glib one costs an extra wake-up per event
+    // handed between threads, and this program has thousands of them.
+    qputenv("QT_NO_GLIB", "1");
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("nimbrel-lookup"));
     QCoreApplication::setApplicationVersion(QStringLiteral(NIMBREL_VERSION_TEXT));
@@ -72,6 +101,7 @@ int main(int argc, char** argv)
     case CommandLine::Action::Help:
     case CommandLine::Action::Version:
         output.out(line.text.toUtf8());
+        output.flush();
         return output.failed() ? 1 : 0;
     case CommandLine::Action::UsageError:
         output.err(line.text.toUtf8());
@@ -93,8 +123,12 @@ int main(int argc, char** argv)
         output.err(QStringLiteral("nimbrel-lookup: %1\n").arg(errorText).toUtf8());
     });
     QObject::connect(&session, &LookupSession::finished, &application, &QCoreApplication::exit);
+    // Whatever finished while the loop was awake goes out before it sleeps.
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     [&output] { output.flush(); });
     QMetaObject::invokeMethod(&session, &LookupSession::start, Qt::QueuedConnection);
     const int status = QCoreApplication::exec();
+    output.flush();
     // The session's helpers are killed and reaped as it goes out of scope.
     return output.failed() ? 1 : status;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "lookup/ReverseLookupPool.h"
 
+#include "lookup/FanOutRule.h"
+
 #include <algorithm>
 #include <system_error>
 
@@ -51,24 +53,27 @@ void ReverseLookupPool::run(std::size_t count, const std::function<void(std::siz
     m_next.store(0, std::memory_order_relaxed);
     m_finished.store(0, std::memory_order_relaxed);
 
+    m_taskTimes.assign(count, {});
+
     // One task is quicker done here than handed to another thread.
     const std::size_t wanted = count == 1 ? 0 : std::min(count, m_maxThreads);
-    std::size_t active = wake(0, std::min<std::size_t>(wanted, kFirstThreads));
+    const FanOutPlan plan = PlanFanOut(m_lastMedian, wanted);
+    std::size_t active = wake(0, std::min(wanted, plan.firstThreads));
     if (active == 0) {
         for (std::size_t i = 0; i < count; ++i) {
-            task(i);
+            runTimed(i);
             onProgress(i + 1);
         }
         m_task = nullptr;
+        rememberMedian();
         return;
     }
 
     using Clock = std::chrono::steady_clock;
-    const bool canFanOut = active < wanted;
-    Clock::time_point fanOutAt = Clock::now() + kFanOutAfter;
+    Clock::time_point fanOutAt = Clock::now() + plan.fanOutAfter;
     Clock::time_point tickAt = Clock::now() + kProgressTick;
     std::size_t finishedAtCheck = 0;
-    bool fannedOut = !canFanOut;
+    bool fannedOut = active >= wanted;
     std::unique_lock lock(m_idleMutex);
     for (;;) {
         const Clock::time_point until = fannedOut ? tickAt : std::min(fanOutAt, tickAt);
@@ -88,7 +93,7 @@ void ReverseLookupPool::run(std::size_t count, const std::function<void(std::siz
                 fannedOut = true;
             }
             finishedAtCheck = finished;
-            fanOutAt = now + kFanOutAfter;
+            fanOutAt = now + plan.fanOutAfter;
         }
         if (now >= tickAt) {
             tickAt = now + kProgressTick;
@@ -99,7 +104,22 @@ void ReverseLookupPool::run(std::size_t count, const std::function<void(std::siz
     }
     lock.unlock();
     m_task = nullptr;
+    rememberMedian();
     onProgress(count);
+}
+
+void ReverseLookupPool::runTimed(std::size_t index)
+{
+    const auto start = std::chrono::steady_clock::now();
+    (*m_task)(index);
+    m_taskTimes[index] = std::chrono::steady_clock::now() - start;
+}
+
+void ReverseLookupPool::rememberMedian()
+{
+    const auto middle = m_taskTimes.begin() + static_cast<std::ptrdiff_t>(m_taskTimes.size() / 2);
+    std::nth_element(m_taskTimes.begin(), middle, m_taskTimes.end());
+    m_lastMedian = std::chrono::duration_cast<std::chrono::microseconds>(*middle);
 }
 
 std::size_t ReverseLookupPool::wake(std::size_t active, std::size_t wanted)
@@ -155,7 +175,7 @@ void ReverseLookupPool::drain()
         const std::size_t index = m_next.fetch_add(1, std::memory_order_relaxed);
         if (index >= m_count)
             break;
-        (*m_task)(index);
+        runTimed(index);
         m_finished.fetch_add(1, std::memory_order_release);
     }
     if (m_busy.fetch_sub(1, std::memory_order_acq_rel) == 1) {

@@ -18,17 +18,15 @@
 // wake-up per thread, and the caller is woken once, by the last thread to go
 // idle, plus at its progress ticks.
 //
-// A run starts on kFirstThreads threads: answers from a name server nearby
-// come in well within kFanOutAfter, and then two threads cost less CPU than
-// fifteen. When kFanOutAfter passes with no task finishing, every remaining
-// task gets a thread, so slow answers are waited for side by side.
+// How many threads a run starts on, and how long it waits for an answer
+// before giving every remaining task a thread, follow from how long the
+// previous run's tasks took (PlanFanOut): quick answers are taken two threads
+// at a time, slow ones side by side from the start.
 class ReverseLookupPool
 {
 public:
     // Enough for every reverse lookup of one lookup to be in flight at once.
     static constexpr int kThreads = 15;
-    static constexpr int kFirstThreads = 2;
-    static constexpr std::chrono::milliseconds kFanOutAfter{2};
     // About one frame: how often the caller hears of progress while it waits.
     static constexpr std::chrono::milliseconds kProgressTick{16};
 
@@ -68,6 +66,8 @@ private:
     bool makeWorker();
     void work(Worker& worker);
     void drain();
+    void runTimed(std::size_t index);
+    void rememberMedian();
 
     const std::size_t m_maxThreads;
     const ThreadStarter m_starter;
@@ -80,6 +80,11 @@ private:
     std::atomic<std::size_t> m_finished{0};
     // Workers woken for this run that have not gone idle again.
     std::atomic<std::size_t> m_busy{0};
+    // How long each task of the current run took; each slot is written by
+    // the thread that ran its task and read by the caller once all are idle.
+    std::vector<std::chrono::steady_clock::duration> m_taskTimes;
+    // The median of the last run's task times.
+    std::chrono::microseconds m_lastMedian{0};
 
     std::mutex m_idleMutex;
     std::condition_variable m_idle;

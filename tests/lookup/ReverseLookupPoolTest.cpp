@@ -4,6 +4,7 @@
 #include "RecordingReporter.h"
 #include "ScriptedResolver.h"
 #include "TestAddresses.h"
+#include "lookup/FanOutRule.h"
 #include "lookup/LookupResult.h"
 #include "lookup/LookupThreadProc.h"
 
@@ -181,6 +182,39 @@ TEST(ReverseLookupPool, RunsEveryTaskOnceWithProgressInOrder)
         EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
         EXPECT_EQ(progress.back(), count);
         EXPECT_LE(pool.threadCount(), static_cast<std::size_t>(ReverseLookupPool::kThreads));
+    }
+}
+
+// A server that answered slowly last time gets every thread at once; one
+// that answered quickly gets two and a wait of three answers, kept between
+// 300 us and 2 ms; a run with no earlier one is taken as quick.
+TEST(ReverseLookupPool, PlansTheFanOutFromTheLastMedianAnswer)
+{
+    using std::chrono::microseconds;
+    struct Case
+    {
+        const char* name;
+        microseconds lastMedian;
+        std::size_t threads;
+        std::size_t firstThreads;
+        microseconds fanOutAfter;
+    };
+    const Case cases[] = {
+        {"no earlier run", microseconds{0}, 15, 2, microseconds{300}},
+        {"fast server, wait at its floor", microseconds{60}, 15, 2, microseconds{300}},
+        {"quick answers, three of them", microseconds{150}, 15, 2, microseconds{450}},
+        {"just under slow", microseconds{399}, 15, 2, microseconds{1197}},
+        {"slow: all at once", microseconds{400}, 15, 15, microseconds{1200}},
+        {"slow, fewer tasks than threads", microseconds{1000}, 7, 7, microseconds{2000}},
+        {"very slow, wait at its ceiling", microseconds{5000}, 15, 15, microseconds{2000}},
+        {"quick, a single thread wanted", microseconds{100}, 1, 1, microseconds{300}},
+        {"nothing to start", microseconds{100}, 0, 0, microseconds{300}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FanOutPlan plan = PlanFanOut(c.lastMedian, c.threads);
+        EXPECT_EQ(plan.firstThreads, c.firstThreads);
+        EXPECT_EQ(plan.fanOutAfter, c.fanOutAfter);
     }
 }
 

@@ -18,8 +18,8 @@
 #                                 every query hangs until glibc gives up;
 #   NIMBREL_NAMESERVER=delayed    resolv.conf points at delaying-proxy.py in
 #                                 front of dnsmasq, which holds every PTR
-#                                 answer back NIMBREL_PTR_DELAY_MS (200) ms
-#                                 and keeps in NIMBREL_PROXY_STATS how many
+#                                 answer back NIMBREL_PTR_DELAY_MS ms (200
+#                                 unless set when the fixture is run) and keeps in NIMBREL_PROXY_STATS how many
 #                                 it held at once.
 #
 # The zone (what the tests compare against getent):
@@ -60,7 +60,7 @@ ETC="/etc/netns/$NS"
 WORK="$(mktemp -d "${TMPDIR:-/tmp}/nimbrel-ns.XXXXXX")"
 DNSMASQ_PID=""
 PROXY_PID=""
-PTR_DELAY_MS=200
+PTR_DELAY_MS=${NIMBREL_PTR_DELAY_MS:-200}
 PROXY_ADDRESS=127.0.0.2
 
 # The address the silent variant asks: on the namespace's link, with a fixed
