@@ -59,6 +59,7 @@ class Protocol:
 
 POPUP = r"^.*-> xdg_surface@\d+\.get_popup\(.*$"
 POPUP_GONE = r"^.*-> xdg_popup@\d+\.destroy\(\).*$"
+POPUP_GRAB = r"^.*-> xdg_popup@\d+\.grab\(.*$"
 ANCHOR = r"-> xdg_positioner@\d+\.set_anchor_rect\((-?\d+), (-?\d+), (\d+), (\d+)\)"
 
 
@@ -85,9 +86,11 @@ def open_popup(protocol, number, control, what, keys):
     A popup takes the pointer and keyboard from the compositor (xdg_popup's
     grab) with the serial of the key press that opened it; weston accepts
     only the serial of the last key event, so the key is held down until the
-    popup is there."""
+    popup has asked for its grab (however slow the program, a sanitizer
+    build among them) and the compositor has had a moment to take it."""
     subprocess.run(["xdotool", "keydown", keys], check=True)
     check_popup_at(protocol, number, control, what)
+    check(protocol.wait_for(POPUP_GRAB, number), f"{what}: the popup asked for no grab")
     time.sleep(0.3)
     subprocess.run(["xdotool", "keyup", keys], check=True)
     check(len(protocol.lines(POPUP_GONE)) == number - 1,
