@@ -16,6 +16,16 @@ QString EntryKey(int index)
     return QStringLiteral("ind-%1").arg(index);
 }
 
+// Puts query at the top of history and removes every other entry with the
+// same text; an empty query leaves history as it is.
+void PromoteQuery(QStringList& history, const QString& query)
+{
+    if (query.isEmpty())
+        return;
+    history.removeAll(query);
+    history.prepend(query);
+}
+
 } // namespace
 
 QStringList ReadHistoryFile(const IniFile& ini)
@@ -27,14 +37,6 @@ QStringList ReadHistoryFile(const IniFile& ini)
     for (int i = 0; i < count; ++i)
         history << file.GetString(kHistorySection, EntryKey(i), QString());
     return history;
-}
-
-void PromoteQuery(QStringList& history, const QString& query)
-{
-    if (query.isEmpty())
-        return;
-    history.removeAll(query);
-    history.prepend(query);
 }
 
 void RecordQueryInHistoryFile(IniFile& ini, const QString& query)

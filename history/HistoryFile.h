@@ -22,17 +22,13 @@ inline constexpr int kMaxStoredQueries = 10;
 // an empty entry. A missing or unreadable file gives an empty list.
 QStringList ReadHistoryFile(const IniFile& ini);
 
-// Puts query at the top of history and removes every other entry with exactly
-// the same text (case and blanks count). An empty query leaves history as it
-// is.
-void PromoteQuery(QStringList& history, const QString& query);
-
 // Puts query at the top of the queries stored in the file as it is when the
 // write lands (another window may have changed it since this one read it),
 // in one update: nrec and the whole [History] section, so no entry of an
 // earlier, longer history is left behind, and the first ten entries only.
 // Only entries present in the file are written back (an nrec larger than
-// the entries there adds no blank ones). An empty query adds nothing. Values
+// the entries there adds no blank ones). Every other entry with exactly the
+// same text goes (case and blanks count). An empty query adds nothing. Values
 // holding line breaks or quotes are stored escaped by IniFile and read back
 // unchanged (up to a NUL, which only a damaged file can bring in). A failed
 // write is told through IniSaveFailures.
