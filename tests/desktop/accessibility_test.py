@@ -22,7 +22,7 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-from atspi_helpers import check, descendants, failures, find, wait_until
+from atspi_helpers import check, descendants, exit_status, failures, find, wait_until
 
 TEMPLATE_LABEL = "IPv4 Addr., IPv6 Addr., Host or Comp. Name:"
 IPV4_LABEL = "IPv4 Address, Host or Comp. Name:"
@@ -274,11 +274,7 @@ def main():
     test_main_window(program)
     test_dialog(program, "entry", ENTRY_CONTROLS, "Add/Edit Menu Item")
     test_dialog(program, "customize", CUSTOMIZE_CONTROLS, "Customize Menu Items")
-    if failures:
-        print(f"{len(failures)} check(s) failed", flush=True)
-        return 1
-    print("all checks passed", flush=True)
-    return 0
+    return exit_status()
 
 
 if __name__ == "__main__":

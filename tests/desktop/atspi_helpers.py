@@ -57,3 +57,12 @@ def application(pid):
 def press(*keys, delay=50):
     """Keys pressed one after another on the X server, as a keyboard does."""
     subprocess.run(["xdotool", "key", "--delay", str(delay), *keys], check=True)
+
+
+def exit_status():
+    """The test's exit status, after a line that sums up its checks."""
+    if failures:
+        print(f"{len(failures)} check(s) failed", flush=True)
+        return 1
+    print("all checks passed", flush=True)
+    return 0

@@ -21,7 +21,7 @@ import time
 
 import pyatspi
 
-from atspi_helpers import application, check, descendants, failures, find, press, wait_until
+from atspi_helpers import application, check, descendants, exit_status, failures, find, press, wait_until
 
 THREE_ADDRESSES = ("a4 192.0.2.11 host1.nimbrel.test\n"
                    "a4 192.0.2.12 host2.nimbrel.test\n"
@@ -207,11 +207,7 @@ def main():
             if failures and os.environ.get("ORCA_TEST_KEEP_DEBUG"):
                 subprocess.run(["cp", os.path.join(folder, "orca-debug.out"),
                                 os.environ["ORCA_TEST_KEEP_DEBUG"]])
-    if failures:
-        print(f"{len(failures)} check(s) failed", flush=True)
-        return 1
-    print("all checks passed", flush=True)
-    return 0
+    return exit_status()
 
 
 if __name__ == "__main__":

@@ -26,7 +26,7 @@ import time
 
 import pyatspi
 
-from atspi_helpers import application, check, descendants, failures, find, press, wait_until
+from atspi_helpers import application, check, descendants, exit_status, failures, find, press, wait_until
 
 QUERY = "dual.nimbrel.test"
 ADDRESS = "192.0.2.40"
@@ -228,11 +228,7 @@ def main():
                 if os.path.exists(path):
                     print(f"-- {name} (end):\n" + "\n".join(read(path).splitlines()[-40:]))
         shutil.rmtree(work)
-    if failures:
-        print(f"{len(failures)} check(s) failed", flush=True)
-        return 1
-    print("all checks passed", flush=True)
-    return 0
+    return exit_status()
 
 
 if __name__ == "__main__":
