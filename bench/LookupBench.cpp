@@ -132,12 +132,12 @@ int clientLookup(LookupClient& client, int* progressSignals = nullptr)
     QEventLoop loop;
     const auto onFinished =
         QObject::connect(&client, &LookupClient::finished, [&](const LookupResult& r) {
-            records = r.recordCount;
+            records = static_cast<int>(r.records.size());
             loop.quit();
         });
     const auto onPos =
         QObject::connect(&client, &LookupClient::progressPos, [&] { ++signalsSeen; });
-    client.start(0, kManyName);
+    client.start({IpVersion::Ipv4, kManyName});
     loop.exec();
     QObject::disconnect(onFinished);
     QObject::disconnect(onPos);
@@ -545,7 +545,7 @@ void benchStop()
     for (int i = 0; i < kRuns; ++i) {
         pumpUntil([] { return FindLookupHelpers().alive == 1; });
         const std::set<pid_t> ready = FindLookupHelpers().unreaped;
-        client.start(0, "dual.nimbrel.test");
+        client.start({IpVersion::Ipv4, "dual.nimbrel.test"});
         QTest::qWait(20);
         const pid_t pid = *ready.begin();
         const Clock::time_point start = Clock::now();
@@ -654,7 +654,7 @@ void benchCycles()
     long rssAt100 = 0;
     const Clock::time_point start = Clock::now();
     for (int i = 1; i <= kCycles; ++i) {
-        client.start(i % 2, "dual.nimbrel.test");
+        client.start({i % 2 == 0 ? IpVersion::Ipv4 : IpVersion::Ipv6, "dual.nimbrel.test"});
         if (!client.isRunning())
             ++notStarted;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 2);

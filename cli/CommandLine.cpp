@@ -80,7 +80,7 @@ CommandLine parseCommandLine(const QStringList& arguments)
     LookupOptions& options = line.options;
     if (parser.isSet(ipv4) && parser.isSet(ipv6))
         return usageError(QStringLiteral("-4 and -6 exclude each other."));
-    options.ipv = parser.isSet(ipv6) ? 1 : 0;
+    options.ipVersion = parser.isSet(ipv6) ? IpVersion::Ipv6 : IpVersion::Ipv4;
     options.json = parser.isSet(json);
     if (parser.isSet(jobs)) {
         bool ok = false;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "lookup/LookupRequest.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,7 +16,7 @@ struct LookupOptions
     // Longest timeout accepted, so that it fits a timer's milliseconds.
     static constexpr double kMaxTimeoutSeconds = 86400;
 
-    int ipv = 0; // 0: IPv4 (the default), 1: IPv6
+    IpVersion ipVersion = IpVersion::Ipv4;
     bool json = false;
     int jobs = kDefaultJobs;
     std::optional<int> timeoutMs; // no timeout when unset

@@ -56,7 +56,7 @@ void LookupSession::enqueue(const QString& query)
     if (m_queryCount - m_output.written() >= kQueuedPerJob * m_options.jobs)
         m_stdin.pause();
     if (const std::optional<QString> refusal = queryRefusal(query)) {
-        output(index, QueryOutcome::refused(query, m_options.ipv, *refusal));
+        output(index, QueryOutcome::refused(query, m_options.ipVersion, *refusal));
         return;
     }
     m_pending.emplace_back(index, query);
@@ -101,7 +101,7 @@ QueryJob* LookupSession::idleJob()
             return job.get();
     if (static_cast<int>(m_jobs.size()) >= m_options.jobs)
         return nullptr;
-    auto job = std::make_unique<QueryJob>(m_options.ipv, m_options.timeoutMs);
+    auto job = std::make_unique<QueryJob>(m_options.ipVersion, m_options.timeoutMs);
     connect(job.get(), &QueryJob::finished, this, &LookupSession::takeOutcome);
     m_jobs.push_back(std::move(job));
     return m_jobs.back().get();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "cli/OutputFormat.h"
 
+#include "lookup/LookupTexts.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -24,11 +26,11 @@ QByteArray printable(const QString& query)
 
 } // namespace
 
-QString recordLines(const std::vector<QueryOutcome::Record>& records, QStringView lineEnd)
+QString recordLines(const std::vector<LookupRecord>& records, QStringView lineEnd)
 {
     QString text;
-    for (const QueryOutcome::Record& record : records) {
-        text += record.address + u'\t' + record.host;
+    for (const LookupRecord& record : records) {
+        text += recordText(record.address) + u'\t' + recordText(record.hostName);
         text += lineEnd;
     }
     return text;
@@ -52,12 +54,12 @@ QByteArray textError(const QueryOutcome& outcome)
 QByteArray jsonLine(const QueryOutcome& outcome)
 {
     QJsonArray records;
-    for (const QueryOutcome::Record& record : outcome.records)
-        records.append(QJsonObject{{QStringLiteral("address"), record.address},
-                                   {QStringLiteral("host"), record.host}});
+    for (const LookupRecord& record : outcome.records)
+        records.append(QJsonObject{{QStringLiteral("address"), recordText(record.address)},
+                                   {QStringLiteral("host"), recordText(record.hostName)}});
     QJsonObject object{{QStringLiteral("query"), outcome.query},
                        {QStringLiteral("mode"),
-                        outcome.ipv == 0 ? QStringLiteral("IPv4") : QStringLiteral("IPv6")},
+                        outcome.ipVersion == IpVersion::Ipv4 ? QStringLiteral("IPv4") : QStringLiteral("IPv6")},
                        {QStringLiteral("records"), records}};
     if (static_cast<std::size_t>(outcome.addressesFound) > outcome.records.size())
         object.insert(QStringLiteral("found"), outcome.addressesFound);

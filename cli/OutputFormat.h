@@ -12,7 +12,7 @@
 // One line per record, in their order: the address, a tab and the host name
 // (empty when there is none), each ended by lineEnd. The lines nimbrel-lookup
 // prints, and those the window copies as all its records.
-QString recordLines(const std::vector<QueryOutcome::Record>& records, QStringView lineEnd);
+QString recordLines(const std::vector<LookupRecord>& records, QStringView lineEnd);
 
 // For standard output: the record lines, ended by LF; when labelled, the
 // query's own line first.

@@ -3,8 +3,8 @@
 
 #include "lookup/NarrowQuery.h"
 
-QueryJob::QueryJob(int ipv, std::optional<int> timeoutMs, QObject* parent)
-    : QObject(parent), m_ipv(ipv), m_timeoutMs(timeoutMs)
+QueryJob::QueryJob(IpVersion ipVersion, std::optional<int> timeoutMs, QObject* parent)
+    : QObject(parent), m_ipVersion(ipVersion), m_timeoutMs(timeoutMs)
 {
     m_deadline.setSingleShot(true);
     // A coarse timer may fire up to 5 % early; a query must get its full time.
@@ -20,13 +20,13 @@ void QueryJob::start(qsizetype index, const QString& query)
     m_query = query;
     if (m_timeoutMs)
         m_deadline.start(*m_timeoutMs);
-    m_client.start(m_ipv, NarrowQuery(query));
+    m_client.start({m_ipVersion, narrowQuery(query)});
 }
 
 void QueryJob::takeResult(const LookupResult& result)
 {
     if (isBusy())
-        finish(QueryOutcome::fromResult(m_query, m_ipv, result));
+        finish(QueryOutcome::fromResult(m_query, m_ipVersion, result));
 }
 
 // The helper of a lookup past its deadline is killed; the client starts a
@@ -36,7 +36,7 @@ void QueryJob::giveUp()
     if (!isBusy())
         return;
     m_client.abandon();
-    finish(QueryOutcome::timedOut(m_query, m_ipv, *m_timeoutMs));
+    finish(QueryOutcome::timedOut(m_query, m_ipVersion, *m_timeoutMs));
 }
 
 void QueryJob::finish(const QueryOutcome& outcome)

@@ -16,7 +16,7 @@ class QueryJob : public QObject
     Q_OBJECT
 
 public:
-    QueryJob(int ipv, std::optional<int> timeoutMs, QObject* parent = nullptr);
+    QueryJob(IpVersion ipVersion, std::optional<int> timeoutMs, QObject* parent = nullptr);
 
     bool isBusy() const { return m_index >= 0; }
     // Starts the lookup of query, the query numbered index; the job must not
@@ -31,7 +31,7 @@ private:
     void giveUp();
     void finish(const QueryOutcome& outcome);
 
-    const int m_ipv;
+    const IpVersion m_ipVersion;
     const std::optional<int> m_timeoutMs;
     LookupClient m_client;
     QTimer m_deadline;

@@ -1,46 +1,43 @@
 // SPDX-License-Identifier: MIT
 #include "cli/QueryOutcome.h"
 
-#include "lookup/LookupResult.h"
-#include "lookup/ResolverError.h"
+#include "lookup/LookupTexts.h"
 
-std::vector<QueryOutcome::Record> QueryOutcome::recordsOf(const LookupResult& result)
+namespace {
+
+// Whether a failed lookup says only that the name has no address.
+bool saysAbsent(const LookupResult& result)
 {
-    std::vector<Record> records;
-    for (int i = 0; i < result.recordCount; ++i)
-        records.push_back({result.addresses[i], result.hostNames[i]});
-    return records;
+    return result.status == LookupStatus::ResolverFailed &&
+           (result.error.condition == ResolverCondition::HostNotFound ||
+            result.error.condition == ResolverCondition::NoData);
 }
 
-QueryOutcome QueryOutcome::fromResult(const QString& query, int ipv, const LookupResult& result)
+} // namespace
+
+QueryOutcome QueryOutcome::fromResult(const QString& query, IpVersion ipVersion,
+                                      const LookupResult& result)
 {
-    QueryOutcome outcome{query, ipv, Status::Found, recordsOf(result), {}, result.addressesFound};
+    QueryOutcome outcome{query,         ipVersion, Status::Found, result.records,
+                         failureText(result), result.addressesFound};
     if (!outcome.records.empty())
         return outcome;
-
-    outcome.status = Status::NotFound;
-    // An IPv6 lookup that finds no IPv6 address leaves the window's waiting
-    // text in place; an IPv4 one leaves the boxes empty. Neither is a failure.
-    if (result.ipText.isEmpty() || result.ipText == LookupResult::pleaseWaitText())
-        return outcome;
-    outcome.error = result.ipText;
-    const bool absent = outcome.error == resolverErrorText({ResolverCondition::HostNotFound, 0}) ||
-                        outcome.error == resolverErrorText({ResolverCondition::NoData, 0});
-    if (!absent)
-        outcome.status = Status::Failed;
+    outcome.status = outcome.error.isEmpty() || saysAbsent(result) ? Status::NotFound
+                                                                     : Status::Failed;
     return outcome;
 }
 
-QueryOutcome QueryOutcome::timedOut(const QString& query, int ipv, int timeoutMs)
+QueryOutcome QueryOutcome::timedOut(const QString& query, IpVersion ipVersion, int timeoutMs)
 {
     const QString text = QStringLiteral("The lookup did not finish within %1 s")
                              .arg(QString::number(timeoutMs / 1000.0, 'g', 6));
-    return QueryOutcome{query, ipv, Status::Failed, {}, text};
+    return QueryOutcome{query, ipVersion, Status::Failed, {}, text};
 }
 
-QueryOutcome QueryOutcome::refused(const QString& query, int ipv, const QString& reason)
+QueryOutcome QueryOutcome::refused(const QString& query, IpVersion ipVersion,
+                                   const QString& reason)
 {
-    return QueryOutcome{query, ipv, Status::Failed, {}, reason};
+    return QueryOutcome{query, ipVersion, Status::Failed, {}, reason};
 }
 
 int exitStatusFor(QueryOutcome::Status worst)

@@ -10,7 +10,7 @@ std::optional<QString> queryRefusal(const QString& query)
     if (std::any_of(query.cbegin(), query.cend(),
                     [](QChar c) { return c.category() == QChar::Other_Control; }))
         return QStringLiteral("contains a control character");
-    if (WholeNarrowQuery(query).size() > kMaxNarrowQueryBytes)
-        return QStringLiteral("longer than %1 bytes").arg(kMaxNarrowQueryBytes);
+    if (wholeNarrowQuery(query).size() > kMaxQueryBytes)
+        return QStringLiteral("longer than %1 bytes").arg(kMaxQueryBytes);
     return std::nullopt;
 }

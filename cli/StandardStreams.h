@@ -8,14 +8,9 @@
 // number: an event loop's own descriptor would otherwise be read as the input
 // or written as the output. To be called first in main, before anything opens
 // a descriptor. False when the null device cannot be opened.
-bool OpenClosedStandardStreams();
+bool openClosedStandardStreams();
 
-// Writes the whole of bytes to fd, going on after a signal or a short write.
-// Returns 0, or the errno of the write that failed (EPIPE when the reading
-// end is closed).
-int WriteAll(int fd, QByteArrayView bytes);
-
-// Writes UTF-8 text to fd as WriteAll does; where fd is a console (Windows),
+// Writes UTF-8 text to fd as writeAll (os/WriteAll.h) does; where fd is a console (Windows),
 // as the console's own UTF-16 instead, so no code page alters a letter.
 // Returns 0, or the errno of the write that failed (EIO for a console).
-int WriteText(int fd, QByteArrayView utf8);
+int writeText(int fd, QByteArrayView utf8);

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "cli/StandardStreams.h"
+#include "os/WriteAll.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-bool OpenClosedStandardStreams()
+bool openClosedStandardStreams()
 {
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
         if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF)
@@ -22,7 +23,7 @@ bool OpenClosedStandardStreams()
     return true;
 }
 
-int WriteText(int fd, QByteArrayView utf8)
+int writeText(int fd, QByteArrayView utf8)
 {
-    return WriteAll(fd, utf8);
+    return writeAll(fd, std::string_view(utf8.data(), static_cast<std::size_t>(utf8.size())));
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/StandardStreams.h"
+#include "os/WriteAll.h"
 
 #include <QString>
 
@@ -12,7 +13,7 @@
 
 // A program started without a console, or with a standard handle closed,
 // has runtime descriptors 0-2 without a handle behind them.
-bool OpenClosedStandardStreams()
+bool openClosedStandardStreams()
 {
     for (int fd = 0; fd <= 2; ++fd) {
         if (::_get_osfhandle(fd) >= 0)
@@ -29,12 +30,12 @@ bool OpenClosedStandardStreams()
     return true;
 }
 
-int WriteText(int fd, QByteArrayView utf8)
+int writeText(int fd, QByteArrayView utf8)
 {
     const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
     DWORD mode = 0;
     if (handle == INVALID_HANDLE_VALUE || !::GetConsoleMode(handle, &mode))
-        return WriteAll(fd, utf8);
+        return writeAll(fd, std::string_view(utf8.data(), static_cast<std::size_t>(utf8.size())));
     const QString text = QString::fromUtf8(utf8);
     const auto* data = reinterpret_cast<const wchar_t*>(text.utf16());
     qsizetype left = text.size();

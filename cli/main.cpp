@@ -8,6 +8,7 @@
 #include "cli/LookupSession.h"
 #include "cli/OutputFormat.h"
 #include "cli/StandardStreams.h"
+#include "os/WriteAll.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -60,14 +61,14 @@ private:
     {
         if (m_failed)
             return;
-        const int error = WriteText(fd, bytes);
+        const int error = writeText(fd, bytes);
         if (error == 0)
             return;
         m_failed = true;
         if (error != EPIPE)
-            WriteAll(STDERR_FILENO, QByteArray("nimbrel-lookup: write error: ") +
-                                        QString::fromLocal8Bit(std::strerror(error)).toUtf8() +
-                                        '\n');
+            writeAll(STDERR_FILENO, (QByteArray("nimbrel-lookup: write error: ") +
+                                     QString::fromLocal8Bit(std::strerror(error)).toUtf8() + '\n')
+                                        .toStdString());
         QCoreApplication::exit(1);
     }
 
@@ -79,7 +80,7 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (!OpenClosedStandardStreams())
+    if (!openClosedStandardStreams())
         return 1;
 #ifdef SIGPIPE
     // A reader that has gone shows as EPIPE from the write, which ends the

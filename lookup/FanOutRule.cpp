@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-FanOutPlan PlanFanOut(std::chrono::microseconds lastMedian, std::size_t threads)
+FanOutPlan planFanOut(std::chrono::microseconds lastMedian, std::size_t threads)
 {
     const std::size_t first =
         lastMedian >= kSlowAnswer ? threads : std::min(threads, kQuickStartThreads);

@@ -27,4 +27,4 @@ inline constexpr std::chrono::microseconds kLongestFanOutWait{2000};
 
 // lastMedian is the median answer time of the previous run, zero when there
 // was none; threads is how many the run could use.
-FanOutPlan PlanFanOut(std::chrono::microseconds lastMedian, std::size_t threads);
+FanOutPlan planFanOut(std::chrono::microseconds lastMedian, std::size_t threads);

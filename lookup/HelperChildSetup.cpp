@@ -11,7 +11,7 @@
 #include <csignal>
 #endif
 
-void PrepareHelperChild(qint64 launcher)
+void prepareHelperChild(qint64 launcher)
 {
 #ifdef __linux__
     ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);

@@ -14,4 +14,4 @@
 // On Linux the death signal follows the thread that started the child, so
 // helpers are to be started from a thread that lives as long as they are
 // wanted (LookupClient's: the program's main thread).
-void PrepareHelperChild(qint64 launcher);
+void prepareHelperChild(qint64 launcher);

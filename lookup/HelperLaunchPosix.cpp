@@ -5,8 +5,8 @@
 #include <QCoreApplication>
 #include <QProcess>
 
-void PrepareHelperLaunch(QProcess& process)
+void prepareHelperLaunch(QProcess& process)
 {
     process.setChildProcessModifier(
-        [launcher = QCoreApplication::applicationPid()] { PrepareHelperChild(launcher); });
+        [launcher = QCoreApplication::applicationPid()] { prepareHelperChild(launcher); });
 }

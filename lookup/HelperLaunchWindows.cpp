@@ -36,7 +36,7 @@ HANDLE helperJob()
 // it is in the job, so no moment exists in which it could outlive the
 // window. QProcess keeps the PROCESS_INFORMATION it passes to CreateProcessW
 // for the process's life; its handles are used here.
-void PrepareHelperLaunch(QProcess& process)
+void prepareHelperLaunch(QProcess& process)
 {
     auto created = std::make_shared<PROCESS_INFORMATION*>(nullptr);
     process.setCreateProcessArgumentsModifier(

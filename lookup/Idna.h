@@ -10,4 +10,4 @@
 // UTF-8, by the platform's own conversion: libidn2 (nontransitional, then
 // transitional processing) or Windows' IdnToAscii (which maps "ß" to "ss").
 // Nothing when the conversion refuses the name.
-std::optional<std::string> AsciiDomainName(const QByteArray& utf8);
+std::optional<std::string> asciiDomainName(const QByteArray& utf8);

@@ -5,7 +5,7 @@
 
 // Nontransitional processing is what current browsers do; the transitional
 // one still converts names that only it accepts.
-std::optional<std::string> AsciiDomainName(const QByteArray& utf8)
+std::optional<std::string> asciiDomainName(const QByteArray& utf8)
 {
     for (const int flags :
          {IDN2_NFC_INPUT | IDN2_NONTRANSITIONAL, IDN2_NFC_INPUT | IDN2_TRANSITIONAL}) {

@@ -23,7 +23,7 @@ bool isHostName(const std::string& ascii)
 
 } // namespace
 
-std::optional<std::string> AsciiDomainName(const QByteArray& utf8)
+std::optional<std::string> asciiDomainName(const QByteArray& utf8)
 {
     const QString name = QString::fromUtf8(utf8);
     const auto* in = reinterpret_cast<const wchar_t*>(name.utf16());

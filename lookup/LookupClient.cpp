@@ -53,11 +53,6 @@ void reportUnstartable(const QString& program, const QString& reason)
 
 } // namespace
 
-QString lookupFailedText()
-{
-    return QStringLiteral("The lookup failed");
-}
-
 QString lookupHelperPath()
 {
     const QDir programDir(QCoreApplication::applicationDirPath());
@@ -96,7 +91,7 @@ void LookupClient::setHelperProgram(const QString& program, const QStringList& a
     }
 }
 
-void LookupClient::start(int ipv, std::string narrowQuery)
+void LookupClient::start(const LookupRequest& request)
 {
     abandon();
     if (m_helper && (m_helper->program() != m_program || m_helper->arguments() != m_arguments))
@@ -117,7 +112,8 @@ void LookupClient::start(int ipv, std::string narrowQuery)
             Qt::QueuedConnection);
         return;
     }
-    m_helper->write(LookupProtocol::encode(LookupProtocol::Query{ipv, std::move(narrowQuery)}));
+    const std::string frame = LookupProtocol::encode(request);
+    m_helper->write(frame.data(), static_cast<qint64>(frame.size()));
 }
 
 void LookupClient::abandon()
@@ -138,7 +134,7 @@ void LookupClient::startHelper()
     }
     auto* helper = new QProcess(this);
     helper->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    PrepareHelperLaunch(*helper);
+    prepareHelperLaunch(*helper);
     connect(helper, &QProcess::readyReadStandardOutput, this, &LookupClient::readHelper);
     connect(helper, &QProcess::errorOccurred, this, [this, helper](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) {
@@ -197,7 +193,8 @@ void LookupClient::replenishLater()
 void LookupClient::readHelper()
 {
     QProcess* const helper = m_helper;
-    m_reader.append(helper->readAllStandardOutput());
+    const QByteArray bytes = helper->readAllStandardOutput();
+    m_reader.append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     while (std::optional<LookupProtocol::Message> message = m_reader.next()) {
         if (!m_running) {
             helperFailed();
@@ -257,9 +254,7 @@ void LookupClient::failLookup()
     m_running = false;
     ++m_lookup;
     LookupResult result;
-    result.recordCount = 0;
-    result.ipText = lookupFailedText();
-    result.hostText = lookupFailedText();
-    result.failureReason = std::exchange(m_failureReason, {});
+    result.status = LookupStatus::HelperFailed;
+    result.failureReason = std::exchange(m_failureReason, {}).toStdString();
     emit finished(result);
 }

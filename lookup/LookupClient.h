@@ -2,12 +2,12 @@
 #pragma once
 
 #include "lookup/LookupProtocol.h"
+#include "lookup/LookupRequest.h"
 #include "lookup/LookupResult.h"
 
+#include <QMetaType>
 #include <QObject>
 #include <QStringList>
-
-#include <string>
 
 class QProcess;
 
@@ -23,15 +23,15 @@ class QProcess;
 //
 // Whatever the helper sends is checked (LookupProtocol). A malformed or
 // unexpected message, a helper that cannot be started, crashes or exits
-// during a lookup all end the lookup as finished() with lookupFailedText()
-// in both texts and no records; its helper is killed and replaced.
+// during a lookup all end the lookup as finished() with the HelperFailed
+// status, the reason and no records; its helper is killed and replaced.
 //
 // A helper program that cannot be started (missing, not executable, or no
 // process could be made) is named once on standard error, as
 // "PROGRAM-NAME: cannot start PATH: REASON", and no client of this process
 // tries it again: every later lookup with it fails without a start.
 //
-// A helper dies with the process that started it (see PrepareHelperChild).
+// A helper dies with the process that started it (see prepareHelperChild).
 class LookupClient : public QObject
 {
     Q_OBJECT
@@ -48,11 +48,9 @@ public:
     // running lookup keeps its own.
     void setHelperProgram(const QString& program, const QStringList& arguments = {});
 
-    // Starts a lookup of narrowQuery (see NarrowQuery) for ipv (0: IPv4,
-    // else IPv6). Always starts; a current lookup is abandoned first.
-    // Failures arrive as finished() with the failure text, never during this
-    // call.
-    void start(int ipv, std::string narrowQuery);
+    // Starts a lookup of request. Always starts; a current lookup is
+    // abandoned first. Failures arrive as finished(), never during this call.
+    void start(const LookupRequest& request);
 
     // Ends the current lookup at once, if any: its helper is killed, and no
     // signal of that lookup is emitted afterwards.
@@ -89,10 +87,9 @@ private:
     QString m_failureReason;
 };
 
-// Shown in both result boxes when the helper fails a lookup.
-QString lookupFailedText();
-
 // The helper program: beside the running program (the build tree), else in
 // the libexec folder found relative to the program's folder (an installed
 // tree, wherever it was moved).
 QString lookupHelperPath();
+
+Q_DECLARE_METATYPE(LookupResult)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "lookup/LookupProtocol.h"
 
-#include <QStringDecoder>
+#include "lookup/Utf8.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -14,48 +14,62 @@ namespace {
 enum Kind : std::uint8_t { kQuery = 1, kProgress = 2, kFinished = 3 };
 
 constexpr std::size_t kHeaderBytes = 4;
+constexpr int kMaxRecords = static_cast<int>(LookupResult::kMaxRecords);
+// The statuses a helper sends: all but HelperFailed, which only a client
+// gives.
+constexpr int kLastSentStatus = static_cast<int>(LookupStatus::Ipv6Unsupported);
+constexpr int kLastCondition = static_cast<int>(ResolverCondition::Other);
 
 // Only a lookup that kept all it could may have left addresses out.
 constexpr int maxAddressesFound(int recordCount)
 {
-    return recordCount == LookupResult::kMaxRecords ? std::numeric_limits<std::int32_t>::max()
-                                                    : recordCount;
+    return recordCount == kMaxRecords ? std::numeric_limits<std::int32_t>::max() : recordCount;
 }
 
-void putUint(QByteArray& out, std::uint32_t value)
+void putUint(std::string& out, std::uint32_t value)
 {
     for (int shift = 24; shift >= 0; shift -= 8)
-        out.append(static_cast<char>((value >> shift) & 0xFF));
+        out += static_cast<char>((value >> shift) & 0xFF);
 }
 
-void putInt(QByteArray& out, int value)
+void putInt(std::string& out, int value)
 {
     putUint(out, static_cast<std::uint32_t>(value));
 }
 
-void putBytes(QByteArray& out, QByteArrayView bytes)
+void putBytes(std::string& out, std::string_view bytes)
 {
     putUint(out, static_cast<std::uint32_t>(bytes.size()));
-    out.append(bytes);
+    out += bytes;
 }
 
-// Cut to kMaxTextBytes, never inside a UTF-8 sequence.
-void putText(QByteArray& out, const QString& text)
+void putText(std::string& out, std::string_view utf8)
 {
-    QByteArray utf8 = text.toUtf8();
-    if (static_cast<std::size_t>(utf8.size()) > kMaxTextBytes) {
-        qsizetype end = static_cast<qsizetype>(kMaxTextBytes);
-        while (end > 0 && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80)
-            --end;
-        utf8.truncate(end);
-    }
-    putBytes(out, utf8);
+    putBytes(out, cutAtCharacter(utf8, kMaxTextBytes));
 }
 
-void putProgress(QByteArray& out, const Progress& progress)
+void putProgress(std::string& out, const Progress& progress)
 {
     putInt(out, progress.range);
     putInt(out, progress.pos);
+}
+
+void putFinished(std::string& out, const Finished& finished)
+{
+    const LookupResult& result = finished.result;
+    const bool found = result.status == LookupStatus::Found;
+    const int count = found ? std::min(static_cast<int>(result.records.size()), kMaxRecords) : 0;
+    out += static_cast<char>(kFinished);
+    putProgress(out, finished.progress);
+    putInt(out, static_cast<int>(result.status));
+    putInt(out, static_cast<int>(result.error.condition));
+    putInt(out, result.error.code);
+    putInt(out, count);
+    putInt(out, std::clamp(result.addressesFound, count, maxAddressesFound(count)));
+    for (int i = 0; i < count; ++i) {
+        putText(out, result.records[static_cast<std::size_t>(i)].address);
+        putText(out, result.records[static_cast<std::size_t>(i)].hostName);
+    }
 }
 
 // Reads the fields of one frame; any read past the end or out of range
@@ -63,7 +77,7 @@ void putProgress(QByteArray& out, const Progress& progress)
 class FieldReader
 {
 public:
-    explicit FieldReader(QByteArrayView frame) : m_frame(frame) {}
+    explicit FieldReader(std::string_view frame) : m_frame(frame) {}
 
     bool ok() const { return m_ok; }
     bool atEnd() const { return m_pos == m_frame.size(); }
@@ -86,33 +100,29 @@ public:
         return value;
     }
 
-    QByteArrayView bytes(std::size_t maxBytes)
+    std::string_view bytes(std::size_t maxBytes)
     {
         const std::uint32_t size = uint();
-        if (!m_ok || size > maxBytes || static_cast<std::size_t>(m_frame.size() - m_pos) < size)
-            return failed<QByteArrayView>();
-        const QByteArrayView view = m_frame.sliced(m_pos, size);
+        if (!m_ok || size > maxBytes || m_frame.size() - m_pos < size)
+            return failed<std::string_view>();
+        const std::string_view view = m_frame.substr(m_pos, size);
         m_pos += size;
         return view;
     }
 
-    QString text()
+    std::string text()
     {
-        const QByteArrayView utf8 = bytes(kMaxTextBytes);
-        // A leading BOM is part of the text sent, not a mark to drop.
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                         QStringDecoder::Flag::ConvertInitialBom);
-        QString decoded = decoder(utf8);
-        if (decoder.hasError())
-            return failed<QString>();
-        return decoded;
+        const std::string_view utf8 = bytes(kMaxTextBytes);
+        if (!isValidUtf8(utf8))
+            return failed<std::string>();
+        return std::string(utf8);
     }
 
     Progress progress()
     {
         Progress progress;
-        progress.range = intIn(-1, LookupResult::kMaxRecords);
-        progress.pos = intIn(-1, LookupResult::kMaxRecords);
+        progress.range = intIn(-1, kMaxRecords);
+        progress.pos = intIn(-1, kMaxRecords);
         return progress;
     }
 
@@ -123,43 +133,50 @@ private:
         return T();
     }
 
-    QByteArrayView m_frame;
-    qsizetype m_pos = 0;
+    std::string_view m_frame;
+    std::size_t m_pos = 0;
     bool m_ok = true;
 };
 
-std::optional<Message> decodeFrame(QByteArrayView frame)
+Finished readFinished(FieldReader& in)
 {
-    if (frame.isEmpty())
+    Finished finished;
+    finished.progress = in.progress();
+    LookupResult& result = finished.result;
+    result.status = static_cast<LookupStatus>(in.intIn(0, kLastSentStatus));
+    result.error.condition = static_cast<ResolverCondition>(in.intIn(0, kLastCondition));
+    result.error.code = static_cast<std::int32_t>(in.uint());
+    const int count = in.intIn(0, result.status == LookupStatus::Found ? kMaxRecords : 0);
+    result.addressesFound = in.intIn(count, maxAddressesFound(count));
+    for (int i = 0; in.ok() && i < count; ++i) {
+        LookupRecord record;
+        record.address = in.text();
+        record.hostName = in.text();
+        result.records.push_back(std::move(record));
+    }
+    return finished;
+}
+
+std::optional<Message> decodeFrame(std::string_view frame)
+{
+    if (frame.empty())
         return std::nullopt;
-    FieldReader in(frame.sliced(1));
+    FieldReader in(frame.substr(1));
     Message message;
     switch (static_cast<unsigned char>(frame[0])) {
     case kQuery: {
-        Query query;
-        query.ipv = in.intIn(0, 1);
-        query.narrowQuery = in.bytes(kMaxQueryBytes).toByteArray().toStdString();
+        LookupRequest query;
+        query.ipVersion = in.intIn(0, 1) == 0 ? IpVersion::Ipv4 : IpVersion::Ipv6;
+        query.narrowQuery = std::string(in.bytes(kMaxQueryBytes));
         message = std::move(query);
         break;
     }
     case kProgress:
         message = in.progress();
         break;
-    case kFinished: {
-        Finished finished;
-        finished.progress = in.progress();
-        LookupResult& result = finished.result;
-        result.recordCount = in.intIn(0, LookupResult::kMaxRecords);
-        result.addressesFound = in.intIn(result.recordCount, maxAddressesFound(result.recordCount));
-        for (int i = 0; in.ok() && i < result.recordCount; ++i) {
-            result.addresses[i] = in.text();
-            result.hostNames[i] = in.text();
-        }
-        result.ipText = in.text();
-        result.hostText = in.text();
-        message = std::move(finished);
+    case kFinished:
+        message = readFinished(in);
         break;
-    }
     default:
         return std::nullopt;
     }
@@ -170,66 +187,65 @@ std::optional<Message> decodeFrame(QByteArrayView frame)
 
 } // namespace
 
-QByteArray encode(const Message& message)
+void encode(const Message& message, std::string& out)
 {
-    QByteArray body;
-    if (const auto* query = std::get_if<Query>(&message)) {
-        body.append(static_cast<char>(kQuery));
-        putInt(body, query->ipv == 0 ? 0 : 1);
-        const std::string& bytes = query->narrowQuery;
-        putBytes(body, QByteArrayView(bytes.data(), static_cast<qsizetype>(
-                                                        std::min(bytes.size(), kMaxQueryBytes))));
+    const std::size_t header = out.size();
+    putUint(out, 0); // the length, filled in below
+    if (const auto* query = std::get_if<LookupRequest>(&message)) {
+        out += static_cast<char>(kQuery);
+        putInt(out, query->ipVersion == IpVersion::Ipv4 ? 0 : 1);
+        putBytes(out, std::string_view(query->narrowQuery).substr(0, kMaxQueryBytes));
     } else if (const auto* progress = std::get_if<Progress>(&message)) {
-        body.append(static_cast<char>(kProgress));
-        putProgress(body, *progress);
+        out += static_cast<char>(kProgress);
+        putProgress(out, *progress);
     } else {
-        const auto& finished = std::get<Finished>(message);
-        const LookupResult& result = finished.result;
-        body.append(static_cast<char>(kFinished));
-        putProgress(body, finished.progress);
-        putInt(body, result.recordCount);
-        putInt(body, std::clamp(result.addressesFound, result.recordCount,
-                                maxAddressesFound(result.recordCount)));
-        for (int i = 0; i < result.recordCount; ++i) {
-            putText(body, result.addresses[i]);
-            putText(body, result.hostNames[i]);
-        }
-        putText(body, result.ipText);
-        putText(body, result.hostText);
+        putFinished(out, std::get<Finished>(message));
     }
-    QByteArray frame;
-    frame.reserve(static_cast<qsizetype>(kHeaderBytes) + body.size());
-    putUint(frame, static_cast<std::uint32_t>(body.size()));
-    frame.append(body);
+    std::string length;
+    putUint(length, static_cast<std::uint32_t>(out.size() - header - kHeaderBytes));
+    out.replace(header, kHeaderBytes, length);
+}
+
+std::string encode(const Message& message)
+{
+    std::string frame;
+    encode(message, frame);
     return frame;
 }
 
-void Reader::append(QByteArrayView bytes)
+void Reader::append(std::string_view bytes)
 {
-    if (!m_broken)
-        m_buffer.append(bytes);
+    if (m_broken)
+        return;
+    // What has been read goes before the buffer grows, so it never holds
+    // more than one frame and the last piece.
+    m_buffer.erase(0, m_start);
+    m_start = 0;
+    m_buffer += bytes;
 }
 
 std::optional<Message> Reader::next()
 {
-    if (m_broken || static_cast<std::size_t>(m_buffer.size()) < kHeaderBytes)
+    if (m_broken || m_buffer.size() - m_start < kHeaderBytes)
         return std::nullopt;
-    const std::uint32_t size = FieldReader(m_buffer).uint();
+    const std::string_view unread = std::string_view(m_buffer).substr(m_start);
+    const std::uint32_t size = FieldReader(unread).uint();
     // Refused as soon as its length is known, so an oversized frame is never
     // buffered.
     if (size > kMaxFrameBytes) {
         m_broken = true;
         m_buffer.clear();
+        m_start = 0;
         return std::nullopt;
     }
-    if (static_cast<std::size_t>(m_buffer.size()) < kHeaderBytes + size)
+    if (unread.size() < kHeaderBytes + size)
         return std::nullopt;
-    std::optional<Message> message =
-        decodeFrame(QByteArrayView(m_buffer).sliced(kHeaderBytes, size));
-    m_buffer.remove(0, static_cast<qsizetype>(kHeaderBytes + size));
+    std::optional<Message> message = decodeFrame(unread.substr(kHeaderBytes, size));
+    m_start += kHeaderBytes + size;
     if (!message) {
         m_broken = true;
         m_buffer.clear();
+        m_start = 0;
     }
     return message;
 }

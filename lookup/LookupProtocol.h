@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The messages between the window's LookupClient and its helper process
-// nimbrel-resolver: requests on the helper's standard input, progress and
+// The messages between a LookupClient and its helper process
+// nimbrel-resolver: queries on the helper's standard input, progress and
 // results on its standard output.
 //
 // A message is a frame: its length N as 4 bytes (unsigned, big-endian, at
@@ -11,14 +11,17 @@
 // 4 bytes (unsigned, big-endian, at most kMaxTextBytes) and that many bytes
 // of UTF-8.
 //
-//   kind 1, query     window -> helper  ipv (0: IPv4, 1: IPv6), query (a text
-//                                       of at most 99 bytes, any bytes)
-//   kind 2, progress  helper -> window  range, pos
-//   kind 3, finished  helper -> window  range, pos, record count (0 to 15),
-//                                       addresses found (the record count,
-//                                       or more when that is 15), per record
-//                                       its address and host name (texts),
-//                                       ipText, hostText (texts)
+//   kind 1, query     client -> helper  IP version (0: IPv4, 1: IPv6), query
+//                                       (a text of at most kMaxQueryBytes,
+//                                       any bytes)
+//   kind 2, progress  helper -> client  range, pos
+//   kind 3, finished  helper -> client  range, pos, status (LookupStatus, 0
+//                                       to 3), resolver condition
+//                                       (ResolverCondition, 0 to 5) and code,
+//                                       record count (0 to 15, 0 unless
+//                                       found), addresses found (the record
+//                                       count, or more when that is 15), per
+//                                       record its address and host name
 //
 // range and pos are the progress bar's latest range maximum and position, 0
 // to 15, or -1 when the lookup has set none yet. The helper sends progress at
@@ -29,30 +32,23 @@
 // an unknown kind, ends before its fields do or has bytes after them, or
 // holds a number out of its range or a text that is not UTF-8 breaks the
 // stream, and the reader reads nothing more from it.
+//
+// Plain C++ on purpose: the helper links neither Qt nor anything else it
+// would have to load before its first query.
 
+#include "lookup/LookupRequest.h"
 #include "lookup/LookupResult.h"
-
-#include <QByteArray>
-#include <QByteArrayView>
 
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace LookupProtocol {
 
 inline constexpr std::size_t kMaxFrameBytes = 256 * 1024;
 inline constexpr std::size_t kMaxTextBytes = 4096;
-inline constexpr std::size_t kMaxQueryBytes = 99;
-
-struct Query
-{
-    int ipv = 0;
-    std::string narrowQuery;
-
-    friend bool operator==(const Query&, const Query&) = default;
-};
 
 struct Progress
 {
@@ -66,31 +62,36 @@ struct Finished
 {
     Progress progress;
     LookupResult result;
+
+    friend bool operator==(const Finished&, const Finished&) = default;
 };
 
-using Message = std::variant<Query, Progress, Finished>;
+using Message = std::variant<LookupRequest, Progress, Finished>;
 
-// The frame for message. A text longer than kMaxTextBytes is cut to at most
-// that many bytes at a character boundary; an ipv other than 0 goes as 1;
-// addresses found go as the record count where they could not be more.
-QByteArray encode(const Message& message);
+// The frame for message, appended to out. A text longer than kMaxTextBytes
+// is cut to at most that many bytes at a character boundary, a query to
+// kMaxQueryBytes; records go only with a found result, at most 15, and
+// addresses found as the record count where they could not be more.
+void encode(const Message& message, std::string& out);
+std::string encode(const Message& message);
 
 // Splits a byte stream into messages, whatever pieces it arrives in.
 class Reader
 {
 public:
     // Adds bytes read from the stream; ignored once the stream is broken.
-    void append(QByteArrayView bytes);
+    void append(std::string_view bytes);
     // The next whole message, or nothing when more bytes are needed or the
     // stream is broken.
     std::optional<Message> next();
     // Whether a malformed frame has been met.
     bool broken() const { return m_broken; }
     // Whether part of a frame is waiting for the rest of it.
-    bool partial() const { return !m_buffer.isEmpty(); }
+    bool partial() const { return m_buffer.size() > m_start; }
 
 private:
-    QByteArray m_buffer;
+    std::string m_buffer;
+    std::size_t m_start = 0; // where the unread bytes begin
     bool m_broken = false;
 };
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+struct LookupResult;
+
 // Where the lookup worker reports to while it runs. The calls come from the
 // worker's thread, in the order the worker makes them.
 class LookupReporter
@@ -17,7 +19,7 @@ public:
     // Called about once per frame while the worker waits on its reverse
     // lookups; a reporter that holds progress back may pass it on now.
     virtual void flush() {}
-    // The lookup has ended; called exactly once per run, as the worker's last
-    // action, after its last write to the result.
-    virtual void done() = 0;
+    // The lookup has ended with result; called exactly once per run, as the
+    // worker's last action.
+    virtual void done(const LookupResult& result) = 0;
 };

@@ -1,36 +1,55 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QMetaType>
-#include <QString>
+#include "lookup/ResolverError.h"
 
-#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
 
-// What one lookup produces: the result records and the two texts the result
-// boxes show. A new result is what a lookup request starts from: every slot
-// empty, no records, and both texts "Please Wait" (which an IPv6 lookup that
-// finds no IPv6 address leaves in place).
-struct LookupResult
-{
-    static constexpr int kSlots = 30;
-    // A lookup stores at most this many records, in slots 0 to kMaxRecords - 1.
-    static constexpr int kMaxRecords = 15;
-
-    static QString pleaseWaitText() { return QStringLiteral("Please Wait"); }
-
-    std::array<QString, kSlots> addresses;
-    std::array<QString, kSlots> hostNames;
-    int recordCount = 0;
-    // How many addresses of the chosen IP version the resolver gave, before
-    // the cut to kMaxRecords: recordCount is the smaller of it and
-    // kMaxRecords.
-    int addressesFound = 0;
-    QString ipText = pleaseWaitText();
-    QString hostText = pleaseWaitText();
-    // Why the lookup failed where the client knows it (the helper could not
-    // start, died, or sent a damaged answer); empty otherwise. Never sent
-    // by the helper: only the client sets it.
-    QString failureReason;
+// How a lookup ended. The texts shown for each are made where they are shown
+// (lookupTexts), never carried. The first four are what a helper sends.
+enum class LookupStatus {
+    // The resolver answered; the records hold what it gave, which for an
+    // IPv4 lookup may be nothing.
+    Found,
+    // An IPv6 lookup whose answer held no IPv6 address.
+    NoAddressOfVersion,
+    // The forward lookup failed; error tells how.
+    ResolverFailed,
+    // The IPv6 path cannot run on this system.
+    Ipv6Unsupported,
+    // The helper could not run the lookup (set by the client).
+    HelperFailed,
+    // The user stopped the lookup before it ended (set by the window).
+    Stopped,
+    // The lookup has not ended yet.
+    Pending,
 };
 
-Q_DECLARE_METATYPE(LookupResult)
+// One address and the name it resolved back to (empty when none was found,
+// and an empty address when none could be written), both UTF-8.
+struct LookupRecord
+{
+    std::string address;
+    std::string hostName;
+
+    friend bool operator==(const LookupRecord&, const LookupRecord&) = default;
+};
+
+struct LookupResult
+{
+    // A lookup keeps at most this many records.
+    static constexpr std::size_t kMaxRecords = 15;
+
+    LookupStatus status = LookupStatus::Pending;
+    ResolverError error;               // for ResolverFailed
+    std::vector<LookupRecord> records; // the resolver's order, duplicates kept
+    // How many addresses of the chosen IP version the resolver gave, before
+    // the cut to kMaxRecords.
+    int addressesFound = 0;
+    // Why the helper failed, in the client's words (HelperFailed only).
+    std::string failureReason;
+
+    friend bool operator==(const LookupResult&, const LookupResult&) = default;
+};

@@ -1,21 +1,20 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "lookup/LookupRequest.h"
+
 #include <QString>
 
 #include <string>
-
-// The longest query handed to a resolver, in bytes, without the terminator.
-inline constexpr std::size_t kMaxNarrowQueryBytes = 99;
 
 // Turns the query as typed into the bytes given to the resolvers. A query
 // with non-ASCII characters (an internationalized domain name) becomes its
 // ASCII form, so it resolves as a browser would resolve it; one that cannot
 // be converted goes as its UTF-8 bytes. The result is at most
-// kMaxNarrowQueryBytes long, cut only at a UTF-8 character boundary; an
+// kMaxQueryBytes long, cut only at a UTF-8 character boundary; an
 // embedded NUL ends the query, as it would for the resolver.
-std::string NarrowQuery(const QString& query);
+std::string narrowQuery(const QString& query);
 
-// NarrowQuery() without its cut: the bytes the resolver would need to be
+// narrowQuery() without its cut: the bytes the resolver would need to be
 // given to look up the whole of query, which holds no NUL.
-std::string WholeNarrowQuery(const QString& query);
+std::string wholeNarrowQuery(const QString& query);

@@ -13,7 +13,7 @@
 
 // The IPv4 addresses of a host entry (hostent), in the resolver's order;
 // none when the entry is not of IPv4.
-template <typename Entry> std::vector<Resolver::Ipv4Address> HostEntryAddresses(const Entry& found)
+template <typename Entry> std::vector<Resolver::Ipv4Address> hostEntryAddresses(const Entry& found)
 {
     std::vector<Resolver::Ipv4Address> addresses;
     if (found.h_addrtype != AF_INET || found.h_length != 4)
@@ -29,7 +29,7 @@ template <typename Entry> std::vector<Resolver::Ipv4Address> HostEntryAddresses(
 // The entries of an address list (addrinfo, ADDRINFOW), in the resolver's
 // order.
 template <typename Info>
-std::vector<Resolver::AddressInfoEntry> AddressInfoEntries(const Info* first)
+std::vector<Resolver::AddressInfoEntry> addressInfoEntries(const Info* first)
 {
     std::vector<Resolver::AddressInfoEntry> entries;
     for (const Info* p = first; p; p = p->ai_next) {

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QString>
-
 // The resolver failures the program tells apart. Whatever codes a platform's
 // resolvers use, they are mapped onto these conditions; anything else keeps
 // the platform's own code for the "Error #" text.
@@ -35,10 +33,3 @@ ResolverError hostEntryError(int herr, int err);
 // Maps a nonzero getaddrinfo result; err is errno, used with EAI_SYSTEM.
 // Other, with code rc, or err for EAI_SYSTEM, for anything not in the table.
 ResolverError addressInfoError(int rc, int err);
-
-// The fixed text shown for a failure: one of the five condition texts, or
-// "Error #" and the code in unsigned decimal.
-QString resolverErrorText(const ResolverError& error);
-
-// Shown in both result boxes when the IPv6 path cannot run.
-QString ipv6NotSupportedText();

@@ -3,8 +3,10 @@
 
 #include "lookup/LookupProtocol.h"
 #include "lookup/LookupReporter.h"
-#include "lookup/LookupThreadProc.h"
+#include "lookup/LookupResult.h"
+#include "lookup/LookupRun.h"
 #include "lookup/ReverseLookupPool.h"
+#include "os/WriteAll.h"
 
 #include <unistd.h>
 
@@ -19,22 +21,14 @@ using Clock = std::chrono::steady_clock;
 // About one frame: the window is woken for progress no more often.
 constexpr auto kProgressInterval = std::chrono::milliseconds(16);
 
-void writeAll(int fd, const QByteArray& bytes)
+// Nobody reads what cannot be written any more: the helper's work is over.
+void send(int fd, const LookupProtocol::Message& message)
 {
-    const char* data = bytes.constData();
-    auto left = static_cast<std::size_t>(bytes.size());
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            std::_Exit(1);
-        data += n;
-        left -= static_cast<std::size_t>(n);
-    }
+    if (writeAll(fd, LookupProtocol::encode(message)) != 0)
+        std::_Exit(1);
 }
 
-// Reports a lookup to the window from the worker's own thread. Positions
+// Reports a lookup to the client from the thread that runs it. Positions
 // and ranges update the latest state, which is sent when it has changed and
 // a frame has passed since the lookup began or since the last send; the
 // worker gives it a chance at each change and at its progress ticks. done()
@@ -44,10 +38,9 @@ class CoalescingReporter final : public LookupReporter
 public:
     explicit CoalescingReporter(int out) : m_out(out) {}
 
-    // A new lookup writing into result begins.
-    void begin(const LookupResult& result)
+    // A new lookup begins.
+    void begin()
     {
-        m_result = &result;
         m_progress = {};
         m_dirty = false;
         m_lastSend = Clock::now();
@@ -73,21 +66,19 @@ public:
         const Clock::time_point now = Clock::now();
         if (now < m_lastSend + kProgressInterval)
             return;
-        writeAll(m_out, LookupProtocol::encode(m_progress));
+        send(m_out, m_progress);
         m_dirty = false;
         m_lastSend = now;
     }
 
-    void done() override
+    void done(const LookupResult& result) override
     {
-        writeAll(m_out, LookupProtocol::encode(LookupProtocol::Finished{m_progress, *m_result}));
+        send(m_out, LookupProtocol::Finished{m_progress, result});
         m_dirty = false;
-        m_result = nullptr;
     }
 
 private:
     const int m_out;
-    const LookupResult* m_result = nullptr;
     LookupProtocol::Progress m_progress;
     bool m_dirty = false;
     Clock::time_point m_lastSend;
@@ -95,7 +86,7 @@ private:
 
 } // namespace
 
-int RunResolverHelper(Resolver& resolver, int in, int out)
+int runResolverHelper(Resolver& resolver, int in, int out)
 {
     ReverseLookupPool pool;
     CoalescingReporter reporter(out);
@@ -103,12 +94,11 @@ int RunResolverHelper(Resolver& resolver, int in, int out)
     char buffer[4096];
     for (;;) {
         while (std::optional<LookupProtocol::Message> message = reader.next()) {
-            const auto* query = std::get_if<LookupProtocol::Query>(&*message);
-            if (!query)
+            const auto* request = std::get_if<LookupRequest>(&*message);
+            if (!request)
                 return 1;
-            LookupResult result;
-            reporter.begin(result);
-            LookupThreadProc({query->ipv, query->narrowQuery}, result, resolver, reporter, pool);
+            reporter.begin();
+            runLookup(*request, resolver, reporter, pool);
         }
         if (reader.broken())
             return 1;
@@ -119,6 +109,6 @@ int RunResolverHelper(Resolver& resolver, int in, int out)
             return 1;
         if (n == 0)
             return 0;
-        reader.append(QByteArrayView(buffer, n));
+        reader.append(std::string_view(buffer, static_cast<std::size_t>(n)));
     }
 }

@@ -21,5 +21,5 @@ int main()
     _setmode(in, _O_BINARY);
     _setmode(out, _O_BINARY);
     SystemResolver resolver;
-    return RunResolverHelper(resolver, in, out);
+    return runResolverHelper(resolver, in, out);
 }

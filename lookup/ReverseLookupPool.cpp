@@ -57,7 +57,7 @@ void ReverseLookupPool::run(std::size_t count, const std::function<void(std::siz
 
     // One task is quicker done here than handed to another thread.
     const std::size_t wanted = count == 1 ? 0 : std::min(count, m_maxThreads);
-    const FanOutPlan plan = PlanFanOut(m_lastMedian, wanted);
+    const FanOutPlan plan = planFanOut(m_lastMedian, wanted);
     std::size_t active = wake(0, std::min(wanted, plan.firstThreads));
     if (active == 0) {
         for (std::size_t i = 0; i < count; ++i) {

@@ -20,7 +20,7 @@
 //
 // How many threads a run starts on, and how long it waits for an answer
 // before giving every remaining task a thread, follow from how long the
-// previous run's tasks took (PlanFanOut): quick answers are taken two threads
+// previous run's tasks took (planFanOut): quick answers are taken two threads
 // at a time, slow ones side by side from the start.
 class ReverseLookupPool
 {

@@ -2,13 +2,12 @@
 #include "lookup/ResolverAnswerCopies.h"
 #include "lookup/SystemResolver.h"
 
-#include <QString>
-
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 // Winsock's calls: gethostbyname and gethostbyaddr keep their entry in
 // storage of the calling thread, so they may run on many threads at once as
@@ -40,10 +39,6 @@ private:
     bool m_started = false;
 };
 
-void ensureWinsock()
-{
-    static const WinsockSession session;
-}
 
 struct AddrInfoDeleter
 {
@@ -53,27 +48,46 @@ using AddrInfoList = std::unique_ptr<ADDRINFOW, AddrInfoDeleter>;
 
 std::wstring wide(const std::string& utf8)
 {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toStdWString();
+    const int size = static_cast<int>(utf8.size());
+    std::wstring out(static_cast<std::size_t>(
+                         ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0)),
+                     L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, out.data(), static_cast<int>(out.size()));
+    return out;
+}
+
+std::string narrow(const wchar_t* text)
+{
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1)
+        return {};
+    std::string out(static_cast<std::size_t>(size), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr, nullptr);
+    out.pop_back(); // the terminator
+    return out;
 }
 
 } // namespace
 
+SystemResolver::SystemResolver()
+{
+    static const WinsockSession session;
+}
+
 Resolver::HostEntry SystemResolver::hostByName(const std::string& name)
 {
-    ensureWinsock();
     HostEntry out;
     const hostent* found = ::gethostbyname(name.c_str());
     if (!found) {
         out.error = hostEntryError(::WSAGetLastError(), 0);
         return out;
     }
-    out.addresses = HostEntryAddresses(*found);
+    out.addresses = hostEntryAddresses(*found);
     return out;
 }
 
 std::optional<std::string> SystemResolver::hostByAddress(const Ipv4Address& address)
 {
-    ensureWinsock();
     const hostent* found = ::gethostbyaddr(reinterpret_cast<const char*>(address.data()),
                                            static_cast<int>(address.size()), AF_INET);
     if (!found || !found->h_name)
@@ -83,7 +97,6 @@ std::optional<std::string> SystemResolver::hostByAddress(const Ipv4Address& addr
 
 Resolver::AddressInfo SystemResolver::addressInfo(const std::string& name)
 {
-    ensureWinsock();
     ADDRINFOW hints{};
     hints.ai_family = AF_INET6;
     hints.ai_socktype = SOCK_STREAM;
@@ -97,38 +110,12 @@ Resolver::AddressInfo SystemResolver::addressInfo(const std::string& name)
         out.error = addressInfoError(rc, 0);
         return out;
     }
-    out.entries = AddressInfoEntries(list.get());
+    out.entries = addressInfoEntries(list.get());
     return out;
-}
-
-std::optional<std::string> SystemResolver::addressToText(int family,
-                                                         std::span<const std::uint8_t> address)
-{
-    const std::size_t needed = family == AF_INET ? 4 : family == AF_INET6 ? 16 : 0;
-    if (needed == 0 || address.size() != needed)
-        return std::nullopt;
-    ensureWinsock();
-    char text[INET6_ADDRSTRLEN] = {};
-    if (!::inet_ntop(family, address.data(), text, sizeof text))
-        return std::nullopt;
-    return std::string(text);
-}
-
-std::optional<std::vector<std::uint8_t>> SystemResolver::textToAddress(int family,
-                                                                       const std::string& text)
-{
-    if (family != AF_INET && family != AF_INET6)
-        return std::nullopt;
-    ensureWinsock();
-    std::vector<std::uint8_t> address(family == AF_INET6 ? 16 : 4);
-    if (::inet_pton(family, text.c_str(), address.data()) != 1)
-        return std::nullopt;
-    return address;
 }
 
 std::optional<std::string> SystemResolver::nameInfo(const Ipv6Address& address)
 {
-    ensureWinsock();
     sockaddr_in6 socketAddress{};
     socketAddress.sin6_family = AF_INET6;
     std::memcpy(&socketAddress.sin6_addr, address.data(), address.size());
@@ -138,10 +125,5 @@ std::optional<std::string> SystemResolver::nameInfo(const Ipv6Address& address)
                                   sizeof socketAddress, node, kNodeBufferSize, nullptr, 0, 0);
     if (rc != 0)
         return std::nullopt;
-    return QString::fromWCharArray(node).toStdString();
-}
-
-bool SystemResolver::supportsIpv6()
-{
-    return true;
+    return narrow(node);
 }

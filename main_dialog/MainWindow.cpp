@@ -7,6 +7,7 @@
 #include "help/Version.h"
 #include "history/HistoryFile.h"
 #include "lookup/LookupClient.h"
+#include "lookup/LookupTexts.h"
 #include "lookup/NarrowQuery.h"
 #include "main_dialog/ClipboardText.h"
 #include "ini/IniSaveFailures.h"
@@ -44,7 +45,6 @@ namespace {
 const QString kIPv4Label = QStringLiteral("IPv4 Address, Host or Comp. Name:");
 const QString kIPv6Label = QStringLiteral("IPv6 Address, Host or Comp. Name:");
 
-constexpr int kQueryTypingLimit = 99;
 constexpr int kProgressMaximum = 15;
 // At the template's font size; they grow with the text.
 constexpr QSize kButtonIconSize(16, 16);
@@ -59,12 +59,13 @@ QString RecordIndexText(int index)
 // the address box ("Please Wait", a failure text, or nothing after Stop).
 QString RecordDescription(const LookupResult& result, int index)
 {
-    if (result.recordCount == 0)
-        return result.ipText;
+    if (result.records.empty())
+        return lookupTexts(result).address;
+    const LookupRecord& record = result.records[static_cast<std::size_t>(index)];
     return QStringLiteral("Record %1 of %2: %3, %4")
         .arg(index)
-        .arg(result.recordCount)
-        .arg(result.addresses[index], result.hostNames[index]);
+        .arg(result.records.size())
+        .arg(recordText(record.address), recordText(record.hostName));
 }
 
 } // namespace
@@ -80,7 +81,7 @@ MainWindow::MainWindow(const DataFolderPaths& paths, QWidget* parent)
     m_metrics = BuildDialog(*this, MainDialogTemplate());
     takeControls();
     setWindowTitle(QStringLiteral("Nimbrel (64-bit)"));
-    m_queryBox->limitedEdit()->setTextLimit(kQueryTypingLimit);
+    m_queryBox->limitedEdit()->setTextLimit(static_cast<int>(kMaxQueryBytes));
     // The drop-down shows every stored query without scrolling.
     m_queryBox->setMaxVisibleItems(kMaxStoredQueries);
     setWindowIcon(LoadIconResource(IDR_MAINFRAME));
@@ -139,8 +140,8 @@ void MainWindow::connectControls()
             [this](int, const QString& href) { openHomePage(href); });
     // The lookup's end: connected in lookupClient(), made after the first show.
     connect(m_recordArrows, &UpDownControl::stepped, this, &MainWindow::stepRecord);
-    connectIpVersionButton(m_ipv4Button, 0);
-    connectIpVersionButton(m_ipv6Button, 1);
+    connectIpVersionButton(m_ipv4Button, IpVersion::Ipv4);
+    connectIpVersionButton(m_ipv6Button, IpVersion::Ipv6);
     connect(m_clearButton, &QPushButton::clicked, this, &MainWindow::clearQuery);
     connect(m_pasteButton, &QPushButton::clicked, this, &MainWindow::pasteQuery);
     connect(m_clearHistoryButton, &QPushButton::clicked, this, &MainWindow::clearHistory);
@@ -240,34 +241,36 @@ void MainWindow::loadIpVersion()
 // Whatever checks a button (a click, an arrow key, an assistive tool's
 // toggle) chooses its mode once; a click on the button already checked
 // chooses it again.
-void MainWindow::connectIpVersionButton(QRadioButton* button, int ipv)
+void MainWindow::connectIpVersionButton(QRadioButton* button, IpVersion ipVersion)
 {
     connect(button, &QRadioButton::pressed, this,
             [this, button] { m_pressedCheckedButton = button->isChecked(); });
-    connect(button, &QRadioButton::toggled, this, [this, ipv](bool checked) {
+    connect(button, &QRadioButton::toggled, this, [this, ipVersion](bool checked) {
         if (!checked)
             return;
         m_pressedCheckedButton = false;
-        chooseIpVersion(ipv);
+        chooseIpVersion(ipVersion);
     });
-    connect(button, &QRadioButton::clicked, this, [this, ipv] {
+    connect(button, &QRadioButton::clicked, this, [this, ipVersion] {
         if (std::exchange(m_pressedCheckedButton, false))
-            chooseIpVersion(ipv);
+            chooseIpVersion(ipVersion);
     });
 }
 
 // A lookup already running keeps the mode it started with.
-void MainWindow::chooseIpVersion(int ipv)
+void MainWindow::chooseIpVersion(IpVersion ipVersion)
 {
-    m_queryLabel->setText(ipv == 1 ? kIPv6Label : kIPv4Label);
-    const QString failure = WriteIpVersionSetting(ipv);
+    const bool ipv6 = ipVersion == IpVersion::Ipv6;
+    m_queryLabel->setText(ipv6 ? kIPv6Label : kIPv4Label);
+    // The stored value: 0 for IPv4, 1 for IPv6.
+    const QString failure = WriteIpVersionSetting(ipv6 ? 1 : 0);
     if (!failure.isEmpty())
         m_saveFailures.report(QStringLiteral("IPv"), failure);
 }
 
-int MainWindow::ipVersion() const
+IpVersion MainWindow::ipVersion() const
 {
-    return m_ipv6Button->isChecked() ? 1 : 0;
+    return m_ipv6Button->isChecked() ? IpVersion::Ipv6 : IpVersion::Ipv4;
 }
 
 QString MainWindow::query() const
@@ -333,9 +336,9 @@ void MainWindow::startLookup()
     describeLeftOut();
     setLookupControlsEnabled(false);
     m_progress->setValue(0);
-    showTexts(m_result.ipText, m_result.hostText);
+    showTexts(lookupTexts(m_result));
     announceRecord();
-    lookupClient()->start(ipVersion(), NarrowQuery(query()));
+    lookupClient()->start({ipVersion(), narrowQuery(query())});
 }
 
 // A range of 0..0 would turn the bar into a busy indicator; an empty bar is
@@ -353,15 +356,17 @@ void MainWindow::showResult(const LookupResult& result)
 
 void MainWindow::finishLookup()
 {
-    showTexts(m_result.ipText, m_result.hostText);
+    const LookupTexts texts = lookupTexts(m_result);
+    showTexts(texts);
     // The reason stays out of the fields, which show the failure's own text.
-    const QString reason = m_result.failureReason.isEmpty()
+    const QString reason = m_result.failureReason.empty()
                                ? QString()
-                               : m_result.ipText + QStringLiteral(": ") + m_result.failureReason;
+                               : texts.address + QStringLiteral(": ") +
+                                     recordText(m_result.failureReason);
     m_addressBox->setToolTip(reason);
     m_hostBox->setToolTip(reason);
     setLookupControlsEnabled(true);
-    m_recordCount->setText(QStringLiteral("Nu. of Records: %1").arg(m_result.recordCount));
+    m_recordCount->setText(QStringLiteral("Nu. of Records: %1").arg(m_result.records.size()));
     describeLeftOut();
     announceRecord();
     // The query box lost the focus when it was disabled; it gets it back, so
@@ -374,7 +379,7 @@ void MainWindow::finishLookup()
 void MainWindow::stepRecord(int delta)
 {
     const int target = m_currentRecord + delta;
-    if (target >= 0 && target < m_result.recordCount)
+    if (target >= 0 && target < static_cast<int>(m_result.records.size()))
         showRecord(target);
 }
 
@@ -382,7 +387,8 @@ void MainWindow::showRecord(int index)
 {
     m_currentRecord = index;
     m_recordIndex->setText(RecordIndexText(index));
-    showTexts(m_result.addresses[index], m_result.hostNames[index]);
+    const LookupRecord& record = m_result.records[static_cast<std::size_t>(index)];
+    showTexts({recordText(record.address), recordText(record.hostName)});
     announceRecord();
 }
 
@@ -391,8 +397,7 @@ void MainWindow::stopLookup()
     if (m_lookupClient)
         m_lookupClient->abandon();
     m_result = LookupResult();
-    m_result.ipText.clear();
-    m_result.hostText.clear();
+    m_result.status = LookupStatus::Stopped;
     m_currentRecord = 0;
     m_progress->setValue(0);
     finishLookup();
@@ -408,13 +413,13 @@ void MainWindow::setLookupControlsEnabled(bool enabled)
         SetControlEnabled(control, enabled);
     SetControlEnabled(m_stopButton, !enabled);
     // Nothing to copy, and nothing copied, without records.
-    m_copyAllAction->setEnabled(enabled && m_result.recordCount > 0);
+    m_copyAllAction->setEnabled(enabled && !m_result.records.empty());
 }
 
-void MainWindow::showTexts(const QString& address, const QString& host)
+void MainWindow::showTexts(const LookupTexts& texts)
 {
-    m_addressBox->showText(address);
-    m_hostBox->showText(host);
+    m_addressBox->showText(texts.address);
+    m_hostBox->showText(texts.host);
 }
 
 // Heard where the focus is: the start, the end and each step of a lookup.
@@ -427,9 +432,10 @@ void MainWindow::announceRecord()
 // are told where a pointer or a screen reader finds them.
 void MainWindow::describeLeftOut()
 {
-    const QString leftOut = m_result.addressesFound > m_result.recordCount
+    const auto shown = static_cast<int>(m_result.records.size());
+    const QString leftOut = m_result.addressesFound > shown
                                 ? QStringLiteral("%1 of %2 addresses shown")
-                                      .arg(m_result.recordCount)
+                                      .arg(shown)
                                       .arg(m_result.addressesFound)
                                 : QString();
     m_recordCount->setToolTip(leftOut);
@@ -476,7 +482,7 @@ void MainWindow::copyHost()
 // nothing here.
 void MainWindow::copyAllRecords()
 {
-    PutTextOnClipboard(recordLines(QueryOutcome::recordsOf(m_result), kClipboardLineEnd));
+    PutTextOnClipboard(recordLines(m_result.records, kClipboardLineEnd));
 }
 
 // The pasted text replaces the query whole: blanks and line breaks stay and

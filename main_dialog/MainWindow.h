@@ -22,6 +22,7 @@
 
 #include "help/HomePageLink.h"
 #include "history/QueryHistory.h"
+#include "lookup/LookupRequest.h"
 #include "lookup/LookupResult.h"
 #include "main_dialog/DataFolder.h"
 #include "main_dialog/SaveFailureNotice.h"
@@ -37,6 +38,7 @@ class IconButton;
 class LimitedLineEdit;
 class LinkControl;
 class LookupClient;
+struct LookupTexts;
 class QAction;
 class QLabel;
 class QProgressBar;
@@ -84,9 +86,9 @@ private:
     void addCopyAllAction();
     void loadIpVersion();
 
-    void connectIpVersionButton(QRadioButton* button, int ipv);
-    void chooseIpVersion(int ipv);
-    int ipVersion() const;
+    void connectIpVersionButton(QRadioButton* button, IpVersion ipVersion);
+    void chooseIpVersion(IpVersion ipVersion);
+    IpVersion ipVersion() const;
 
     void startLookup();
     void setProgressRange(int max);
@@ -96,7 +98,7 @@ private:
     void showRecord(int index);
     void stopLookup();
     void setLookupControlsEnabled(bool enabled);
-    void showTexts(const QString& address, const QString& host);
+    void showTexts(const LookupTexts& texts);
     void describeLeftOut();
     void announceRecord();
 

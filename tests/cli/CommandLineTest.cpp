@@ -10,11 +10,14 @@
 
 namespace {
 
+constexpr IpVersion kIpv4 = IpVersion::Ipv4;
+constexpr IpVersion kIpv6 = IpVersion::Ipv6;
+
 struct AcceptedCase
 {
     const char* name;
     QStringList arguments;
-    int ipv;
+    IpVersion ipVersion;
     bool json;
     int jobs;
     std::optional<int> timeoutMs;
@@ -32,7 +35,7 @@ TEST_P(CommandLineAccepts, WhatItAsksFor)
     const CommandLine line =
         parseCommandLine(QStringList{QStringLiteral("nimbrel-lookup")} + c.arguments);
     ASSERT_EQ(line.action, CommandLine::Action::Run) << line.text.toStdString();
-    EXPECT_EQ(line.options.ipv, c.ipv);
+    EXPECT_EQ(line.options.ipVersion, c.ipVersion);
     EXPECT_EQ(line.options.json, c.json);
     EXPECT_EQ(line.options.jobs, c.jobs);
     EXPECT_EQ(line.options.timeoutMs, c.timeoutMs);
@@ -43,31 +46,31 @@ TEST_P(CommandLineAccepts, WhatItAsksFor)
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineAccepts,
     ::testing::Values(
-        AcceptedCase{"OneQueryIpv4ByDefault", {"a.test"}, 0, false, 8, {}, {"a.test"}, false},
-        AcceptedCase{"Ipv6", {"-6", "a.test"}, 1, false, 8, {}, {"a.test"}, false},
-        AcceptedCase{"ExplicitIpv4", {"-4", "a.test"}, 0, false, 8, {}, {"a.test"}, false},
-        AcceptedCase{"NoQueryReadsStandardInput", {}, 0, false, 8, {}, {"-"}, true},
-        AcceptedCase{"DashAmongQueries", {"a", "-", "b"}, 0, false, 8, {}, {"a", "-", "b"}, true},
-        AcceptedCase{"SeveralQueriesAreLabelled", {"a", "b"}, 0, false, 8, {}, {"a", "b"}, true},
+        AcceptedCase{"OneQueryIpv4ByDefault", {"a.test"}, kIpv4, false, 8, {}, {"a.test"}, false},
+        AcceptedCase{"Ipv6", {"-6", "a.test"}, kIpv6, false, 8, {}, {"a.test"}, false},
+        AcceptedCase{"ExplicitIpv4", {"-4", "a.test"}, kIpv4, false, 8, {}, {"a.test"}, false},
+        AcceptedCase{"NoQueryReadsStandardInput", {}, kIpv4, false, 8, {}, {"-"}, true},
+        AcceptedCase{"DashAmongQueries", {"a", "-", "b"}, kIpv4, false, 8, {}, {"a", "-", "b"}, true},
+        AcceptedCase{"SeveralQueriesAreLabelled", {"a", "b"}, kIpv4, false, 8, {}, {"a", "b"}, true},
         AcceptedCase{"AllOptions",
                      {"--json", "--jobs", "3", "--timeout", "0.25", "-6", "-"},
-                     1,
+                     kIpv6,
                      true,
                      3,
                      250,
                      {"-"},
                      true},
-        AcceptedCase{"OptionValueWithEquals", {"--jobs=64", "a"}, 0, false, 64, {}, {"a"}, false},
+        AcceptedCase{"OptionValueWithEquals", {"--jobs=64", "a"}, kIpv4, false, 64, {}, {"a"}, false},
         AcceptedCase{"TinyTimeoutIsOneMillisecond",
                      {"--timeout", "0.0001", "a"},
-                     0,
+                     kIpv4,
                      false,
                      8,
                      1,
                      {"a"},
                      false},
         AcceptedCase{
-            "QueryLikeAnOptionAfterDashDash", {"--", "-x"}, 0, false, 8, {}, {"-x"}, false}),
+            "QueryLikeAnOptionAfterDashDash", {"--", "-x"}, kIpv4, false, 8, {}, {"-x"}, false}),
     [](const auto& param) { return std::string(param.param.name); });
 
 struct RejectedCase

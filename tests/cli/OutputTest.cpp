@@ -19,17 +19,13 @@ using Status = QueryOutcome::Status;
 
 QueryOutcome found(const QString& query)
 {
-    return QueryOutcome{query,
-                        0,
-                        Status::Found,
-                        {{QStringLiteral("192.0.2.1"), QStringLiteral("a.test")},
-                         {QStringLiteral("192.0.2.2"), QString()}},
-                        {}};
+    return QueryOutcome{
+        query, IpVersion::Ipv4, Status::Found, {{"192.0.2.1", "a.test"}, {"192.0.2.2", ""}}, {}};
 }
 
 QueryOutcome failed(const QString& query)
 {
-    return QueryOutcome{query, 1, Status::Failed, {}, QStringLiteral("Host not found")};
+    return QueryOutcome{query, IpVersion::Ipv6, Status::Failed, {}, QStringLiteral("Host not found")};
 }
 
 TEST(TextOutput, OneLinePerRecordWithTheQueryFirstWhenLabelled)
@@ -70,14 +66,15 @@ TEST(JsonOutput, OneParsableLinePerQuery)
             ASSERT_EQ(error.error, QJsonParseError::NoError) << line.toStdString();
             EXPECT_EQ(object.value(QStringLiteral("query")).toString(), query);
             EXPECT_EQ(object.value(QStringLiteral("mode")).toString(),
-                      outcome.ipv == 0 ? QStringLiteral("IPv4") : QStringLiteral("IPv6"));
+                      outcome.ipVersion == IpVersion::Ipv4 ? QStringLiteral("IPv4") : QStringLiteral("IPv6"));
             const QJsonArray records = object.value(QStringLiteral("records")).toArray();
             ASSERT_EQ(records.size(), static_cast<qsizetype>(outcome.records.size()));
             for (qsizetype i = 0; i < records.size(); ++i) {
                 const QJsonObject record = records.at(i).toObject();
-                EXPECT_EQ(record.value(QStringLiteral("address")).toString(),
+                EXPECT_EQ(record.value(QStringLiteral("address")).toString().toStdString(),
                           outcome.records[i].address);
-                EXPECT_EQ(record.value(QStringLiteral("host")).toString(), outcome.records[i].host);
+                EXPECT_EQ(record.value(QStringLiteral("host")).toString().toStdString(),
+                          outcome.records[i].hostName);
             }
             EXPECT_EQ(object.contains(QStringLiteral("error")), !outcome.error.isEmpty());
             EXPECT_EQ(object.value(QStringLiteral("error")).toString(), outcome.error);
@@ -88,9 +85,9 @@ TEST(JsonOutput, OneParsableLinePerQuery)
 // "found" appears only when the resolver gave more addresses than were kept.
 TEST(JsonOutput, FoundOnlyWhenAddressesWereLeftOut)
 {
-    QueryOutcome outcome{QStringLiteral("many.test"), 0, Status::Found, {}, {}};
+    QueryOutcome outcome{QStringLiteral("many.test"), IpVersion::Ipv4, Status::Found, {}, {}};
     for (int i = 0; i < 15; ++i)
-        outcome.records.push_back({QStringLiteral("192.0.2.%1").arg(i), QString()});
+        outcome.records.push_back({"192.0.2." + std::to_string(i), ""});
     for (const int found : {20, 15}) {
         outcome.addressesFound = found;
         const QJsonObject object = QJsonDocument::fromJson(jsonLine(outcome)).object();
@@ -133,7 +130,7 @@ TEST(OrderedOutput, WorstStatusFailedOutranksNotFound)
 {
     OrderedOutput output([](const QueryOutcome&) {});
     EXPECT_EQ(output.worst(), Status::Found);
-    output.add(0, QueryOutcome{QStringLiteral("a"), 0, Status::NotFound, {}, {}});
+    output.add(0, QueryOutcome{QStringLiteral("a"), IpVersion::Ipv4, Status::NotFound, {}, {}});
     EXPECT_EQ(output.worst(), Status::NotFound);
     output.add(2, found(QStringLiteral("c"))); // not written yet: query 1 runs
     output.add(1, failed(QStringLiteral("b")));

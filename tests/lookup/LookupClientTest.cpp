@@ -59,7 +59,7 @@ protected:
         const QString file = helper.path(name);
         helper.write(kThreeAddresses + QStringLiteral("describe ") + file + '\n');
         const std::size_t before = log.results.size();
-        client.start(0, "three.nimbrel.test");
+        client.start({IpVersion::Ipv4, "three.nimbrel.test"});
         EXPECT_TRUE(PumpUntil([&] { return log.results.size() > before; }));
         QFile described(file);
         EXPECT_TRUE(described.open(QIODevice::ReadOnly));
@@ -126,8 +126,8 @@ TEST(LookupClientStart, AHelperThatCannotStartIsNamedOnceAndFailsEachLookup)
     int failures = 0;
     for (LookupClient* client : {&first, &second}) {
         QObject::connect(client, &LookupClient::finished, [&](const LookupResult& result) {
-            EXPECT_EQ(result.ipText, lookupFailedText());
-            EXPECT_EQ(result.recordCount, 0);
+            EXPECT_EQ(result.status, LookupStatus::HelperFailed);
+            EXPECT_TRUE(result.records.empty());
             ++failures;
         });
     }
@@ -137,7 +137,7 @@ TEST(LookupClientStart, AHelperThatCannotStartIsNamedOnceAndFailsEachLookup)
         client->setHelperProgram(missing);
     for (int i = 0; i < 3; ++i) {
         for (LookupClient* client : {&first, &second}) {
-            client->start(0, "one.nimbrel.test");
+            client->start({IpVersion::Ipv4, "one.nimbrel.test"});
             ASSERT_TRUE(PumpUntil([&] { return !client->isRunning(); }));
         }
     }
@@ -155,11 +155,11 @@ TEST_F(LookupClientTest, OneHelperServesLookupAfterLookupUntilALookupIsStopped)
     ASSERT_TRUE(first.startsWith(QStringLiteral("pid ")));
     EXPECT_EQ(second, first);
     ASSERT_EQ(log.results.size(), 2u);
-    EXPECT_EQ(log.results[1].recordCount, 3);
-    EXPECT_EQ(log.results[1].hostNames[2], QStringLiteral("three.nimbrel.test"));
+    ASSERT_EQ(log.results[1].records.size(), 3u);
+    EXPECT_EQ(log.results[1].records[2].hostName, "three.nimbrel.test");
 
     helper.write(QStringLiteral("hold ") + helper.path(QStringLiteral("go")) + '\n');
-    client.start(0, "never.nimbrel.test");
+    client.start({IpVersion::Ipv4, "never.nimbrel.test"});
     PumpUntil([] { return false; }, 50);
     client.abandon();
     EXPECT_FALSE(client.isRunning());
@@ -179,11 +179,11 @@ TEST_F(LookupClientTest, ProgressIsCoalescedAndEndsExactly)
     helper.write(script);
     QElapsedTimer timer;
     timer.start();
-    client.start(0, "many.nimbrel.test");
+    client.start({IpVersion::Ipv4, "many.nimbrel.test"});
     ASSERT_TRUE(PumpUntil([&] { return !log.results.empty(); }));
     const qint64 elapsedMs = timer.elapsed();
 
-    EXPECT_EQ(log.results[0].recordCount, 15);
+    EXPECT_EQ(log.results[0].records.size(), 15u);
     EXPECT_EQ(log.range, 15);
     EXPECT_EQ(log.pos, 15);
     // One after another the helper would report 33 positions.
@@ -194,15 +194,16 @@ TEST_F(LookupClientTest, ProgressIsCoalescedAndEndsExactly)
 TEST_F(LookupClientTest, StartingWhileALookupRunsAbandonsIt)
 {
     helper.write(QStringLiteral("hold ") + helper.path(QStringLiteral("go")) + '\n');
-    client.start(0, "never.nimbrel.test");
+    client.start({IpVersion::Ipv4, "never.nimbrel.test"});
     PumpUntil([] { return false; }, 50);
     helper.write(kThreeAddresses);
     helper.release(QStringLiteral("go"));
-    client.start(0, "three.nimbrel.test");
+    client.start({IpVersion::Ipv4, "three.nimbrel.test"});
     ASSERT_TRUE(PumpUntil([&] { return !log.results.empty(); }));
     PumpUntil([] { return false; }, 100);
     ASSERT_EQ(log.results.size(), 1u);
-    EXPECT_EQ(log.results[0].ipText, QStringLiteral("192.0.2.1"));
+    ASSERT_FALSE(log.results[0].records.empty());
+    EXPECT_EQ(log.results[0].records[0].address, "192.0.2.1");
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "lookup/LookupProtocol.h"
+#include "lookup/Utf8.h"
+
+#include <QByteArray>
 
 #include <gtest/gtest.h>
 
@@ -7,95 +10,113 @@ namespace {
 
 using namespace LookupProtocol;
 
+std::string fromHex(const char* hex)
+{
+    return QByteArray::fromHex(hex).toStdString();
+}
+
 LookupResult twoRecords()
 {
     LookupResult result;
-    result.recordCount = 2;
+    result.status = LookupStatus::Found;
     result.addressesFound = 2;
-    result.addresses[0] = QStringLiteral("192.0.2.1");
-    result.hostNames[0] = QStringLiteral("straße.nimbrel.test");
-    result.addresses[1] = QStringLiteral("192.0.2.2");
     // A leading byte-order mark is text like any other.
-    result.hostNames[1] = QStringLiteral("\uFEFFbom.nimbrel.test");
-    result.ipText = result.addresses[0];
-    result.hostText = result.hostNames[0];
+    result.records = {{"192.0.2.1", "stra\xC3\x9F" "e.nimbrel.test"},
+                      {"192.0.2.2", "\xEF\xBB\xBF" "bom.nimbrel.test"}};
     return result;
 }
 
-void expectSameResult(const LookupResult& a, const LookupResult& b)
+LookupResult failedWith(ResolverError error)
 {
-    EXPECT_EQ(a.recordCount, b.recordCount);
-    EXPECT_EQ(a.addressesFound, b.addressesFound);
-    EXPECT_EQ(a.addresses, b.addresses);
-    EXPECT_EQ(a.hostNames, b.hostNames);
-    EXPECT_EQ(a.ipText, b.ipText);
-    EXPECT_EQ(a.hostText, b.hostText);
+    LookupResult result;
+    result.status = LookupStatus::ResolverFailed;
+    result.error = error;
+    return result;
 }
 
 TEST(LookupProtocol, EveryMessageComesBackWholeWhateverPiecesTheStreamArrivesIn)
 {
-    const Query query{1, std::string("caf\xC3\xA9\0x", 7)};
+    const LookupRequest query{IpVersion::Ipv6, std::string("caf\xC3\xA9\0x", 7)};
     const Progress progress{15, 4};
     const Finished finished{{2, 2}, twoRecords()};
-    const QByteArray stream = encode(query) + encode(progress) + encode(finished);
+    const Finished failure{{15, 15}, failedWith({ResolverCondition::Other, -10})};
+    LookupResult noIpv6;
+    noIpv6.status = LookupStatus::NoAddressOfVersion;
+    const Finished none{{0, 0}, noIpv6};
+    const std::vector<Message> sent = {query, progress, finished, failure, none};
+    std::string stream;
+    for (const Message& message : sent)
+        encode(message, stream);
 
-    for (const qsizetype piece : {qsizetype(1), qsizetype(3), stream.size()}) {
+    for (const std::size_t piece : {std::size_t(1), std::size_t(3), stream.size()}) {
         SCOPED_TRACE(piece);
         Reader reader;
         std::vector<Message> messages;
-        for (qsizetype at = 0; at < stream.size(); at += piece) {
-            reader.append(QByteArrayView(stream).sliced(at, std::min(piece, stream.size() - at)));
+        for (std::size_t at = 0; at < stream.size(); at += piece) {
+            reader.append(std::string_view(stream).substr(at, piece));
             while (std::optional<Message> message = reader.next())
                 messages.push_back(*message);
         }
         EXPECT_FALSE(reader.broken());
         EXPECT_FALSE(reader.partial());
-        ASSERT_EQ(messages.size(), 3u);
-        EXPECT_EQ(std::get<Query>(messages[0]), query);
-        EXPECT_EQ(std::get<Progress>(messages[1]), progress);
-        const auto& got = std::get<Finished>(messages[2]);
-        EXPECT_EQ(got.progress, finished.progress);
-        expectSameResult(got.result, finished.result);
+        EXPECT_EQ(messages, sent);
     }
 }
 
 // Addresses left out travel only with all 15 records kept; fewer records
-// were all there was.
-TEST(LookupProtocol, AddressesFoundBeyondTheRecordsComeThroughOnlyWithFifteen)
+// were all there was. Only a found result carries records.
+TEST(LookupProtocol, RecordsAndAddressesFoundGoOnlyWhereTheyCanBe)
 {
     struct Row
     {
-        int records;
+        LookupStatus status;
+        std::size_t records;
         int foundSent;
+        std::size_t recordsRead;
         int foundRead;
     };
-    for (const Row& row : {Row{15, 20, 20}, Row{15, 0, 15}, Row{2, 20, 2}}) {
+    const Row rows[] = {
+        {LookupStatus::Found, 15, 20, 15, 20},
+        {LookupStatus::Found, 15, 0, 15, 15},
+        {LookupStatus::Found, 2, 20, 2, 2},
+        {LookupStatus::Found, 16, 16, 15, 16},
+        {LookupStatus::ResolverFailed, 2, 2, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.records << " " << row.foundSent);
         LookupResult result;
-        result.recordCount = row.records;
+        result.status = row.status;
+        result.records.resize(row.records);
         result.addressesFound = row.foundSent;
         Reader reader;
         reader.append(encode(Finished{{}, result}));
         const std::optional<Message> message = reader.next();
-        ASSERT_TRUE(message) << row.records << " " << row.foundSent;
-        EXPECT_EQ(std::get<Finished>(*message).result.addressesFound, row.foundRead);
+        ASSERT_TRUE(message);
+        const LookupResult& read = std::get<Finished>(*message).result;
+        EXPECT_EQ(read.records.size(), row.recordsRead);
+        EXPECT_EQ(read.addressesFound, row.foundRead);
     }
 }
 
 TEST(LookupProtocol, TooLongTextsAndQueriesAreCutWhereTheyStillDecode)
 {
     LookupResult result;
+    result.status = LookupStatus::Found;
+    result.addressesFound = 1;
     // Two-byte characters, so a cut at the limit would fall inside one.
-    result.ipText = QString(5000, QChar(0xE9));
-    result.hostText = QStringLiteral("x");
+    std::string twoByte;
+    for (int i = 0; i < 5000; ++i)
+        twoByte += "\xC3\xA9";
+    result.records = {{twoByte, "x"}};
     Reader reader;
     reader.append(encode(Finished{{}, result}));
-    reader.append(encode(Query{0, std::string(150, 'q')}));
+    reader.append(encode(LookupRequest{IpVersion::Ipv4, std::string(150, 'q')}));
     const std::optional<Message> finished = reader.next();
     ASSERT_TRUE(finished);
-    EXPECT_EQ(std::get<Finished>(*finished).result.ipText, QString(2048, QChar(0xE9)));
+    EXPECT_EQ(std::get<Finished>(*finished).result.records.at(0).address, twoByte.substr(0, 4096));
     const std::optional<Message> query = reader.next();
     ASSERT_TRUE(query);
-    EXPECT_EQ(std::get<Query>(*query).narrowQuery, std::string(99, 'q'));
+    EXPECT_EQ(std::get<LookupRequest>(*query).narrowQuery, std::string(99, 'q'));
 }
 
 struct MalformedCase
@@ -112,13 +133,15 @@ class LookupProtocolMalformed : public ::testing::TestWithParam<MalformedCase>
 TEST_P(LookupProtocolMalformed, BreaksTheStream)
 {
     Reader reader;
-    reader.append(QByteArray::fromHex(GetParam().hex));
+    reader.append(fromHex(GetParam().hex));
     reader.append(encode(Progress{15, 1}));
     EXPECT_FALSE(reader.next());
     EXPECT_TRUE(reader.broken());
     EXPECT_FALSE(reader.next());
 }
 
+// A finished frame: kind 03, range and pos -1, status, condition, code,
+// record count, addresses found, then the records' texts.
 INSTANTIATE_TEST_SUITE_P(
     Frames, LookupProtocolMalformed,
     ::testing::Values(
@@ -128,33 +151,70 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"BytesAfterTheFields", "0000000a020000000100000001ff"},
         MalformedCase{"PositionAboveFifteen", "00000009020000000f00000010"},
         MalformedCase{"RangeBelowMinusOne", "0000000902fffffffe00000001"},
-        MalformedCase{"IpvNotZeroOrOne", "00000009010000000200000000"},
+        MalformedCase{"IpVersionNotZeroOrOne", "00000009010000000200000000"},
         MalformedCase{"QueryOver99Bytes", "00000009010000000000000064"},
-        MalformedCase{"RecordCountSixteen", "0000000d03ffffffffffffffff00000010"},
-        MalformedCase{"TextRunsPastTheFrame",
-                      "0000001903ffffffffffffffff0000000000000000000000ff00000000"},
-        MalformedCase{"TextNotUtf8",
-                      "0000001a03ffffffffffffffff000000000000000000000001ff00000000"},
-        MalformedCase{"TextOver4096Bytes",
-                      "0000001903ffffffffffffffff00000000000000000000100100000000"},
+        MalformedCase{"RecordCountSixteen", "0000001d03ffffffffffffffff00000000000000050000"
+                                            "00000000001000000010"},
+        MalformedCase{"StatusOnlyAClientGives", "0000001d03ffffffffffffffff0000000400000005"
+                                                "000000000000000000000000"},
+        MalformedCase{"ConditionPastOther", "0000001d03ffffffffffffffff000000020000000600"
+                                            "0000000000000000000000"},
+        MalformedCase{"RecordsWithAFailure", "0000002603ffffffffffffffff00000002000000050000"
+                                             "00000000000100000001000000016100000000"},
+        MalformedCase{"TextRunsPastTheFrame", "0000002503ffffffffffffffff0000000000000005000000"
+                                              "000000000100000001000000ff00000000"},
+        MalformedCase{"TextNotUtf8", "0000002603ffffffffffffffff00000000000000050000000000"
+                                     "0000010000000100000001ff00000000"},
+        MalformedCase{"TextOver4096Bytes", "0000002503ffffffffffffffff0000000000000005000000"
+                                           "0000000001000000010000100100000000"},
         // One record, "a", with 0 or 2 addresses found: fewer than kept, or
         // some left out though there was room for them.
-        MalformedCase{"FoundBelowTheRecords", "0000002203ffffffffffffffff00000001"
-                                              "00000000000000016100000000000000000000000000"},
-        MalformedCase{"FoundLeftOutBelowFifteen", "0000002203ffffffffffffffff00000001"
-                                                  "00000002000000016100000000000000000000000000"}),
+        MalformedCase{"FoundBelowTheRecords", "0000002603ffffffffffffffff000000000000000500"
+                                              "0000000000000100000000000000016100000000"},
+        MalformedCase{"FoundLeftOutBelowFifteen", "0000002603ffffffffffffffff0000000000000005"
+                                                  "000000000000000100000002000000016100000000"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(LookupProtocol, AFrameCutShortWaitsForItsRest)
 {
-    const QByteArray frame = encode(Progress{3, 2});
+    const std::string frame = encode(Progress{3, 2});
     Reader reader;
-    reader.append(frame.first(frame.size() - 1));
+    reader.append(std::string_view(frame).substr(0, frame.size() - 1));
     EXPECT_FALSE(reader.next());
     EXPECT_FALSE(reader.broken());
     EXPECT_TRUE(reader.partial());
-    reader.append(frame.last(1));
+    reader.append(std::string_view(frame).substr(frame.size() - 1));
     EXPECT_TRUE(reader.next());
+}
+
+// What a resolver gives goes on the stream as UTF-8: whatever is not is
+// replaced, one U+FFFD for each part that could have begun a character.
+TEST(Utf8, IllFormedBytesAreReplacedAndWellFormedOnesKept)
+{
+    const std::string kFffd = "\xEF\xBF\xBD";
+    struct Row
+    {
+        const char* name;
+        std::string bytes;
+        std::string valid;
+    };
+    const Row rows[] = {
+        {"ascii", "host.nimbrel.test", "host.nimbrel.test"},
+        {"four bytes", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+        {"lone continuation", "a\x80z", "a" + kFffd + "z"},
+        {"cut sequence", "a\xE2\x82", "a" + kFffd},
+        {"cut then ascii", "\xE2\x82z", kFffd + "z"},
+        {"overlong", "\xC0\xAF", kFffd + kFffd},
+        {"surrogate", "\xED\xA0\x80", kFffd + kFffd + kFffd},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", kFffd + kFffd + kFffd + kFffd},
+        {"latin-1", "stra\xDF" "e", "stra" + kFffd + "e"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(validUtf8(row.bytes), row.valid);
+        EXPECT_EQ(isValidUtf8(row.bytes), row.bytes == row.valid);
+        EXPECT_TRUE(isValidUtf8(row.valid));
+    }
 }
 
 } // namespace

@@ -11,7 +11,8 @@
 #include "lookup/LookupClient.h"
 #include "lookup/LookupReporter.h"
 #include "lookup/LookupResult.h"
-#include "lookup/LookupThreadProc.h"
+#include "lookup/LookupTexts.h"
+#include "lookup/LookupRun.h"
 #include "lookup/ReverseLookupPool.h"
 #include "lookup/SystemResolver.h"
 #include "main_dialog/MainWindow.h"
@@ -45,18 +46,24 @@ class QuietReporter final : public LookupReporter
 public:
     void setRange(int) override {}
     void setPos(int) override {}
-    void done() override { ++doneCount; }
+    void done(const LookupResult& finished) override
+    {
+        ++doneCount;
+        result = finished;
+    }
     int doneCount = 0;
+    LookupResult result;
 };
 
 // The addresses getent ahostsv4 / ahostsv6 lists for name. getent asks for
 // IPv6 with IPv4-mapped answers as a fallback, which the program does not,
 // so those are left out.
-std::set<QString> getentAddresses(const QString& name, int ipv)
+std::set<QString> getentAddresses(const QString& name, IpVersion ipVersion)
 {
     std::set<QString> addresses;
-    const GetentOutput out =
-        RunGetent({ipv == 0 ? QStringLiteral("ahostsv4") : QStringLiteral("ahostsv6"), name});
+    const GetentOutput out = RunGetent(
+        {ipVersion == IpVersion::Ipv4 ? QStringLiteral("ahostsv4") : QStringLiteral("ahostsv6"),
+         name});
     for (const QString& line : out.lines) {
         const QString address = line.section(' ', 0, 0, QString::SectionSkipEmpty);
         if (!address.startsWith(QStringLiteral("::ffff:")))
@@ -74,48 +81,42 @@ QString getentName(const QString& address)
     return out.lines.front().section(' ', 1, 1, QString::SectionSkipEmpty);
 }
 
-LookupResult lookUp(int ipv, const std::string& query)
+LookupResult lookUp(IpVersion ipVersion, const std::string& query)
 {
     SystemResolver resolver;
     QuietReporter reporter;
-    LookupResult result;
     ReverseLookupPool pool;
-    LookupThreadProc({ipv, query}, result, resolver, reporter, pool);
+    runLookup({ipVersion, query}, resolver, reporter, pool);
     EXPECT_EQ(reporter.doneCount, 1);
-    return result;
+    return reporter.result;
 }
 
 // Checks a successful lookup's records against getent: as many as it lists
 // (at most 15), no address twice, each one of its addresses, each host name
 // the one getent gives for that address (for IPv6 an address without a name
-// shows its own numeric text), and the rest of the slots empty.
-void expectRecordsMatchGetent(const LookupResult& result, const QString& name, int ipv)
+// shows its own numeric text).
+void expectRecordsMatchGetent(const std::vector<LookupRecord>& records, const QString& name,
+                              IpVersion ipVersion)
 {
-    const std::set<QString> expected = getentAddresses(name, ipv);
+    const std::set<QString> expected = getentAddresses(name, ipVersion);
     ASSERT_FALSE(expected.empty()) << "getent finds no address for " << name.toStdString();
-    ASSERT_EQ(result.recordCount, std::min<int>(static_cast<int>(expected.size()), 15));
+    ASSERT_EQ(records.size(), std::min<std::size_t>(expected.size(), 15));
     std::set<QString> seen;
-    for (int i = 0; i < result.recordCount; ++i) {
-        const QString& address = result.addresses[i];
-        EXPECT_TRUE(expected.contains(address)) << address.toStdString();
-        EXPECT_TRUE(seen.insert(address).second) << "twice: " << address.toStdString();
+    for (const LookupRecord& record : records) {
+        const QString address = QString::fromStdString(record.address);
+        EXPECT_TRUE(expected.contains(address)) << record.address;
+        EXPECT_TRUE(seen.insert(address).second) << "twice: " << record.address;
         QString host = getentName(address);
-        if (host.isEmpty() && ipv != 0)
+        if (host.isEmpty() && ipVersion == IpVersion::Ipv6)
             host = address;
-        EXPECT_EQ(result.hostNames[i], host) << address.toStdString();
+        EXPECT_EQ(QString::fromStdString(record.hostName), host) << record.address;
     }
-    for (int i = result.recordCount; i < LookupResult::kSlots; ++i) {
-        EXPECT_TRUE(result.addresses[i].isEmpty()) << i;
-        EXPECT_TRUE(result.hostNames[i].isEmpty()) << i;
-    }
-    EXPECT_EQ(result.ipText, result.addresses[0]);
-    EXPECT_EQ(result.hostText, result.hostNames[0]);
 }
 
 struct FoundCase
 {
     const char* name;
-    int ipv;
+    IpVersion ipVersion;
     const char* query;
 };
 
@@ -126,31 +127,32 @@ class AnsweringNameServerFinds : public ::testing::TestWithParam<FoundCase>
 TEST_P(AnsweringNameServerFinds, WhatGetentFinds)
 {
     const FoundCase& c = GetParam();
-    const LookupResult result = lookUp(c.ipv, c.query);
-    expectRecordsMatchGetent(result, QString::fromLatin1(c.query), c.ipv);
+    const LookupResult result = lookUp(c.ipVersion, c.query);
+    EXPECT_EQ(result.status, LookupStatus::Found);
+    expectRecordsMatchGetent(result.records, QString::fromLatin1(c.query), c.ipVersion);
     // Every address counts, the ones beyond the 15 kept too.
     EXPECT_EQ(result.addressesFound,
-              static_cast<int>(getentAddresses(QString::fromLatin1(c.query), c.ipv).size()));
+              static_cast<int>(getentAddresses(QString::fromLatin1(c.query), c.ipVersion).size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, AnsweringNameServerFinds,
-    ::testing::Values(FoundCase{"TwentyIpv4CappedAt15", 0, "many.nimbrel.test"},
-                      FoundCase{"SeventeenIpv6CappedAt15", 1, "many6.nimbrel.test"},
-                      FoundCase{"DualIpv4", 0, "dual.nimbrel.test"},
-                      FoundCase{"DualIpv6", 1, "dual.nimbrel.test"},
-                      FoundCase{"Ipv6Only", 1, "v6only.nimbrel.test"},
-                      FoundCase{"NoReverseIpv4", 0, "norev.nimbrel.test"},
-                      FoundCase{"NoReverseIpv6", 1, "norev.nimbrel.test"},
-                      FoundCase{"Ipv4Literal", 0, "192.0.2.12"},
-                      FoundCase{"Ipv6Literal", 1, "2001:db8::40"},
-                      FoundCase{"SearchDomain", 0, "dual"}),
+    ::testing::Values(FoundCase{"TwentyIpv4CappedAt15", IpVersion::Ipv4, "many.nimbrel.test"},
+                      FoundCase{"SeventeenIpv6CappedAt15", IpVersion::Ipv6, "many6.nimbrel.test"},
+                      FoundCase{"DualIpv4", IpVersion::Ipv4, "dual.nimbrel.test"},
+                      FoundCase{"DualIpv6", IpVersion::Ipv6, "dual.nimbrel.test"},
+                      FoundCase{"Ipv6Only", IpVersion::Ipv6, "v6only.nimbrel.test"},
+                      FoundCase{"NoReverseIpv4", IpVersion::Ipv4, "norev.nimbrel.test"},
+                      FoundCase{"NoReverseIpv6", IpVersion::Ipv6, "norev.nimbrel.test"},
+                      FoundCase{"Ipv4Literal", IpVersion::Ipv4, "192.0.2.12"},
+                      FoundCase{"Ipv6Literal", IpVersion::Ipv6, "2001:db8::40"},
+                      FoundCase{"SearchDomain", IpVersion::Ipv4, "dual"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 struct FailureCase
 {
     const char* name;
-    int ipv;
+    IpVersion ipVersion;
     const char* query;
     const char* text;
 };
@@ -163,19 +165,20 @@ TEST_P(AnsweringNameServerFails, WithTheFixedText)
 {
     const FailureCase& c = GetParam();
     // getent agrees that there is nothing of that kind.
-    EXPECT_TRUE(getentAddresses(QString::fromLatin1(c.query), c.ipv).empty());
-    const LookupResult result = lookUp(c.ipv, c.query);
-    EXPECT_EQ(result.ipText, c.text);
-    EXPECT_EQ(result.hostText, c.text);
-    EXPECT_EQ(result.recordCount, 0);
+    EXPECT_TRUE(getentAddresses(QString::fromLatin1(c.query), c.ipVersion).empty());
+    const LookupResult result = lookUp(c.ipVersion, c.query);
+    EXPECT_EQ(result.status, LookupStatus::ResolverFailed);
+    EXPECT_EQ(lookupTexts(result).address, c.text);
+    EXPECT_EQ(lookupTexts(result).host, c.text);
+    EXPECT_TRUE(result.records.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, AnsweringNameServerFails,
-    ::testing::Values(FailureCase{"MissingIpv4", 0, "missing.nimbrel.test", "Host not found"},
-                      FailureCase{"MissingIpv6", 1, "missing.nimbrel.test", "Host not found"},
-                      FailureCase{"Ipv6OnlyNameInIpv4", 0, "v6only.nimbrel.test", "No data record"},
-                      FailureCase{"Ipv4OnlyNameInIpv6", 1, "many.nimbrel.test", "No data record"}),
+    ::testing::Values(FailureCase{"MissingIpv4", IpVersion::Ipv4, "missing.nimbrel.test", "Host not found"},
+                      FailureCase{"MissingIpv6", IpVersion::Ipv6, "missing.nimbrel.test", "Host not found"},
+                      FailureCase{"Ipv6OnlyNameInIpv4", IpVersion::Ipv4, "v6only.nimbrel.test", "No data record"},
+                      FailureCase{"Ipv4OnlyNameInIpv6", IpVersion::Ipv6, "many.nimbrel.test", "No data record"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // The real window, offscreen, with the real helper.
@@ -212,18 +215,15 @@ protected:
     QString text(int id) const { return ShownText(*dialog, id); }
 
     // Every record, stepping down from the first one.
-    LookupResult shownRecords()
+    std::vector<LookupRecord> shownRecords()
     {
-        LookupResult shown;
-        shown.recordCount = text(IDC_RECORD_COUNT).section(' ', -1).toInt();
-        for (int i = 0; i < shown.recordCount; ++i) {
+        std::vector<LookupRecord> shown;
+        const int count = text(IDC_RECORD_COUNT).section(' ', -1).toInt();
+        for (int i = 0; i < count; ++i) {
             EXPECT_EQ(text(IDC_RECORD_INDEX), QStringLiteral("Record: %1").arg(i));
-            shown.addresses[i] = text(IDC_IP_TEXT);
-            shown.hostNames[i] = text(IDC_HOST_TEXT);
+            shown.push_back({text(IDC_IP_TEXT).toStdString(), text(IDC_HOST_TEXT).toStdString()});
             QTest::keyClick(Control(*dialog, IDC_IP_TEXT), Qt::Key_Down);
         }
-        shown.ipText = shown.addresses[0];
-        shown.hostText = shown.hostNames[0];
         return shown;
     }
 };
@@ -234,12 +234,12 @@ TEST_F(AnsweringNameServerWindow, ShowsTheRecordsGetentFinds)
     EXPECT_EQ(text(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 15"));
     EXPECT_EQ(Control(*dialog, IDC_RECORD_COUNT)->toolTip(),
               QStringLiteral("15 of 20 addresses shown"));
-    expectRecordsMatchGetent(shownRecords(), QStringLiteral("many.nimbrel.test"), 0);
+    expectRecordsMatchGetent(shownRecords(), QStringLiteral("many.nimbrel.test"), IpVersion::Ipv4);
 
     QTest::mouseClick(Control(*dialog, IDC_IPV6), Qt::LeftButton);
     lookUp(QStringLiteral("v6only.nimbrel.test"));
     EXPECT_EQ(text(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 2"));
-    expectRecordsMatchGetent(shownRecords(), QStringLiteral("v6only.nimbrel.test"), 1);
+    expectRecordsMatchGetent(shownRecords(), QStringLiteral("v6only.nimbrel.test"), IpVersion::Ipv6);
 
     lookUp(QStringLiteral("missing.nimbrel.test"));
     EXPECT_EQ(text(IDC_IP_TEXT), QStringLiteral("Host not found"));
@@ -270,7 +270,7 @@ TEST(SilentNameServer, StopKillsTheHelperAndAFreshOneIsReady)
     ASSERT_TRUE(PumpUntil([] { return helpers().size() == 1; }, kPumpTimeoutMs));
     const pid_t ready = *helpers().begin();
 
-    client.start(0, "dual.nimbrel.test");
+    client.start({IpVersion::Ipv4, "dual.nimbrel.test"});
     PumpUntil([] { return false; }, 500);
     EXPECT_TRUE(client.isRunning());
     EXPECT_FALSE(finished);
@@ -294,7 +294,7 @@ TEST(SilentNameServer, AfterTwelveStartStopCyclesTheThirteenthLookupStarts)
     QObject::connect(&client, &LookupClient::finished, [&] { finished = true; });
     std::size_t most = 0;
     for (int i = 0; i < 12; ++i) {
-        client.start(i % 2, "dual.nimbrel.test");
+        client.start({i % 2 == 0 ? IpVersion::Ipv4 : IpVersion::Ipv6, "dual.nimbrel.test"});
         PumpUntil([] { return false; }, 20);
         most = std::max(most, helpers().size());
         client.abandon();
@@ -302,7 +302,7 @@ TEST(SilentNameServer, AfterTwelveStartStopCyclesTheThirteenthLookupStarts)
     EXPECT_LE(most, 2u);
 
     // Refused or failed, it would have finished by now; it is still asking.
-    client.start(0, "dual.nimbrel.test");
+    client.start({IpVersion::Ipv4, "dual.nimbrel.test"});
     PumpUntil([] { return false; }, 500);
     EXPECT_TRUE(client.isRunning());
     EXPECT_FALSE(finished);
@@ -361,9 +361,10 @@ TEST(DelayedNameServer, ReverseLookupsOverlap)
     std::vector<LookupResult> results;
     QObject::connect(&client, &LookupClient::finished,
                      [&](const LookupResult& result) { results.push_back(result); });
-    client.start(0, "many.nimbrel.test");
+    client.start({IpVersion::Ipv4, "many.nimbrel.test"});
     ASSERT_TRUE(PumpUntil([&] { return !results.empty(); }, kPumpTimeoutMs));
-    expectRecordsMatchGetent(results[0], QStringLiteral("many.nimbrel.test"), 0);
+    expectRecordsMatchGetent(results[0].records, QStringLiteral("many.nimbrel.test"),
+                             IpVersion::Ipv4);
 
     QFile stats(qEnvironmentVariable("NIMBREL_PROXY_STATS"));
     ASSERT_TRUE(stats.open(QIODevice::ReadOnly));

@@ -18,7 +18,7 @@ class NarrowQueryCases : public ::testing::TestWithParam<NarrowCase>
 
 TEST_P(NarrowQueryCases, GivesTheResolverBytes)
 {
-    EXPECT_EQ(NarrowQuery(GetParam().query), GetParam().expected);
+    EXPECT_EQ(narrowQuery(GetParam().query), GetParam().expected);
 }
 
 const QString kHundredAscii = QString(100, u'a');
@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NarrowQuery, UnconvertibleNameGoesAsUtf8)
 {
     // A space is not allowed in a domain name, so the conversion refuses.
-    EXPECT_EQ(NarrowQuery(QStringLiteral("b\u00fc cher")), "b\xc3\xbc cher");
+    EXPECT_EQ(narrowQuery(QStringLiteral("b\u00fc cher")), "b\xc3\xbc cher");
 }
 
 } // namespace

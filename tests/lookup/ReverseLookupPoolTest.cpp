@@ -6,7 +6,7 @@
 #include "TestAddresses.h"
 #include "lookup/FanOutRule.h"
 #include "lookup/LookupResult.h"
-#include "lookup/LookupThreadProc.h"
+#include "lookup/LookupRun.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -37,9 +37,9 @@ void script(ScriptedResolver& resolver, int count)
 // bar stepping 1..count after "range count", then "done".
 void expectWholeResult(const LookupResult& result, const Events& events, int count)
 {
-    ASSERT_EQ(result.recordCount, count);
+    ASSERT_EQ(result.records.size(), static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
-        EXPECT_EQ(result.hostNames[i], QString::fromStdString(hostName(i + 1))) << i;
+        EXPECT_EQ(result.records[static_cast<std::size_t>(i)].hostName, hostName(i + 1)) << i;
     Events reverseSteps;
     for (int i = 1; i <= count; ++i)
         reverseSteps.push_back("pos " + std::to_string(i));
@@ -92,10 +92,9 @@ TEST(ReverseLookupPool, RunsOnTheThreadsItCanMake)
         ThreadLimit limit{allowed};
         ReverseLookupPool pool(ReverseLookupPool::kThreads, limit.starter());
 
-        LookupResult result;
         RecordingReporter reporter;
         std::thread worker([&] {
-            LookupThreadProc(LookupRequest{0, "q"}, result, resolver, reporter, pool);
+            runLookup(LookupRequest{IpVersion::Ipv4, "q"}, resolver, reporter, pool);
         });
         // Every thread it could make (or its own) is inside a reverse call.
         const bool inFlight = resolver.waitUntilBlocked(std::max(allowed, 1));
@@ -107,23 +106,22 @@ TEST(ReverseLookupPool, RunsOnTheThreadsItCanMake)
         ASSERT_TRUE(inFlight);
         EXPECT_TRUE(metTheLimit);
         EXPECT_EQ(pool.threadCount(), static_cast<std::size_t>(allowed));
-        expectWholeResult(result, reporter.events, 15);
+        expectWholeResult(reporter.result, reporter.events, 15);
 
         // Threads to spare now: the next slow lookup gets all it needs.
         limit.allowed = ReverseLookupPool::kThreads;
         ScriptedResolver again;
         script(again, 15);
         again.blockIn(ScriptedResolver::Call::HostByAddress);
-        LookupResult second;
         RecordingReporter secondReporter;
         std::thread next([&] {
-            LookupThreadProc(LookupRequest{0, "q"}, second, again, secondReporter, pool);
+            runLookup(LookupRequest{IpVersion::Ipv4, "q"}, again, secondReporter, pool);
         });
         const bool allInFlight = again.waitUntilBlocked(15);
         again.release();
         next.join();
         EXPECT_TRUE(allInFlight);
-        expectWholeResult(second, secondReporter.events, 15);
+        expectWholeResult(secondReporter.result, secondReporter.events, 15);
     }
 }
 
@@ -144,17 +142,16 @@ TEST(ReverseLookupPool, FansOutOnlyForSlowAnswersAndRunsALoneLookupInPlace)
         if (c.slow)
             resolver.blockIn(ScriptedResolver::Call::HostByAddress);
         ReverseLookupPool pool;
-        LookupResult result;
         RecordingReporter reporter;
         std::thread worker([&] {
-            LookupThreadProc(LookupRequest{0, "q"}, result, resolver, reporter, pool);
+            runLookup(LookupRequest{IpVersion::Ipv4, "q"}, resolver, reporter, pool);
         });
         const bool allInFlight = !c.slow || resolver.waitUntilBlocked(c.addresses);
         resolver.release();
         worker.join();
         EXPECT_TRUE(allInFlight);
         EXPECT_EQ(pool.threadCount(), c.threadsAfter);
-        expectWholeResult(result, reporter.events, c.addresses);
+        expectWholeResult(reporter.result, reporter.events, c.addresses);
     }
 }
 
@@ -212,7 +209,7 @@ TEST(ReverseLookupPool, PlansTheFanOutFromTheLastMedianAnswer)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const FanOutPlan plan = PlanFanOut(c.lastMedian, c.threads);
+        const FanOutPlan plan = planFanOut(c.lastMedian, c.threads);
         EXPECT_EQ(plan.firstThreads, c.firstThreads);
         EXPECT_EQ(plan.fanOutAfter, c.fanOutAfter);
     }

@@ -182,5 +182,5 @@ int main(int argc, char** argv)
     }
     std::signal(SIGPIPE, SIG_IGN);
     ScriptFileResolver resolver(QString::fromLocal8Bit(argv[1]));
-    return RunResolverHelper(resolver, STDIN_FILENO, STDOUT_FILENO);
+    return runResolverHelper(resolver, STDIN_FILENO, STDOUT_FILENO);
 }

@@ -8,5 +8,5 @@
 
 TEST(NarrowQueryWindows, SharpSBecomesSs)
 {
-    EXPECT_EQ(NarrowQuery(QStringLiteral("fa\u00df.example")), "fass.example");
+    EXPECT_EQ(narrowQuery(QStringLiteral("fa\u00df.example")), "fass.example");
 }

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "lookup/LookupProtocol.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
+#include <string>
+#include <string_view>
 
 // Feeds arbitrary bytes to the reader of the helper's stream, as the window
 // reads it, and checks the promises the client relies on:
@@ -26,21 +28,21 @@ void require(bool condition, const char* what)
 
 struct Outcome
 {
-    QByteArray frames; // the messages read, encoded again
+    std::string frames; // the messages read, encoded again
     int messages = 0;
     bool broken = false;
     bool partial = false;
 };
 
-Outcome readInPieces(QByteArrayView stream, qsizetype piece)
+Outcome readInPieces(std::string_view stream, std::size_t piece)
 {
     LookupProtocol::Reader reader;
     Outcome outcome;
-    for (qsizetype at = 0; at < stream.size(); at += piece) {
-        reader.append(stream.sliced(at, std::min(piece, stream.size() - at)));
+    for (std::size_t at = 0; at < stream.size(); at += piece) {
+        reader.append(stream.substr(at, piece));
         while (std::optional<LookupProtocol::Message> message = reader.next()) {
             require(!outcome.broken, "nothing is read after the stream broke");
-            outcome.frames += LookupProtocol::encode(*message);
+            LookupProtocol::encode(*message, outcome.frames);
             ++outcome.messages;
         }
         outcome.broken = outcome.broken || reader.broken();
@@ -56,16 +58,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    const qsizetype piece = 1 + data[0] % 64;
-    const QByteArrayView stream(data + 1, static_cast<qsizetype>(size - 1));
+    const std::size_t piece = 1 + data[0] % 64;
+    const std::string_view stream(reinterpret_cast<const char*>(data + 1), size - 1);
 
-    const Outcome whole = readInPieces(stream, std::max<qsizetype>(stream.size(), 1));
+    const Outcome whole = readInPieces(stream, std::max<std::size_t>(stream.size(), 1));
     const Outcome pieces = readInPieces(stream, piece);
     require(pieces.frames == whole.frames && pieces.messages == whole.messages,
             "the same messages whatever the pieces");
     require(pieces.broken == whole.broken, "the same end whatever the pieces");
 
-    require(stream.startsWith(QByteArrayView(whole.frames)), "each message is its own frame");
+    require(stream.starts_with(whole.frames), "each message is its own frame");
     if (!whole.broken && !whole.partial)
         require(whole.frames.size() == stream.size(), "a whole stream is all messages");
     return 0;

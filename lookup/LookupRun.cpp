@@ -1,113 +1,113 @@
 // SPDX-License-Identifier: MIT
-#include "lookup/LookupThreadProc.h"
+#include "lookup/LookupRun.h"
 
 #include "lookup/LookupReporter.h"
 #include "lookup/LookupResult.h"
 #include "lookup/Resolver.h"
 #include "lookup/ReverseLookupPool.h"
 #include "lookup/SocketHeaders.h"
+#include "lookup/Utf8.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 
 namespace {
 
+constexpr int kMaxRecords = static_cast<int>(LookupResult::kMaxRecords);
+
 // The longest IPv6 address text a record may hold, terminator excluded; a
 // longer one (a scoped address with a long zone) counts as not produced.
 constexpr std::size_t kMaxIpv6TextLength = 45;
 
-QString widen(const std::optional<std::string>& text)
+// What a resolver gave, as a record's text: nothing becomes empty, and bytes
+// that are not UTF-8 are replaced rather than passed on.
+std::string recordText(const std::optional<std::string>& text)
 {
-    return text ? QString::fromUtf8(text->data(), static_cast<qsizetype>(text->size())) : QString();
+    return text ? validUtf8(*text) : std::string();
 }
 
-void fail(LookupResult& result, const QString& text)
+LookupResult failed(ResolverError error)
 {
-    result.ipText = text;
-    result.hostText = text;
+    LookupResult result;
+    result.status = LookupStatus::ResolverFailed;
+    result.error = error;
+    return result;
 }
 
-// One record's reverse lookup: the record's slot and the call that finds its
-// name (nothing when none is found).
+// One record's reverse lookup: the record's index and the call that finds
+// its name (nothing when none is found).
 struct ReverseLookup
 {
-    int slot = 0;
+    std::size_t record = 0;
     std::function<std::optional<std::string>()> find;
 };
 
 // Runs the lookups side by side on the pool and stores each name in its own
-// record's slot, so the records keep the resolver's order. lookups is in slot
-// order; the n-th lookup to finish reports the position of the n-th record in
-// that order, so the bar counts the lookups finished so far and ends where
-// one lookup after another would have left it.
+// record, so the records keep the resolver's order. lookups is in record
+// order; the n-th lookup to finish reports the position of the n-th record
+// in that order, so the bar counts the lookups finished so far and ends
+// where one lookup after another would have left it.
 void reverseAll(const std::vector<ReverseLookup>& lookups, LookupResult& result,
                 ReverseLookupPool& pool, LookupReporter& reporter)
 {
     std::array<std::optional<std::string>, LookupResult::kMaxRecords> names;
     std::size_t reported = 0;
     pool.run(
-        lookups.size(), [&](std::size_t i) { names[lookups[i].slot] = lookups[i].find(); },
+        lookups.size(), [&](std::size_t i) { names[lookups[i].record] = lookups[i].find(); },
         [&](std::size_t finished) {
             while (reported < finished)
-                reporter.setPos(lookups[reported++].slot + 1);
+                reporter.setPos(static_cast<int>(lookups[reported++].record) + 1);
             reporter.flush();
         });
     for (const ReverseLookup& lookup : lookups)
-        result.hostNames[lookup.slot] = widen(names[lookup.slot]);
+        result.records[lookup.record].hostName = recordText(names[lookup.record]);
 }
 
-void runIpv4(const std::string& query, LookupResult& result, Resolver& resolver,
-             LookupReporter& reporter, ReverseLookupPool& pool)
+LookupResult runIpv4(const std::string& query, Resolver& resolver, LookupReporter& reporter,
+                     ReverseLookupPool& pool)
 {
     const Resolver::HostEntry host = resolver.hostByName(query);
-    if (host.error) {
-        fail(result, resolverErrorText(*host.error));
-        return;
-    }
+    if (host.error)
+        return failed(*host.error);
 
     reporter.setPos(0);
-    reporter.setRange(LookupResult::kMaxRecords);
+    reporter.setRange(kMaxRecords);
 
+    LookupResult result;
+    result.status = LookupStatus::Found;
     result.addressesFound = static_cast<int>(host.addresses.size());
     // The reverse phase works from these, never from the host entry.
-    std::array<Resolver::Ipv4Address, LookupResult::kMaxRecords> numeric{};
-    for (std::size_t i = 0; i < host.addresses.size() && i < numeric.size(); ++i) {
-        const Resolver::Ipv4Address& address = host.addresses[i];
-        const int n = static_cast<int>(i);
-        result.addresses[i] = widen(resolver.addressToText(AF_INET, address));
-        result.recordCount = n + 1;
-        numeric[i] = address;
-        reporter.setPos(n + 1);
+    const std::size_t kept = std::min(host.addresses.size(), LookupResult::kMaxRecords);
+    for (std::size_t i = 0; i < kept; ++i) {
+        result.records.push_back({recordText(resolver.addressToText(AF_INET, host.addresses[i])), {}});
+        reporter.setPos(static_cast<int>(i) + 1);
     }
 
-    reporter.setPos(LookupResult::kMaxRecords);
+    reporter.setPos(kMaxRecords);
     reporter.setPos(0);
-    reporter.setRange(result.recordCount);
+    reporter.setRange(static_cast<int>(kept));
 
     std::vector<ReverseLookup> lookups;
-    for (int j = 0; j < result.recordCount; ++j) {
+    for (std::size_t j = 0; j < kept; ++j) {
         // The address goes through its text and back, as the resolver's own
         // parser sees it; 255.255.255.255 and anything unparsable come back
         // as "no address" and get no reverse lookup and no progress step.
-        const std::optional<std::string> text = resolver.addressToText(AF_INET, numeric[j]);
+        const std::optional<std::string> text = resolver.addressToText(AF_INET, host.addresses[j]);
         const std::optional<std::vector<std::uint8_t>> parsed =
             text ? resolver.textToAddress(AF_INET, *text) : std::nullopt;
         const bool noAddress =
             !parsed || parsed->size() != 4 ||
             std::all_of(parsed->begin(), parsed->end(), [](std::uint8_t b) { return b == 0xFF; });
-        if (noAddress) {
-            result.hostNames[j].clear();
+        if (noAddress)
             continue;
-        }
         Resolver::Ipv4Address back;
         std::copy(parsed->begin(), parsed->end(), back.begin());
         lookups.push_back({j, [&resolver, back] { return resolver.hostByAddress(back); }});
     }
     reverseAll(lookups, result, pool, reporter);
-
-    result.ipText = result.addresses[0];
-    result.hostText = result.hostNames[0];
+    return result;
 }
 
 // The text of one IPv6 entry in the form the system gives it, with the zone
@@ -132,57 +132,52 @@ std::optional<std::string> ipv6EntryText(const Resolver::AddressInfoEntry& entry
     return text;
 }
 
-void runIpv6(const std::string& query, LookupResult& result, Resolver& resolver,
-             LookupReporter& reporter, ReverseLookupPool& pool)
+LookupResult runIpv6(const std::string& query, Resolver& resolver, LookupReporter& reporter,
+                     ReverseLookupPool& pool)
 {
+    LookupResult result;
     if (!resolver.supportsIpv6()) {
-        fail(result, ipv6NotSupportedText());
-        return;
+        result.status = LookupStatus::Ipv6Unsupported;
+        return result;
     }
 
     const Resolver::AddressInfo info = resolver.addressInfo(query);
 
-    result.recordCount = 0;
     reporter.setPos(0);
-    reporter.setRange(LookupResult::kMaxRecords);
+    reporter.setRange(kMaxRecords);
 
     if (!info.error) {
         result.addressesFound = static_cast<int>(
             std::ranges::count(info.entries, AF_INET6, &Resolver::AddressInfoEntry::family));
-        int n = 0;
         for (const Resolver::AddressInfoEntry& entry : info.entries) {
-            if (n == LookupResult::kMaxRecords)
+            if (result.records.size() == LookupResult::kMaxRecords)
                 break;
             if (entry.family != AF_INET6)
                 continue;
-            const QString text = widen(ipv6EntryText(entry, resolver));
-            if (n == 0)
-                result.ipText = text;
-            result.addresses[n] = text;
-            ++n;
-            result.recordCount = n;
+            result.records.push_back({recordText(ipv6EntryText(entry, resolver)), {}});
             // One step ahead of the records stored, as the bar has always
             // moved here, but never past its range.
-            reporter.setPos(std::min(n + 1, LookupResult::kMaxRecords));
+            reporter.setPos(std::min(static_cast<int>(result.records.size()) + 1, kMaxRecords));
         }
     }
 
-    reporter.setPos(LookupResult::kMaxRecords);
+    reporter.setPos(kMaxRecords);
 
-    if (info.error) {
-        fail(result, resolverErrorText(*info.error));
-        return;
-    }
+    if (info.error)
+        return failed(*info.error);
+    result.status =
+        result.records.empty() ? LookupStatus::NoAddressOfVersion : LookupStatus::Found;
 
+    const int count = static_cast<int>(result.records.size());
     reporter.setPos(0);
-    reporter.setRange(result.recordCount);
+    reporter.setRange(count);
     std::vector<ReverseLookup> lookups;
-    for (int j = 0; j < result.recordCount; ++j) {
+    for (std::size_t j = 0; j < result.records.size(); ++j) {
         // A text that does not parse back (an empty one, or one with a zone)
         // gets an empty host name but still its progress step: the reverse
         // lookup is only ever made with this record's own address.
         const std::optional<std::vector<std::uint8_t>> parsed =
-            resolver.textToAddress(AF_INET6, result.addresses[j].toStdString());
+            resolver.textToAddress(AF_INET6, result.records[j].address);
         if (parsed && parsed->size() == 16) {
             Resolver::Ipv6Address address;
             std::copy(parsed->begin(), parsed->end(), address.begin());
@@ -192,19 +187,17 @@ void runIpv6(const std::string& query, LookupResult& result, Resolver& resolver,
         }
     }
     reverseAll(lookups, result, pool, reporter);
-    if (result.recordCount > 0)
-        result.hostText = result.hostNames[0];
-    reporter.setPos(result.recordCount);
+    reporter.setPos(count);
+    return result;
 }
 
 } // namespace
 
-void LookupThreadProc(const LookupRequest& request, LookupResult& result, Resolver& resolver,
-                      LookupReporter& reporter, ReverseLookupPool& pool)
+void runLookup(const LookupRequest& request, Resolver& resolver, LookupReporter& reporter,
+               ReverseLookupPool& pool)
 {
-    if (request.ipv == 0)
-        runIpv4(request.narrowQuery, result, resolver, reporter, pool);
-    else
-        runIpv6(request.narrowQuery, result, resolver, reporter, pool);
-    reporter.done();
+    const LookupResult result = request.ipVersion == IpVersion::Ipv4
+                                    ? runIpv4(request.narrowQuery, resolver, reporter, pool)
+                                    : runIpv6(request.narrowQuery, resolver, reporter, pool);
+    reporter.done(result);
 }

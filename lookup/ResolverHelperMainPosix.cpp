@@ -14,5 +14,5 @@ int main()
     // A window that has gone away shows as a failed write, which ends us.
     std::signal(SIGPIPE, SIG_IGN);
     SystemResolver resolver;
-    return RunResolverHelper(resolver, STDIN_FILENO, STDOUT_FILENO);
+    return runResolverHelper(resolver, STDIN_FILENO, STDOUT_FILENO);
 }

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "lookup/LookupThreadProc.h"
+#include "lookup/LookupRun.h"
 
 #include "RecordingReporter.h"
 #include "ScriptedResolver.h"
 #include "TestAddresses.h"
 #include "lookup/LookupResult.h"
+#include "lookup/LookupTexts.h"
 #include "lookup/ReverseLookupPool.h"
 
 #include <gmock/gmock.h>
@@ -39,26 +40,42 @@ Events concat(std::initializer_list<Events> parts)
     return all;
 }
 
-struct WorkerRun
-{
-    LookupResult result;
-    RecordingReporter reporter;
-};
+constexpr IpVersion kIpv4 = IpVersion::Ipv4;
+constexpr IpVersion kIpv6 = IpVersion::Ipv6;
 
-WorkerRun run(ScriptedResolver& resolver, int ipv, const std::string& query = "q.nimbrel.test")
+RecordingReporter run(ScriptedResolver& resolver, IpVersion ipVersion,
+                      const std::string& query = "q.nimbrel.test")
 {
-    WorkerRun r;
+    RecordingReporter r;
     ReverseLookupPool pool;
-    LookupThreadProc(LookupRequest{ipv, query}, r.result, resolver, r.reporter, pool);
+    runLookup(LookupRequest{ipVersion, query}, resolver, r, pool);
     return r;
 }
 
-void expectSlotsEmptyFrom(const LookupResult& result, int first)
+int recordCount(const LookupResult& result)
 {
-    for (int i = first; i < LookupResult::kSlots; ++i) {
-        EXPECT_TRUE(result.addresses[i].isEmpty()) << "address slot " << i;
-        EXPECT_TRUE(result.hostNames[i].isEmpty()) << "host slot " << i;
-    }
+    return static_cast<int>(result.records.size());
+}
+
+const std::string& recordAddress(const LookupResult& result, int i)
+{
+    return result.records.at(static_cast<std::size_t>(i)).address;
+}
+
+const std::string& recordHost(const LookupResult& result, int i)
+{
+    return result.records.at(static_cast<std::size_t>(i)).hostName;
+}
+
+// What the window's boxes show for the result.
+QString ipText(const LookupResult& result)
+{
+    return lookupTexts(result).address;
+}
+
+QString hostText(const LookupResult& result)
+{
+    return lookupTexts(result).host;
 }
 
 // One reverse lookup that blocks does not hold up the others: all are in
@@ -68,16 +85,16 @@ TEST(LookupReverseStep, RunsSideBySideAndKeepsEachRecordInItsSlot)
 {
     struct Case
     {
-        int ipv;
+        IpVersion ipVersion;
         const char* blocked;
         Events reverseSteps;
     };
     const Case cases[] = {
-        {0, "hostByAddress 192.0.2.1", concat({steps(1, 4), {"done"}})},
-        {1, "nameInfo 2001:db8::1", concat({steps(1, 4), {"pos 4", "done"}})},
+        {kIpv4, "hostByAddress 192.0.2.1", concat({steps(1, 4), {"done"}})},
+        {kIpv6, "nameInfo 2001:db8::1", concat({steps(1, 4), {"pos 4", "done"}})},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.ipv);
+        SCOPED_TRACE(c.blocked);
         ScriptedResolver resolver;
         Resolver::HostEntry host;
         Resolver::AddressInfo info;
@@ -93,21 +110,19 @@ TEST(LookupReverseStep, RunsSideBySideAndKeepsEachRecordInItsSlot)
         resolver.blockCall(c.blocked);
 
         ReverseLookupPool pool;
-        WorkerRun r;
-        std::thread worker([&] {
-            LookupThreadProc(LookupRequest{c.ipv, "q"}, r.result, resolver, r.reporter, pool);
-        });
+        RecordingReporter r;
+        std::thread worker([&] { runLookup(LookupRequest{c.ipVersion, "q"}, resolver, r, pool); });
         // The forward call and all four reverse calls, the first still blocked.
         const bool allInFlight = resolver.waitUntilCalls(5);
         resolver.release();
         worker.join();
         ASSERT_TRUE(allInFlight);
 
-        ASSERT_EQ(r.result.recordCount, 4);
+        ASSERT_EQ(recordCount(r.result), 4);
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(r.result.hostNames[i], QString::fromStdString(hostName(i + 1))) << i;
-        EXPECT_EQ(r.result.hostText, QString::fromStdString(hostName(1)));
-        const Events& events = r.reporter.events;
+            EXPECT_EQ(recordHost(r.result, i), std::string(hostName(i + 1))) << i;
+        EXPECT_EQ(hostText(r.result).toStdString(), hostName(1));
+        const Events& events = r.events;
         const auto reverse = std::find(events.begin(), events.end(), "range 4");
         ASSERT_NE(reverse, events.end());
         EXPECT_THAT(Events(reverse + 1, events.end()), ElementsAreArray(c.reverseSteps));
@@ -124,19 +139,18 @@ TEST(LookupIpv4, StoresTheFirstFifteenInResolverOrderWithTheirNames)
     for (int i = 0; i < 100; ++i)
         resolver.setReverseName(ScriptedResolver::ipv4(dotted(i + 1)), hostName(i + 1));
 
-    const WorkerRun r = run(resolver, 0, "many.nimbrel.test");
+    const RecordingReporter r = run(resolver, kIpv4, "many.nimbrel.test");
 
-    ASSERT_EQ(r.result.recordCount, 15);
+    ASSERT_EQ(recordCount(r.result), 15);
     EXPECT_EQ(r.result.addressesFound, 20);
     for (int i = 0; i < 15; ++i) {
         const int octet = i == 5 ? 3 : 100 - i;
-        EXPECT_EQ(r.result.addresses[i], QString::fromStdString(dotted(octet))) << i;
-        EXPECT_EQ(r.result.hostNames[i], QString::fromStdString(hostName(octet))) << i;
+        EXPECT_EQ(recordAddress(r.result, i), std::string(dotted(octet))) << i;
+        EXPECT_EQ(recordHost(r.result, i), std::string(hostName(octet))) << i;
     }
-    expectSlotsEmptyFrom(r.result, 15);
-    EXPECT_EQ(r.result.ipText, "192.0.2.100");
-    EXPECT_EQ(r.result.hostText, "host100.nimbrel.test");
-    EXPECT_THAT(r.reporter.events, ElementsAreArray(concat({{"pos 0", "range 15"},
+    EXPECT_EQ(ipText(r.result), "192.0.2.100");
+    EXPECT_EQ(hostText(r.result), "host100.nimbrel.test");
+    EXPECT_THAT(r.events, ElementsAreArray(concat({{"pos 0", "range 15"},
                                                             steps(1, 15),
                                                             {"pos 15", "pos 0", "range 15"},
                                                             steps(1, 15),
@@ -158,14 +172,14 @@ TEST(LookupIpv4, KeepsDuplicatesAndLeavesUnnamedAndBroadcastHostsEmpty)
          std::nullopt});
     resolver.setReverseName(ScriptedResolver::ipv4("192.0.2.7"), "seven.nimbrel.test");
 
-    const WorkerRun r = run(resolver, 0);
+    const RecordingReporter r = run(resolver, kIpv4);
 
-    ASSERT_EQ(r.result.recordCount, 4);
-    const QString addresses[] = {"192.0.2.7", "255.255.255.255", "192.0.2.7", "192.0.2.8"};
-    const QString hosts[] = {"seven.nimbrel.test", "", "seven.nimbrel.test", ""};
+    ASSERT_EQ(recordCount(r.result), 4);
+    const std::string addresses[] = {"192.0.2.7", "255.255.255.255", "192.0.2.7", "192.0.2.8"};
+    const std::string hosts[] = {"seven.nimbrel.test", "", "seven.nimbrel.test", ""};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(r.result.addresses[i], addresses[i]) << i;
-        EXPECT_EQ(r.result.hostNames[i], hosts[i]) << i;
+        EXPECT_EQ(recordAddress(r.result, i), addresses[i]) << i;
+        EXPECT_EQ(recordHost(r.result, i), hosts[i]) << i;
     }
     // No reverse lookup and no progress step for the broadcast address.
     const auto calls = resolver.calls();
@@ -174,7 +188,7 @@ TEST(LookupIpv4, KeepsDuplicatesAndLeavesUnnamedAndBroadcastHostsEmpty)
     EXPECT_THAT(std::vector(calls.begin() + 1, calls.end()),
                 UnorderedElementsAreArray({"hostByAddress 192.0.2.7", "hostByAddress 192.0.2.7",
                                            "hostByAddress 192.0.2.8"}));
-    EXPECT_THAT(r.reporter.events, ElementsAreArray(concat({{"pos 0", "range 15"},
+    EXPECT_THAT(r.events, ElementsAreArray(concat({{"pos 0", "range 15"},
                                                             steps(1, 4),
                                                             {"pos 15", "pos 0", "range 4", "pos 1",
                                                              "pos 3", "pos 4", "done"}})));
@@ -184,12 +198,13 @@ TEST(LookupIpv4, NoAddressesGivesEmptyTextsAndNoRecords)
 {
     ScriptedResolver resolver;
     resolver.setHostEntry({});
-    const WorkerRun r = run(resolver, 0, "");
-    EXPECT_EQ(r.result.recordCount, 0);
-    EXPECT_EQ(r.result.ipText, "");
-    EXPECT_EQ(r.result.hostText, "");
+    const RecordingReporter r = run(resolver, kIpv4, "");
+    EXPECT_EQ(r.result.status, LookupStatus::Found);
+    EXPECT_EQ(recordCount(r.result), 0);
+    EXPECT_EQ(ipText(r.result), "");
+    EXPECT_EQ(hostText(r.result), "");
     EXPECT_THAT(resolver.calls(), ElementsAreArray({"hostByName "}));
-    EXPECT_THAT(r.reporter.events,
+    EXPECT_THAT(r.events,
                 ElementsAreArray({"pos 0", "range 15", "pos 15", "pos 0", "range 0", "done"}));
 }
 
@@ -206,14 +221,14 @@ TEST(LookupIpv4, UnprintableOrUnparsableAddressGetsNoReverseLookup)
     resolver.failParseOf("192.0.2.3");
     resolver.setReverseName(ScriptedResolver::ipv4("192.0.2.1"), "one.nimbrel.test");
 
-    const WorkerRun r = run(resolver, 0);
+    const RecordingReporter r = run(resolver, kIpv4);
 
-    ASSERT_EQ(r.result.recordCount, 3);
-    EXPECT_EQ(r.result.addresses[1], "");
-    EXPECT_EQ(r.result.addresses[2], "192.0.2.3");
-    EXPECT_EQ(r.result.hostNames[0], "one.nimbrel.test");
-    EXPECT_EQ(r.result.hostNames[1], "");
-    EXPECT_EQ(r.result.hostNames[2], "");
+    ASSERT_EQ(recordCount(r.result), 3);
+    EXPECT_EQ(recordAddress(r.result, 1), "");
+    EXPECT_EQ(recordAddress(r.result, 2), "192.0.2.3");
+    EXPECT_EQ(recordHost(r.result, 0), "one.nimbrel.test");
+    EXPECT_EQ(recordHost(r.result, 1), "");
+    EXPECT_EQ(recordHost(r.result, 2), "");
     EXPECT_THAT(resolver.calls(),
                 ElementsAreArray({"hostByName q.nimbrel.test", "hostByAddress 192.0.2.1"}));
 }
@@ -233,23 +248,27 @@ TEST_P(LookupErrors, IPv4FailureShowsTheTextWithoutProgress)
 {
     ScriptedResolver resolver;
     resolver.setHostEntry({{}, GetParam().error});
-    const WorkerRun r = run(resolver, 0);
-    EXPECT_EQ(r.result.ipText, GetParam().text);
-    EXPECT_EQ(r.result.hostText, GetParam().text);
-    EXPECT_EQ(r.result.recordCount, 0);
-    EXPECT_THAT(r.reporter.events, ElementsAreArray({"done"}));
+    const RecordingReporter r = run(resolver, kIpv4);
+    EXPECT_EQ(r.result.status, LookupStatus::ResolverFailed);
+    EXPECT_EQ(r.result.error, GetParam().error);
+    EXPECT_EQ(ipText(r.result), GetParam().text);
+    EXPECT_EQ(hostText(r.result), GetParam().text);
+    EXPECT_EQ(recordCount(r.result), 0);
+    EXPECT_THAT(r.events, ElementsAreArray({"done"}));
 }
 
 TEST_P(LookupErrors, IPv6FailureShowsTheTextAfterTheForwardProgress)
 {
     ScriptedResolver resolver;
     resolver.setAddressInfo({{ScriptedResolver::ipv6Entry("2001:db8::1")}, GetParam().error});
-    const WorkerRun r = run(resolver, 1);
-    EXPECT_EQ(r.result.ipText, GetParam().text);
-    EXPECT_EQ(r.result.hostText, GetParam().text);
-    EXPECT_EQ(r.result.recordCount, 0);
-    EXPECT_TRUE(r.result.addresses[0].isEmpty());
-    EXPECT_THAT(r.reporter.events, ElementsAreArray({"pos 0", "range 15", "pos 15", "done"}));
+    const RecordingReporter r = run(resolver, kIpv6);
+    EXPECT_EQ(r.result.status, LookupStatus::ResolverFailed);
+    EXPECT_EQ(r.result.error, GetParam().error);
+    EXPECT_EQ(ipText(r.result), GetParam().text);
+    EXPECT_EQ(hostText(r.result), GetParam().text);
+    EXPECT_EQ(recordCount(r.result), 0);
+    EXPECT_TRUE(r.result.records.empty());
+    EXPECT_THAT(r.events, ElementsAreArray({"pos 0", "range 15", "pos 15", "done"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -285,20 +304,19 @@ TEST(LookupIpv6, SkipsOtherFamiliesAndStoresTheFirstFifteen)
                                  hostName(i));
     }
 
-    const WorkerRun r = run(resolver, 1, "v6.nimbrel.test");
+    const RecordingReporter r = run(resolver, kIpv6, "v6.nimbrel.test");
 
-    ASSERT_EQ(r.result.recordCount, 15);
+    ASSERT_EQ(recordCount(r.result), 15);
     // The IPv6 entries only.
     EXPECT_EQ(r.result.addressesFound, 17);
     for (int i = 0; i < 15; ++i) {
-        EXPECT_EQ(r.result.addresses[i],
-                  QString::fromStdString("2001:db8::" + std::to_string(i + 1)));
-        EXPECT_EQ(r.result.hostNames[i], i == 3 ? "" : QString::fromStdString(hostName(i + 1)));
+        EXPECT_EQ(recordAddress(r.result, i),
+                  std::string("2001:db8::" + std::to_string(i + 1)));
+        EXPECT_EQ(recordHost(r.result, i), i == 3 ? std::string() : hostName(i + 1));
     }
-    expectSlotsEmptyFrom(r.result, 15);
-    EXPECT_EQ(r.result.ipText, "2001:db8::1");
-    EXPECT_EQ(r.result.hostText, "host1.nimbrel.test");
-    EXPECT_THAT(r.reporter.events,
+    EXPECT_EQ(ipText(r.result), "2001:db8::1");
+    EXPECT_EQ(hostText(r.result), "host1.nimbrel.test");
+    EXPECT_THAT(r.events,
                 ElementsAreArray(concat({{"pos 0", "range 15"},
                                          steps(2, 15),
                                          {"pos 15", "pos 15", "pos 0", "range 15"},
@@ -311,9 +329,10 @@ TEST(LookupIpv6, SkipsOtherFamiliesAndStoresTheFirstFifteen)
 // forward step fills all fifteen records (where IPv6 runs one step ahead).
 TEST(LookupProgress, PositionNeverLeavesTheRange)
 {
-    for (const int ipv : {0, 1}) {
+    for (const IpVersion ipVersion : {kIpv4, kIpv6}) {
         for (const int count : {1, 15, 16}) {
-            SCOPED_TRACE(testing::Message() << "ipv " << ipv << ", " << count << " addresses");
+            SCOPED_TRACE(testing::Message() << (ipVersion == kIpv4 ? "IPv4, " : "IPv6, ") << count
+                                            << " addresses");
             ScriptedResolver resolver;
             Resolver::HostEntry host;
             Resolver::AddressInfo info;
@@ -325,10 +344,10 @@ TEST(LookupProgress, PositionNeverLeavesTheRange)
             resolver.setHostEntry(host);
             resolver.setAddressInfo(info);
 
-            const WorkerRun r = run(resolver, ipv);
-            EXPECT_EQ(r.result.recordCount, std::min(count, 15));
+            const RecordingReporter r = run(resolver, ipVersion);
+            EXPECT_EQ(recordCount(r.result), std::min(count, 15));
             int range = 0;
-            for (const std::string& event : r.reporter.events) {
+            for (const std::string& event : r.events) {
                 if (event.starts_with("range ")) {
                     range = std::stoi(event.substr(6));
                 } else if (event.starts_with("pos ")) {
@@ -348,10 +367,10 @@ TEST(LookupIpv6, FailedFirstReverseLookupEmptiesTheHostText)
         {{ScriptedResolver::ipv6Entry("2001:db8::1"), ScriptedResolver::ipv6Entry("2001:db8::2")},
          std::nullopt});
     resolver.setNameInfo(ScriptedResolver::ipv6("2001:db8::2"), "two.nimbrel.test");
-    const WorkerRun r = run(resolver, 1);
-    EXPECT_EQ(r.result.hostText, "");
-    EXPECT_EQ(r.result.hostNames[1], "two.nimbrel.test");
-    EXPECT_THAT(r.reporter.events,
+    const RecordingReporter r = run(resolver, kIpv6);
+    EXPECT_EQ(hostText(r.result), "");
+    EXPECT_EQ(recordHost(r.result, 1), "two.nimbrel.test");
+    EXPECT_THAT(r.events,
                 ElementsAreArray({"pos 0", "range 15", "pos 2", "pos 3", "pos 15", "pos 0",
                                   "range 2", "pos 1", "pos 2", "pos 2", "done"}));
 }
@@ -360,11 +379,12 @@ TEST(LookupIpv6, SuccessWithoutAnIpv6EntryLeavesPleaseWait)
 {
     ScriptedResolver resolver;
     resolver.setAddressInfo({{ScriptedResolver::ipv4Entry("192.0.2.1")}, std::nullopt});
-    const WorkerRun r = run(resolver, 1);
-    EXPECT_EQ(r.result.recordCount, 0);
-    EXPECT_EQ(r.result.ipText, "Please Wait");
-    EXPECT_EQ(r.result.hostText, "Please Wait");
-    EXPECT_THAT(r.reporter.events, ElementsAreArray({"pos 0", "range 15", "pos 15", "pos 0",
+    const RecordingReporter r = run(resolver, kIpv6);
+    EXPECT_EQ(r.result.status, LookupStatus::NoAddressOfVersion);
+    EXPECT_EQ(recordCount(r.result), 0);
+    EXPECT_EQ(ipText(r.result), "Please Wait");
+    EXPECT_EQ(hostText(r.result), "Please Wait");
+    EXPECT_THAT(r.events, ElementsAreArray({"pos 0", "range 15", "pos 15", "pos 0",
                                                      "range 0", "pos 0", "done"}));
 }
 
@@ -372,12 +392,13 @@ TEST(LookupIpv6, NotSupportedMakesNoCallAndNoProgress)
 {
     ScriptedResolver resolver;
     resolver.setIpv6Supported(false);
-    const WorkerRun r = run(resolver, 1);
-    EXPECT_EQ(r.result.ipText, "IPv6 is not supported");
-    EXPECT_EQ(r.result.hostText, "IPv6 is not supported");
-    EXPECT_EQ(r.result.recordCount, 0);
+    const RecordingReporter r = run(resolver, kIpv6);
+    EXPECT_EQ(r.result.status, LookupStatus::Ipv6Unsupported);
+    EXPECT_EQ(ipText(r.result), "IPv6 is not supported");
+    EXPECT_EQ(hostText(r.result), "IPv6 is not supported");
+    EXPECT_EQ(recordCount(r.result), 0);
     EXPECT_TRUE(resolver.calls().empty());
-    EXPECT_THAT(r.reporter.events, ElementsAreArray({"done"}));
+    EXPECT_THAT(r.events, ElementsAreArray({"done"}));
 }
 
 // A text that cannot be made is empty, a scoped text does not parse back, and
@@ -395,19 +416,19 @@ TEST(LookupIpv6, UnprintableAndScopedAddressesGetNoReverseLookup)
     resolver.failTextFor(std::vector<std::uint8_t>(two.begin(), two.end()));
     resolver.setNameInfo(ScriptedResolver::ipv6("2001:db8::1"), "one.nimbrel.test");
 
-    const WorkerRun r = run(resolver, 1);
+    const RecordingReporter r = run(resolver, kIpv6);
 
-    ASSERT_EQ(r.result.recordCount, 4);
-    EXPECT_EQ(r.result.addresses[1], "");
-    EXPECT_EQ(r.result.addresses[2], "fe80::3%7");
+    ASSERT_EQ(recordCount(r.result), 4);
+    EXPECT_EQ(recordAddress(r.result, 1), "");
+    EXPECT_EQ(recordAddress(r.result, 2), "fe80::3%7");
     // Too long for an address text once its zone is added.
-    EXPECT_EQ(r.result.addresses[3], "");
-    EXPECT_EQ(r.result.hostNames[0], "one.nimbrel.test");
+    EXPECT_EQ(recordAddress(r.result, 3), "");
+    EXPECT_EQ(recordHost(r.result, 0), "one.nimbrel.test");
     for (int i = 1; i < 4; ++i)
-        EXPECT_EQ(r.result.hostNames[i], "") << i;
+        EXPECT_EQ(recordHost(r.result, i), "") << i;
     EXPECT_THAT(resolver.calls(),
                 ElementsAreArray({"addressInfo q.nimbrel.test", "nameInfo 2001:db8::1"}));
-    EXPECT_THAT(r.reporter.events, ElementsAreArray(concat({{"pos 0", "range 15"},
+    EXPECT_THAT(r.events, ElementsAreArray(concat({{"pos 0", "range 15"},
                                                             steps(2, 5),
                                                             {"pos 15", "pos 0", "range 4"},
                                                             steps(1, 4),

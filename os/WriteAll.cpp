@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: MIT
-#include "cli/StandardStreams.h"
+#include "os/WriteAll.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
-int WriteAll(int fd, QByteArrayView bytes)
+int writeAll(int fd, std::string_view bytes)
 {
     // Windows' write() counts in unsigned int: a gigabyte a call fits both.
     constexpr std::size_t kMaxChunk = 1u << 30;
     const char* data = bytes.data();
-    auto left = static_cast<std::size_t>(bytes.size());
+    std::size_t left = bytes.size();
     while (left > 0) {
         const auto written = ::write(fd, data, static_cast<unsigned>(std::min(left, kMaxChunk)));
         if (written < 0) {

@@ -29,7 +29,7 @@ const QString kThreeAddresses = QStringLiteral("a4 192.0.2.1 one.nimbrel.test\n"
                                                "a4 192.0.2.2\n"
                                                "a4 192.0.2.3 three.nimbrel.test\n");
 
-class LookupRequestTest : public ::testing::Test
+class WindowLookupTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -73,7 +73,7 @@ const int kBusyControls[] = {IDC_INPUT,       IDC_LOOKUP,    IDC_PASTE_INPUT,
                              IDC_CLEAR_INPUT, IDC_TOOLS_IP,  IDC_TOOLS_HOST,
                              IDC_COPY_IP,     IDC_COPY_HOST, IDC_CLEAR_HISTORY};
 
-TEST_F(LookupRequestTest, WhileRunningTheBoxesWaitAndTheControlsAreLocked)
+TEST_F(WindowLookupTest, WhileRunningTheBoxesWaitAndTheControlsAreLocked)
 {
     helper.write(hold() + kThreeAddresses);
     lookUp(QStringLiteral("three.nimbrel.test"));
@@ -94,7 +94,7 @@ TEST_F(LookupRequestTest, WhileRunningTheBoxesWaitAndTheControlsAreLocked)
     EXPECT_EQ(text(IDC_IP_TEXT), QStringLiteral("192.0.2.1"));
 }
 
-TEST_F(LookupRequestTest, SuccessShowsTheFirstRecordAndTheSpinStepsWithinBounds)
+TEST_F(WindowLookupTest, SuccessShowsTheFirstRecordAndTheSpinStepsWithinBounds)
 {
     helper.write(kThreeAddresses);
     lookUp(QStringLiteral("three.nimbrel.test"));
@@ -140,7 +140,7 @@ TEST_F(LookupRequestTest, SuccessShowsTheFirstRecordAndTheSpinStepsWithinBounds)
     EXPECT_EQ(text(IDC_RECORD_INDEX), QStringLiteral("Record: 1"));
 }
 
-TEST_F(LookupRequestTest, EnterAfterALookupStartsTheNextOne)
+TEST_F(WindowLookupTest, EnterAfterALookupStartsTheNextOne)
 {
     helper.write(kThreeAddresses);
     lookUp(QStringLiteral("three.nimbrel.test"));
@@ -159,7 +159,7 @@ TEST_F(LookupRequestTest, EnterAfterALookupStartsTheNextOne)
         PumpUntil([&] { return idle() && text(IDC_IP_TEXT) == QStringLiteral("198.51.100.7"); }));
 }
 
-TEST_F(LookupRequestTest, FailureShowsItsTextInBothBoxesAndStepsKeepIt)
+TEST_F(WindowLookupTest, FailureShowsItsTextInBothBoxesAndStepsKeepIt)
 {
     helper.write(QStringLiteral("error HostNotFound\n"));
     lookUp(QStringLiteral("missing.nimbrel.test"));
@@ -174,7 +174,7 @@ TEST_F(LookupRequestTest, FailureShowsItsTextInBothBoxesAndStepsKeepIt)
     }
 }
 
-TEST_F(LookupRequestTest, StopWhileTheResolverBlocksGivesEverythingBackAtOnce)
+TEST_F(WindowLookupTest, StopWhileTheResolverBlocksGivesEverythingBackAtOnce)
 {
     helper.write(kThreeAddresses);
     lookUp(QStringLiteral("first.nimbrel.test"));
@@ -202,7 +202,7 @@ TEST_F(LookupRequestTest, StopWhileTheResolverBlocksGivesEverythingBackAtOnce)
     EXPECT_EQ(text(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 0"));
 }
 
-TEST_F(LookupRequestTest, ANewLookupStartsFromEmptySlots)
+TEST_F(WindowLookupTest, ANewLookupStartsFromEmptySlots)
 {
     helper.write(kThreeAddresses);
     lookUp(QStringLiteral("three.nimbrel.test"));
@@ -219,7 +219,7 @@ TEST_F(LookupRequestTest, ANewLookupStartsFromEmptySlots)
     }
 }
 
-TEST_F(LookupRequestTest, IPv6ModeChosenDuringALookupAppliesToTheNextOne)
+TEST_F(WindowLookupTest, IPv6ModeChosenDuringALookupAppliesToTheNextOne)
 {
     helper.write(hold() + kThreeAddresses + QStringLiteral("a6 2001:db8::5\n"));
     lookUp(QStringLiteral("both.nimbrel.test"));
@@ -234,7 +234,7 @@ TEST_F(LookupRequestTest, IPv6ModeChosenDuringALookupAppliesToTheNextOne)
 }
 
 // Stopped lookups leave nothing behind that could refuse the next one.
-TEST_F(LookupRequestTest, AfterTwelveStoppedLookupsTheThirteenthRuns)
+TEST_F(WindowLookupTest, AfterTwelveStoppedLookupsTheThirteenthRuns)
 {
     helper.write(hold() + kThreeAddresses);
     for (int i = 0; i < 12; ++i) {
@@ -252,7 +252,7 @@ TEST_F(LookupRequestTest, AfterTwelveStoppedLookupsTheThirteenthRuns)
 
 // However the helper fails, the lookup ends as a failed one, the fields'
 // tooltip says why, and the next lookup runs in a fresh helper.
-TEST_F(LookupRequestTest, AHelperThatFailsEndsTheLookupWithTheFailureText)
+TEST_F(WindowLookupTest, AHelperThatFailsEndsTheLookupWithTheFailureText)
 {
     const std::pair<const char*, const char*> failures[] = {
         {"crash", "the lookup helper crashed"},            // SIGSEGV mid-lookup
@@ -280,7 +280,7 @@ TEST_F(LookupRequestTest, AHelperThatFailsEndsTheLookupWithTheFailureText)
     }
 }
 
-TEST_F(LookupRequestTest, AHelperThatCannotStartEndsTheLookupWithTheFailureText)
+TEST_F(WindowLookupTest, AHelperThatCannotStartEndsTheLookupWithTheFailureText)
 {
     dialog->setLookupHelper(helper.path(QStringLiteral("no-such-helper")));
     lookUp(QStringLiteral("three.nimbrel.test"));
@@ -293,7 +293,7 @@ TEST_F(LookupRequestTest, AHelperThatCannotStartEndsTheLookupWithTheFailureText)
     EXPECT_FALSE(Control(*dialog, IDC_STOP)->isEnabled());
 }
 
-TEST_F(LookupRequestTest, ClosingDuringABlockedLookupDoesNotWait)
+TEST_F(WindowLookupTest, ClosingDuringABlockedLookupDoesNotWait)
 {
     helper.write(hold());
     lookUp(QStringLiteral("never.nimbrel.test"));

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "lookup/LookupResult.h"
+
+#include <QString>
+
+#include <string_view>
+
+// The texts a finished lookup shows in the address and host boxes.
+struct LookupTexts
+{
+    QString address;
+    QString host;
+};
+
+// What the boxes show for result: the first record (both empty when an IPv4
+// lookup found none), "Please Wait" in both while it runs and when an IPv6
+// lookup found no IPv6 address (the boxes keep their waiting text), nothing
+// after Stop, or the failure's text in both.
+LookupTexts lookupTexts(const LookupResult& result);
+
+// The failure's text for a result whose status is a failure, empty otherwise.
+QString failureText(const LookupResult& result);
+
+// The fixed text shown for a resolver failure: one of the five condition
+// texts, or "Error #" and the code in unsigned decimal.
+QString resolverErrorText(const ResolverError& error);
+
+// The boxes' text while a lookup runs.
+QString pleaseWaitText();
+
+// A record's UTF-8 text as shown.
+QString recordText(std::string_view utf8);
