@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 """Start-up of the window against a bare dialog with the same controls.
 
-    bench/startup-bench.py BUILD_DIR [ROUNDS]     (default ROUNDS: 12)
+    bench/startup-bench.py BUILD_DIR [ROUNDS [BASELINE_BUILD_DIR]]
+                                                  (default ROUNDS: 12)
 
 Starts an Xvfb display of its own with openbox, then, interleaved run by run,
 starts the program `nimbrel` and `bench/bare_dialog` (the same controls from
@@ -21,6 +22,9 @@ up), presses Esc and reaps the process. Per run:
 
 It also starts the helper alone, takes its peak memory once it waits for its
 first query, then closes its input: its CPU and peak memory.
+
+With BASELINE_BUILD_DIR, that build's window and helper run too, in turn
+with the others, as "before".
 
 Prints median and p90 of each and the ratios of the medians. Needs Xvfb,
 openbox and xdotool.
@@ -142,6 +146,7 @@ def main():
         sys.exit(__doc__)
     build = os.path.abspath(sys.argv[1])
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 12
+    baseline = os.path.abspath(sys.argv[3]) if len(sys.argv) > 3 else None
     for tool in ("Xvfb", "openbox", "xdotool"):
         if not shutil.which(tool):
             sys.exit(f"startup-bench: {tool} is missing")
@@ -154,9 +159,14 @@ def main():
         "window": [os.path.join(build, "nimbrel")],
         "bare dialog": [os.path.join(build, "bench", "bare_dialog")],
     }
+    helpers = {"window": os.path.join(build, "nimbrel-resolver")}
+    if baseline:
+        variants["before"] = [os.path.join(baseline, "nimbrel")]
+        helpers["before"] = os.path.join(baseline, "nimbrel-resolver")
     results = {name: {"mapped": [], "cpu": [], "maxrss": [], "peak": [], "pss": []}
                for name in variants}
-    helper_cpu, helper_rss = [], []
+    helper_cpu = {name: [] for name in helpers}
+    helper_rss = {name: [] for name in helpers}
     try:
         # One unmeasured run each, so the window's data folder exists and the
         # files every run reads are in the page cache.
@@ -171,9 +181,10 @@ def main():
                 for key, value in zip(("mapped", "cpu", "maxrss", "peak", "pss"),
                                       run_window(argv, env)):
                     results[name][key].append(value)
-            cpu, rss = run_helper(os.path.join(build, "nimbrel-resolver"), env)
-            helper_cpu.append(cpu)
-            helper_rss.append(rss)
+            for name, path in helpers.items():
+                cpu, rss = run_helper(path, env)
+                helper_cpu[name].append(cpu)
+                helper_rss[name].append(rss)
     finally:
         for server in servers:
             server.terminate()
@@ -190,18 +201,23 @@ def main():
               f"{statistics.median(r['maxrss']):>11.0f} {statistics.median(r['peak']):>13.0f} "
               f"{statistics.median(r['pss']):>12.0f} "
               f"{statistics.median(r['mapped']):>14.1f} {percentile(r['mapped'], 90):>11.1f}")
-    window, bare = results["window"], results["bare dialog"]
-    print("window / bare dialog (medians): CPU %.2fx, maxrss %.2fx, peak sum %.2fx, "
-          "Pss sum %.2fx, mapped %.2fx"
-          % (statistics.median(window["cpu"]) / statistics.median(bare["cpu"]),
-             statistics.median(window["maxrss"]) / statistics.median(bare["maxrss"]),
-             statistics.median(window["peak"]) / statistics.median(bare["peak"]),
-             statistics.median(window["pss"]) / statistics.median(bare["pss"]),
-             statistics.median(window["mapped"]) / statistics.median(bare["mapped"])))
-    print("helper alone, start to waiting for its first query and out: CPU median %.2f ms "
-          "(p90 %.2f), peak %d KiB"
-          % (statistics.median(helper_cpu), percentile(helper_cpu, 90),
-             statistics.median(helper_rss)))
+    bare = results["bare dialog"]
+    for name in ("window", "before"):
+        if name not in results:
+            continue
+        window = results[name]
+        print("%s / bare dialog (medians): CPU %.2fx, maxrss %.2fx, peak sum %.2fx, "
+              "Pss sum %.2fx, mapped %.2fx"
+              % (name, statistics.median(window["cpu"]) / statistics.median(bare["cpu"]),
+                 statistics.median(window["maxrss"]) / statistics.median(bare["maxrss"]),
+                 statistics.median(window["peak"]) / statistics.median(bare["peak"]),
+                 statistics.median(window["pss"]) / statistics.median(bare["pss"]),
+                 statistics.median(window["mapped"]) / statistics.median(bare["mapped"])))
+    for name in helpers:
+        print("helper of %s alone, start to waiting for its first query and out: "
+              "CPU median %.2f ms (p90 %.2f), peak %d KiB"
+              % (name, statistics.median(helper_cpu[name]), percentile(helper_cpu[name], 90),
+                 statistics.median(helper_rss[name])))
 
 
 if __name__ == "__main__":

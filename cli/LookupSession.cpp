@@ -83,24 +83,28 @@ void LookupSession::output(qsizetype index, const QueryOutcome& outcome)
 void LookupSession::dispatch()
 {
     while (!m_pending.empty()) {
-        QueryJob* job = idleJob();
+        QueryJob* job = jobWithRoom();
         if (!job)
             return;
         auto [index, query] = std::move(m_pending.front());
         m_pending.pop_front();
-        job->start(index, query);
+        job->add(index, query);
     }
 }
 
-// An idle job, a new one while there are fewer than the options allow, or
-// none.
-QueryJob* LookupSession::idleJob()
+// The job holding the fewest queries, as long as it has room for one more; a
+// new one while every job is busy and there are fewer than the options allow;
+// or none.
+QueryJob* LookupSession::jobWithRoom()
 {
+    QueryJob* least = nullptr;
     for (const auto& job : m_jobs)
-        if (!job->isBusy())
-            return job.get();
+        if (!least || job->held() < least->held())
+            least = job.get();
+    if (least && least->held() == 0)
+        return least;
     if (static_cast<int>(m_jobs.size()) >= m_options.jobs)
-        return nullptr;
+        return least && least->hasRoom() ? least : nullptr;
     auto job = std::make_unique<QueryJob>(m_options.ipVersion, m_options.timeoutMs);
     connect(job.get(), &QueryJob::finished, this, &LookupSession::takeOutcome);
     m_jobs.push_back(std::move(job));

@@ -15,7 +15,8 @@ class QueryJob;
 
 // Runs the queries of one nimbrel-lookup command: takes them from the
 // arguments and standard input in order, resolves up to options.jobs at once
-// (one QueryJob each, made as needed), and hands each outcome to the sink in
+// (one QueryJob each, made as needed, each holding the next query ready
+// behind the running one), and hands each outcome to the sink in
 // the queries' order as soon as the earlier ones are out. A query that cannot
 // be looked up whole (queryRefusal) is refused without a lookup.
 //
@@ -51,7 +52,7 @@ private:
     void output(qsizetype index, const QueryOutcome& outcome);
     void failInput(const QString& errorText);
     void dispatch();
-    QueryJob* idleJob();
+    QueryJob* jobWithRoom();
     void finishIfDone();
 
     const LookupOptions m_options;

@@ -13,36 +13,46 @@ QueryJob::QueryJob(IpVersion ipVersion, std::optional<int> timeoutMs, QObject* p
     connect(&m_deadline, &QTimer::timeout, this, &QueryJob::giveUp);
 }
 
-void QueryJob::start(qsizetype index, const QString& query)
+void QueryJob::add(qsizetype index, const QString& query)
 {
-    Q_ASSERT(!isBusy());
-    m_index = index;
-    m_query = query;
-    if (m_timeoutMs)
+    Q_ASSERT(hasRoom());
+    m_held.push_back({index, query});
+    // A query's time counts from when the helper begins it.
+    if (m_timeoutMs && m_held.size() == 1)
         m_deadline.start(*m_timeoutMs);
-    m_client.start({m_ipVersion, narrowQuery(query)});
+    send(query);
+}
+
+void QueryJob::send(const QString& query)
+{
+    m_client.queue({m_ipVersion, narrowQuery(query)});
 }
 
 void QueryJob::takeResult(const LookupResult& result)
 {
-    if (isBusy())
-        finish(QueryOutcome::fromResult(m_query, m_ipVersion, result));
+    if (!m_held.empty())
+        finishFirst(QueryOutcome::fromResult(m_held.front().query, m_ipVersion, result));
 }
 
-// The helper of a lookup past its deadline is killed; the client starts a
-// fresh one for the next query.
+// The helper of a lookup past its deadline is killed with the query it held
+// next, which goes again to the fresh helper the client starts.
 void QueryJob::giveUp()
 {
-    if (!isBusy())
+    if (m_held.empty())
         return;
     m_client.abandon();
-    finish(QueryOutcome::timedOut(m_query, m_ipVersion, *m_timeoutMs));
+    for (auto next = m_held.begin() + 1; next != m_held.end(); ++next)
+        send(next->query);
+    finishFirst(QueryOutcome::timedOut(m_held.front().query, m_ipVersion, *m_timeoutMs));
 }
 
-void QueryJob::finish(const QueryOutcome& outcome)
+void QueryJob::finishFirst(const QueryOutcome& outcome)
 {
-    m_deadline.stop();
-    const qsizetype index = m_index;
-    m_index = -1;
+    const qsizetype index = m_held.front().index;
+    m_held.pop_front();
+    if (m_timeoutMs && !m_held.empty())
+        m_deadline.start(*m_timeoutMs);
+    else
+        m_deadline.stop();
     emit finished(index, outcome);
 }

@@ -85,7 +85,7 @@ void LookupClient::setHelperProgram(const QString& program, const QStringList& a
 {
     m_program = program;
     m_arguments = arguments;
-    if (!m_running) {
+    if (m_outstanding == 0) {
         retireHelper();
         startHelper();
     }
@@ -94,22 +94,31 @@ void LookupClient::setHelperProgram(const QString& program, const QStringList& a
 void LookupClient::start(const LookupRequest& request)
 {
     abandon();
-    if (m_helper && (m_helper->program() != m_program || m_helper->arguments() != m_arguments))
-        retireHelper();
-    if (!m_helper)
-        startHelper();
+    queue(request);
+}
 
-    m_running = true;
-    m_failureReason.clear();
-    const quint64 lookup = ++m_lookup;
+void LookupClient::queue(const LookupRequest& request)
+{
+    if (m_outstanding == 0) {
+        if (m_helper &&
+            (m_helper->program() != m_program || m_helper->arguments() != m_arguments))
+            retireHelper();
+        if (!m_helper)
+            startHelper();
+        m_failureReason.clear();
+    }
+    ++m_outstanding;
     if (!m_helper) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, lookup] {
-                if (m_running && m_lookup == lookup)
-                    failLookup();
-            },
-            Qt::QueuedConnection);
+        // Once, for all the lookups queued before it runs.
+        if (m_outstanding == 1) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation = m_generation] {
+                    if (m_generation == generation)
+                        failLookups();
+                },
+                Qt::QueuedConnection);
+        }
         return;
     }
     const std::string frame = LookupProtocol::encode(request);
@@ -118,10 +127,10 @@ void LookupClient::start(const LookupRequest& request)
 
 void LookupClient::abandon()
 {
-    if (!m_running)
+    ++m_generation;
+    if (m_outstanding == 0)
         return;
-    m_running = false;
-    ++m_lookup;
+    m_outstanding = 0;
     retireHelper();
     replenishLater();
 }
@@ -137,6 +146,11 @@ void LookupClient::startHelper()
     prepareHelperLaunch(*helper);
     connect(helper, &QProcess::readyReadStandardOutput, this, &LookupClient::readHelper);
     connect(helper, &QProcess::errorOccurred, this, [this, helper](QProcess::ProcessError error) {
+        // A helper that no longer reads has ended or failed to start, which
+        // its own signal tells, with the reason; the query written to it
+        // may be refused first.
+        if (error == QProcess::WriteError)
+            return;
         if (error == QProcess::FailedToStart) {
             // Qt puts the failed call before the system's reason ("execvp:
             // No such file or directory").
@@ -196,7 +210,7 @@ void LookupClient::readHelper()
     const QByteArray bytes = helper->readAllStandardOutput();
     m_reader.append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     while (std::optional<LookupProtocol::Message> message = m_reader.next()) {
-        if (!m_running) {
+        if (m_outstanding == 0) {
             helperFailed();
             return;
         }
@@ -204,9 +218,9 @@ void LookupClient::readHelper()
             emitProgress(*progress);
         } else if (const auto* done = std::get_if<LookupProtocol::Finished>(&*message)) {
             emitProgress(done->progress);
-            if (m_helper != helper || !m_running)
+            if (m_helper != helper || m_outstanding == 0)
                 return;
-            m_running = false;
+            --m_outstanding;
             emit finished(done->result);
         } else {
             m_failureReason = tr("the lookup helper sent a damaged answer");
@@ -243,18 +257,22 @@ void LookupClient::helperGone(QProcess* helper)
 void LookupClient::helperFailed()
 {
     retireHelper();
-    if (!m_running)
+    if (m_outstanding == 0)
         return;
     replenishLater();
-    failLookup();
+    failLookups();
 }
 
-void LookupClient::failLookup()
+// Each lookup the helper held ends as failed, in the order sent, until a
+// slot abandons or starts lookups of its own.
+void LookupClient::failLookups()
 {
-    m_running = false;
-    ++m_lookup;
+    const quint64 generation = ++m_generation;
     LookupResult result;
     result.status = LookupStatus::HelperFailed;
     result.failureReason = std::exchange(m_failureReason, {}).toStdString();
-    emit finished(result);
+    // Lookups a slot queues meanwhile go to a fresh helper.
+    for (int failing = std::exchange(m_outstanding, 0); failing > 0 && m_generation == generation;
+         --failing)
+        emit finished(result);
 }

@@ -48,16 +48,22 @@ public:
     // running lookup keeps its own.
     void setHelperProgram(const QString& program, const QStringList& arguments = {});
 
-    // Starts a lookup of request. Always starts; a current lookup is
+    // Starts a lookup of request. Always starts; current lookups are
     // abandoned first. Failures arrive as finished(), never during this call.
     void start(const LookupRequest& request);
 
-    // Ends the current lookup at once, if any: its helper is killed, and no
-    // signal of that lookup is emitted afterwards.
+    // Sends request behind the lookups already sent: the helper runs them
+    // one after another, with no round trip between them, and each ends with
+    // its own finished(), in the order sent. A helper that fails fails every
+    // lookup it held.
+    void queue(const LookupRequest& request);
+
+    // Ends the current lookups at once, if any: their helper is killed, and
+    // no signal of theirs is emitted afterwards.
     void abandon();
 
-    // Whether a started lookup has neither finished nor been abandoned.
-    bool isRunning() const { return m_running; }
+    // Whether a lookup sent has neither finished nor been abandoned.
+    bool isRunning() const { return m_outstanding > 0; }
 
 signals:
     // The progress range becomes 0..max.
@@ -74,15 +80,18 @@ private:
     void readHelper();
     void helperGone(QProcess* helper);
     void helperFailed();
-    void failLookup();
+    void failLookups();
     void emitProgress(const LookupProtocol::Progress& progress);
 
     QString m_program;
     QStringList m_arguments;
     QProcess* m_helper = nullptr;
     LookupProtocol::Reader m_reader;
-    bool m_running = false;
-    quint64 m_lookup = 0;
+    // Lookups sent and not yet finished, the oldest the one running.
+    int m_outstanding = 0;
+    // Counts abandons and failures, so a queued failure of lookups that are
+    // gone by then does nothing.
+    quint64 m_generation = 0;
     // Why the helper failed, for the failed lookup's result.
     QString m_failureReason;
 };

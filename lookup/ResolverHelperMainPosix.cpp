@@ -5,6 +5,7 @@
 #include "lookup/ResolverHelper.h"
 #include "lookup/SystemResolver.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -13,6 +14,9 @@ int main()
 {
     // A window that has gone away shows as a failed write, which ends us.
     std::signal(SIGPIPE, SIG_IGN);
+    // The pool's threads allocate little and briefly; one heap for all of
+    // them keeps each thread from touching an arena of its own.
+    mallopt(M_ARENA_MAX, 1);
     SystemResolver resolver;
     return runResolverHelper(resolver, STDIN_FILENO, STDOUT_FILENO);
 }

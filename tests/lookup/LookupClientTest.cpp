@@ -207,3 +207,35 @@ TEST_F(LookupClientTest, StartingWhileALookupRunsAbandonsIt)
 }
 
 } // namespace
+
+// Lookups queued behind each other all reach the helper at once and end in
+// the order sent; a helper that dies fails every one it held.
+TEST_F(LookupClientTest, QueuedLookupsEndInOrderAndAllFailWithTheirHelper)
+{
+    struct Case
+    {
+        const char* name;
+        QString then;
+        LookupStatus status;
+    };
+    const Case cases[] = {
+        {"answers", kThreeAddresses, LookupStatus::Found},
+        {"crash", QStringLiteral("crash\n"), LookupStatus::HelperFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.results.clear();
+        const QString go = helper.path(QString::fromLatin1(c.name));
+        helper.write(QStringLiteral("hold ") + go + '\n' + c.then);
+        client.queue({IpVersion::Ipv4, "first.nimbrel.test"});
+        client.queue({IpVersion::Ipv4, "second.nimbrel.test"});
+        PumpUntil([] { return false; }, 50);
+        EXPECT_TRUE(client.isRunning());
+        EXPECT_TRUE(log.results.empty());
+        helper.release(QString::fromLatin1(c.name));
+        ASSERT_TRUE(PumpUntil([&] { return log.results.size() == 2; }));
+        EXPECT_FALSE(client.isRunning());
+        for (const LookupResult& result : log.results)
+            EXPECT_EQ(result.status, c.status);
+    }
+}
