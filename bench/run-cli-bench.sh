@@ -13,6 +13,8 @@
 #                   thread in one process (cli_bench --calls).
 #   bench/run-cli-bench.sh [BUILD_DIR] [ROUNDS] [JOBS...]
 #                   (defaults: build-bench, 5, sweep 2 4 16)
+# With NIMBREL_BASELINE_LOOKUP set to another build's nimbrel-lookup (its
+# helper beside it), that one runs too, as "before", with --jobs 8.
 # Needs root: the name server runs in a network namespace of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,6 +37,8 @@ awk 'BEGIN { for (i = 1; i <= 10000; i++)
 
 variants=("dnsperf=dnsperf -s 127.0.0.1 -d $queries -n 1 -q 100 -t 5")
 variants+=("nimbrel-lookup=$build/nimbrel-lookup --jobs 8 -")
+[ -z "${NIMBREL_BASELINE_LOOKUP:-}" ] ||
+    variants+=("before=$NIMBREL_BASELINE_LOOKUP --jobs 8 -")
 for jobs in "${sweep[@]}"; do
     variants+=("jobs-$jobs=$build/nimbrel-lookup --jobs $jobs -")
 done
