@@ -177,11 +177,11 @@ TEST_F(HelpTest, EnterOrSpaceOnAFocusedLinkActsAsAClick)
 
 TEST(VersionTest, FourPartVersionOfThisRelease)
 {
-    const FileVersion version = ProgramFileVersion();
+    const FileVersion version = programFileVersion();
     EXPECT_EQ(
         std::vector<uint32_t>({version.major, version.minor, version.build, version.revision}),
         std::vector<uint32_t>({1, 8, 0, 0}));
-    EXPECT_EQ(ProgramFileVersionText(), QStringLiteral("1.8.0.0"));
+    EXPECT_EQ(programFileVersionText(), QStringLiteral("1.8.0.0"));
 }
 
 TEST_F(HelpTest, HomePageLinkOpensItsAddressWithTheVersion)

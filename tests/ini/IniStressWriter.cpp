@@ -27,16 +27,16 @@ constexpr auto kStoreWait = std::chrono::seconds(60);
 void runChurn(const QString& path)
 {
     IniFile ini;
-    ini.SetFileName(path);
-    uint32_t round = ini.GetNumber(QStringLiteral("Meta"), QStringLiteral("round"));
+    ini.setFileName(path);
+    uint32_t round = ini.number(QStringLiteral("Meta"), QStringLiteral("round"));
     for (bool first = true;; first = false) {
         ++round;
-        ini.ClearSectionBuffer();
+        ini.clearSectionBuffer();
         for (int entry = 0; entry < kChurnEntries; ++entry)
-            ini.AddToSectionBuffer(churnKey(entry), churnValue(round, entry));
-        if (!ini.WriteSection(QStringLiteral("Data")) ||
-            !ini.WriteNumber(QStringLiteral("Meta"), QStringLiteral("round"), round) ||
-            !ini.Flush(kStoreWait))
+            ini.addToSectionBuffer(churnKey(entry), churnValue(round, entry));
+        if (!ini.writeSection(QStringLiteral("Data")) ||
+            !ini.writeNumber(QStringLiteral("Meta"), QStringLiteral("round"), round) ||
+            !ini.flush(kStoreWait))
             return;
         if (first) {
             std::puts("ready");
@@ -49,13 +49,13 @@ void runChurn(const QString& path)
 bool writeKeys(const QString& path, const QString& prefix, int rounds)
 {
     IniFile ini;
-    ini.SetFileName(path);
+    ini.setFileName(path);
     for (int round = 1; round <= rounds; ++round) {
-        if (!ini.WriteString(QStringLiteral("Shared"), keySlotName(prefix, round % kKeySlots),
+        if (!ini.writeString(QStringLiteral("Shared"), keySlotName(prefix, round % kKeySlots),
                              keyValue(prefix, round)))
             return false;
     }
-    return ini.Flush(kStoreWait);
+    return ini.flush(kStoreWait);
 }
 
 // Holds the lock the way a writer does, until killed.
