@@ -64,58 +64,6 @@ QString IniFile::commitNow(const IniBatch& batch)
     return IniWriter::writeBatch(m_fileName, batch, {});
 }
 
-bool IniFile::writeString(QString section, QString key, QString value)
-{
-    IniBatch batch;
-    batch.setValue(std::move(section), std::move(key), std::move(value));
-    return commit(std::move(batch));
-}
-
-bool IniFile::writeInt(QString section, QString key, int32_t value)
-{
-    return writeString(std::move(section), std::move(key), QString::number(value));
-}
-
-bool IniFile::writeNumber(QString section, QString key, uint32_t value)
-{
-    return writeString(std::move(section), std::move(key), QString::number(value));
-}
-
-bool IniFile::deleteKey(QString section, QString key)
-{
-    IniBatch batch;
-    batch.removeKey(std::move(section), std::move(key));
-    return commit(std::move(batch));
-}
-
-void IniFile::clearSectionBuffer()
-{
-    m_sectionBuffer.clear();
-}
-
-void IniFile::addToSectionBuffer(QString key, QString value)
-{
-    m_sectionBuffer += key + u'=' + value + QChar(u'\0');
-}
-
-bool IniFile::writeSection(QString section)
-{
-    QList<IniDocument::Entry> entries;
-    for (const QStringView item : QStringView(m_sectionBuffer).split(QChar(u'\0'))) {
-        if (item.isEmpty())
-            break;
-        const qsizetype equals = item.indexOf(u'=');
-        // Only a NUL inside a value makes an item without "="; it holds no
-        // entry.
-        if (equals < 0)
-            continue;
-        entries.append({item.first(equals).toString(), item.sliced(equals + 1).toString()});
-    }
-    IniBatch batch;
-    batch.replaceSection(std::move(section), std::move(entries));
-    return commit(std::move(batch));
-}
-
 bool IniFile::flush(std::chrono::milliseconds timeout) const
 {
     return m_writer->waitIdle(timeout);

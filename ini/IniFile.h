@@ -12,8 +12,9 @@
 
 class IniWriter;
 
-// Access to one INI file: typed reads with defaults, writes of single keys,
-// key deletion, whole-section replacement, and batches of such changes.
+// Access to one INI file: typed reads with defaults, and batches of changes
+// (IniBatch: values set, keys removed, whole sections replaced) written as
+// one update each.
 //
 // Reads. Every read parses the file afresh (one parse per read(), whose
 // snapshot serves any number of lookups), so it sees what other programs
@@ -38,7 +39,7 @@ class IniWriter;
 // one sync; a batch (commit()) makes any number of changes with one. When the
 // last IniFile of the process goes, queued writes get about 1 s to finish.
 //
-// Results. A write returns false, and queues nothing, when a name cannot be
+// Results. commit returns false, and queues nothing, when a name cannot be
 // written (a section name holding "]" or a line break; a key that is empty,
 // holds "=" or a line break or starts with "[", ";" or "#"; names with
 // leading or trailing blanks) or no file name is set; otherwise true. A
@@ -73,31 +74,11 @@ public:
     // which is left alone).
     QString commitNow(const IniBatch& batch);
 
-    // Replaces the value of the key in place, or adds the key (and the
-    // section) when missing.
-    bool writeString(QString section, QString key, QString value);
-    bool writeInt(QString section, QString key, int32_t value);     // "%d"
-    bool writeNumber(QString section, QString key, uint32_t value); // "%lu"
-    // Removes every entry of the key in the section; a missing key leaves the
-    // file as it is.
-    bool deleteKey(QString section, QString key);
-
-    // A section is written in three steps: clear, add each entry in order,
-    // then writeSection, which replaces every entry of the section (creating
-    // a missing section; an empty buffer leaves it with no entries). The
-    // buffer keeps its content after writeSection. The buffer ends at its
-    // first empty entry, as a NUL-separated list does.
-    void clearSectionBuffer();
-    void addToSectionBuffer(QString key, QString value);
-    bool writeSection(QString section);
-
     // Waits until the process's writer has stored or dropped every queued
     // write (of any file); false when timeout passes first.
     bool flush(std::chrono::milliseconds timeout) const;
 
 private:
     QString m_fileName;
-    // Entries "key=value", each followed by one NUL character.
-    QString m_sectionBuffer;
     std::shared_ptr<IniWriter> m_writer;
 };

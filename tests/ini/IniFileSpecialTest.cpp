@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What only POSIX has in place of an INI file: pipes, devices and links.
 
+#include "CommitValue.h"
 #include "IniFileFixture.h"
 
 #include <QDir>
@@ -70,7 +71,7 @@ TEST_P(IniFileSpecial, IsNeverBlockedOnNorReplaced)
     }
     EXPECT_EQ(read.get(), u"none"_s);
 
-    ASSERT_TRUE(m_ini.writeString(u"main"_s, u"nrec"_s, u"1"_s));
+    ASSERT_TRUE(commitValue(m_ini, u"main"_s, u"nrec"_s, u"1"_s));
     ASSERT_TRUE(m_ini.flush(std::chrono::seconds(10)));
     EXPECT_EQ(fileType(m_path), linkType);
     EXPECT_EQ(fileType(QFileInfo(m_path).canonicalFilePath()), targetType);
@@ -101,7 +102,7 @@ TEST_F(IniFileTest, LinkedFileIsReplacedWhereItLives)
     writeBytes(elsewhere + u"/test.ini"_s, "[main]\nnrec=0\n");
     ASSERT_TRUE(QFile::link(elsewhere + u"/test.ini"_s, m_path));
 
-    ASSERT_TRUE(m_ini.writeString(u"main"_s, u"nrec"_s, u"2"_s));
+    ASSERT_TRUE(commitValue(m_ini, u"main"_s, u"nrec"_s, u"2"_s));
     EXPECT_EQ(stored(), "[main]\nnrec=2\n");
     EXPECT_TRUE(QFileInfo(m_path).isSymLink());
     EXPECT_EQ(readBytes(elsewhere + u"/test.ini"_s), "[main]\nnrec=2\n");

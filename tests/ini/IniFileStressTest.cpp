@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "CommitValue.h"
 #include "IniStress.h"
 #include "QtPrinters.h"
 #include "TempHome.h"
@@ -142,12 +143,12 @@ TEST(IniFileLocking, LiveHolderDelaysTheWriteAndTheWaitIsBounded)
     const QString path = home.path() + u"/held.ini"_s;
     IniFile ini;
     ini.setFileName(path);
-    ASSERT_TRUE(ini.writeString(u"s"_s, u"k"_s, u"old"_s));
+    ASSERT_TRUE(commitValue(ini, u"s"_s, u"k"_s, u"old"_s));
     ASSERT_TRUE(ini.flush(std::chrono::seconds(10)));
 
     QProcess holder;
     holdLock(holder, path);
-    ASSERT_TRUE(ini.writeString(u"s"_s, u"k"_s, u"new"_s));
+    ASSERT_TRUE(commitValue(ini, u"s"_s, u"k"_s, u"new"_s));
     EXPECT_EQ(ini.value(u"s"_s, u"k"_s, u""_s), u"new"_s);
     EXPECT_EQ(readBytes(path), "[s]\r\nk=old\r\n");
 
@@ -172,7 +173,7 @@ TEST(IniFileLocking, KilledHolderLeavesNoStaleLock)
 
     IniFile ini;
     ini.setFileName(path);
-    ASSERT_TRUE(ini.writeString(u"s"_s, u"k"_s, u"v"_s));
+    ASSERT_TRUE(commitValue(ini, u"s"_s, u"k"_s, u"v"_s));
     EXPECT_TRUE(ini.flush(std::chrono::milliseconds(1000)));
     EXPECT_EQ(readBytes(path), "[s]\r\nk=v\r\n");
 }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "CommitValue.h"
 #include "IniStress.h"
 #include "ini/IniFile.h"
 #include "ini/IniFileLock.h"
@@ -31,11 +32,16 @@ void runChurn(const QString& path)
     uint32_t round = ini.number(QStringLiteral("Meta"), QStringLiteral("round"));
     for (bool first = true;; first = false) {
         ++round;
-        ini.clearSectionBuffer();
+        QList<IniDocument::Entry> entries;
         for (int entry = 0; entry < kChurnEntries; ++entry)
-            ini.addToSectionBuffer(churnKey(entry), churnValue(round, entry));
-        if (!ini.writeSection(QStringLiteral("Data")) ||
-            !ini.writeNumber(QStringLiteral("Meta"), QStringLiteral("round"), round) ||
+            entries.append({churnKey(entry), churnValue(round, entry)});
+        IniBatch data;
+        data.replaceSection(QStringLiteral("Data"), std::move(entries));
+        // The section and the round land as two updates, so a kill can fall
+        // between them.
+        if (!ini.commit(std::move(data)) ||
+            !commitValue(ini, QStringLiteral("Meta"), QStringLiteral("round"),
+                         QString::number(round)) ||
             !ini.flush(kStoreWait))
             return;
         if (first) {
@@ -51,8 +57,8 @@ bool writeKeys(const QString& path, const QString& prefix, int rounds)
     IniFile ini;
     ini.setFileName(path);
     for (int round = 1; round <= rounds; ++round) {
-        if (!ini.writeString(QStringLiteral("Shared"), keySlotName(prefix, round % kKeySlots),
-                             keyValue(prefix, round)))
+        if (!commitValue(ini, QStringLiteral("Shared"), keySlotName(prefix, round % kKeySlots),
+                         keyValue(prefix, round)))
             return false;
     }
     return ini.flush(kStoreWait);

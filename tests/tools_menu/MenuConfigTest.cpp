@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tools_menu/MenuConfig.h"
 
+#include "CommitValue.h"
 #include "SyncProbe.h"
 #include "TableTest.h"
 #include "TempHome.h"
@@ -95,7 +96,7 @@ TEST_P(MenuConfCountTest, ReadersClampTheStoredCount)
     const CountCase& c = GetParam();
     MenuConfFile file(QStringLiteral("nine_rows.ini"));
     ASSERT_TRUE(
-        file.ini().writeString(QStringLiteral("Main"), QStringLiteral("nrows"), c.storedCount));
+        commitValue(file.ini(), QStringLiteral("Main"), QStringLiteral("nrows"), c.storedCount));
 
     auto entries = untouchedEntries();
     ASSERT_EQ(readMenuConfForPopup(file.ini(), entries), c.popupCount);
