@@ -10,7 +10,7 @@
 
 HelpDialog::HelpDialog(const QString& text, QWidget* parent) : QDialog(parent)
 {
-    BuildDialog(*this, HelpDialogTemplate());
+    buildDialog(*this, helpDialogTemplate());
     m_text = Control<QPlainTextEdit>(*this, IDC_HELP_TEXT);
     m_text->setPlainText(text);
     m_text->setAccessibleName(QStringLiteral("Help"));

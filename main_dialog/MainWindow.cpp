@@ -50,14 +50,14 @@ constexpr int kProgressMaximum = 15;
 constexpr QSize kButtonIconSize(16, 16);
 constexpr QSize kDropArrowSize(6, 4);
 
-QString RecordIndexText(int index)
+QString recordIndexText(int index)
 {
     return QStringLiteral("Record: %1").arg(index);
 }
 
 // "Record 0 of 15: 192.0.2.7, www.example.org"; without records the text in
 // the address box ("Please Wait", a failure text, or nothing after Stop).
-QString RecordDescription(const LookupResult& result, int index)
+QString recordDescription(const LookupResult& result, int index)
 {
     if (result.recordCount == 0)
         return result.ipText;
@@ -70,22 +70,22 @@ QString RecordDescription(const LookupResult& result, int index)
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent)
-    : MainWindow(PrepareDataFolder(UserAppDataFolder(), ProgramDataFolder()), parent)
+    : MainWindow(prepareDataFolder(userAppDataFolder(), programDataFolder()), parent)
 {}
 
 MainWindow::MainWindow(const DataFolderPaths& paths, QWidget* parent)
     : QDialog(parent), m_history(paths.historyPath), m_toolsPopup(paths.menuConfPath),
       m_urlOpener([](const QUrl& url) { QDesktopServices::openUrl(url); }), m_saveFailures(this)
 {
-    m_metrics = BuildDialog(*this, MainDialogTemplate());
+    m_metrics = buildDialog(*this, mainDialogTemplate());
     takeControls();
     setWindowTitle(QStringLiteral("Nimbrel (64-bit)"));
     m_queryBox->limitedEdit()->setTextLimit(kQueryTypingLimit);
     // The drop-down shows every stored query without scrolling.
     m_queryBox->setMaxVisibleItems(kMaxStoredQueries);
-    setWindowIcon(LoadIconResource(IDR_MAINFRAME));
+    setWindowIcon(loadIconResource(IDR_MAINFRAME));
     m_progress->setRange(0, kProgressMaximum);
-    SetControlEnabled(m_stopButton, false);
+    setControlEnabled(m_stopButton, false);
     setButtonImages();
     addToolTips();
     nameControls();
@@ -171,9 +171,9 @@ void MainWindow::setButtonImages()
                                                   {m_pasteButton, IDI_PASTE},
                                                   {m_stopButton, IDI_STOP}};
     for (const auto& [button, icon] : images)
-        button->setImage(LoadIconResource(icon), kButtonIconSize * m_metrics.fontScale);
+        button->setImage(loadIconResource(icon), kButtonIconSize * m_metrics.fontScale);
     for (IconButton* tools : {m_toolsAddressButton, m_toolsHostButton, m_toolsQueryButton})
-        tools->setImage(LoadIconResource(IDI_DROP_ARROW), kDropArrowSize * m_metrics.fontScale);
+        tools->setImage(loadIconResource(IDI_DROP_ARROW), kDropArrowSize * m_metrics.fontScale);
 }
 
 // The text names the button for a screen reader too, since it shows only an
@@ -230,11 +230,11 @@ void MainWindow::addCopyAllAction()
 // the template's label; from then on the radio buttons can store the mode.
 void MainWindow::loadIpVersion()
 {
-    const std::optional<int> stored = ReadIpVersionSetting();
+    const std::optional<int> stored = readIpVersionSetting();
     if (stored)
         m_queryLabel->setText(*stored == 1 ? kIPv6Label : kIPv4Label);
     (stored.value_or(0) == 1 ? m_ipv6Button : m_ipv4Button)->setChecked(true);
-    CreateIpVersionKey();
+    createIpVersionKey();
 }
 
 // Whatever checks a button (a click, an arrow key, an assistive tool's
@@ -260,7 +260,7 @@ void MainWindow::connectIpVersionButton(QRadioButton* button, int ipv)
 void MainWindow::chooseIpVersion(int ipv)
 {
     m_queryLabel->setText(ipv == 1 ? kIPv6Label : kIPv4Label);
-    const QString failure = WriteIpVersionSetting(ipv);
+    const QString failure = writeIpVersionSetting(ipv);
     if (!failure.isEmpty())
         m_saveFailures.report(QStringLiteral("IPv"), failure);
 }
@@ -328,7 +328,7 @@ void MainWindow::startLookup()
     m_history.record(query());
     m_result = LookupResult();
     m_currentRecord = 0;
-    m_recordIndex->setText(RecordIndexText(0));
+    m_recordIndex->setText(recordIndexText(0));
     m_recordCount->setText(QStringLiteral("Nu. of Records:"));
     describeLeftOut();
     setLookupControlsEnabled(false);
@@ -381,7 +381,7 @@ void MainWindow::stepRecord(int delta)
 void MainWindow::showRecord(int index)
 {
     m_currentRecord = index;
-    m_recordIndex->setText(RecordIndexText(index));
+    m_recordIndex->setText(recordIndexText(index));
     showTexts(m_result.addresses[index], m_result.hostNames[index]);
     announceRecord();
 }
@@ -405,8 +405,8 @@ void MainWindow::setLookupControlsEnabled(bool enabled)
     for (QWidget* control : std::initializer_list<QWidget*>{
              m_queryBox, m_lookupButton, m_pasteButton, m_clearButton, m_toolsAddressButton,
              m_toolsHostButton, m_copyAddressButton, m_copyHostButton, m_clearHistoryButton})
-        SetControlEnabled(control, enabled);
-    SetControlEnabled(m_stopButton, !enabled);
+        setControlEnabled(control, enabled);
+    setControlEnabled(m_stopButton, !enabled);
     // Nothing to copy, and nothing copied, without records.
     m_copyAllAction->setEnabled(enabled && m_result.recordCount > 0);
 }
@@ -420,7 +420,7 @@ void MainWindow::showTexts(const QString& address, const QString& host)
 // Heard where the focus is: the start, the end and each step of a lookup.
 void MainWindow::announceRecord()
 {
-    m_announcer->announce(RecordDescription(m_result, m_currentRecord));
+    m_announcer->announce(recordDescription(m_result, m_currentRecord));
 }
 
 // The count's own text stays as it is; addresses left out by the cut to 15
@@ -462,13 +462,13 @@ void MainWindow::clearHistory()
 // What the box shows right now is copied: a record, an error text or nothing.
 void MainWindow::copyAddress()
 {
-    PutTextOnClipboard(m_addressBox->text());
+    putTextOnClipboard(m_addressBox->text());
     m_announcer->announce(QStringLiteral("Copied"));
 }
 
 void MainWindow::copyHost()
 {
-    PutTextOnClipboard(m_hostBox->text());
+    putTextOnClipboard(m_hostBox->text());
     m_announcer->announce(QStringLiteral("Copied"));
 }
 
@@ -476,7 +476,7 @@ void MainWindow::copyHost()
 // nothing here.
 void MainWindow::copyAllRecords()
 {
-    PutTextOnClipboard(recordLines(QueryOutcome::recordsOf(m_result), kClipboardLineEnd));
+    putTextOnClipboard(recordLines(QueryOutcome::recordsOf(m_result), kClipboardLineEnd));
 }
 
 // The pasted text replaces the query whole: blanks and line breaks stay and
@@ -484,8 +484,7 @@ void MainWindow::copyAllRecords()
 // never leaves the old query in place.
 void MainWindow::pasteQuery()
 {
-    QString text;
-    setQuery(GetClipboardText(text) ? text : QString());
+    setQuery(clipboardText().value_or(QString()));
     m_announcer->announce(QStringLiteral("Pasted"));
 }
 
@@ -499,7 +498,7 @@ void MainWindow::clearQuery()
 
 void MainWindow::openHomePage(const QString& href)
 {
-    const QUrl url = HomePageUrl(href, ProgramFileVersionText());
+    const QUrl url = homePageUrl(href, programFileVersionText());
     if (!url.isEmpty())
         m_urlOpener(url);
 }
@@ -507,7 +506,7 @@ void MainWindow::openHomePage(const QString& href)
 // A fresh window for every click, gone when it is closed.
 void MainWindow::showHelp()
 {
-    HelpDialog help(HelpDocumentText(), this);
+    HelpDialog help(helpDocumentText(), this);
     help.exec();
 }
 

@@ -172,22 +172,25 @@ TEST_F(HelpTest, EnterOrSpaceOnAFocusedLinkActsAsAClick)
         QTest::keyClick(homeLink, key);
     }
     EXPECT_EQ(opened,
-              QStringList(2, QStringLiteral("https://caldrimo.example/nimbrel/?ver=1.8.0.0")));
+              QStringList(2, QStringLiteral("https://caldrimo.example/nimbrel/?ver=" NIMBREL_PROJECT_VERSION)));
 }
 
 TEST(VersionTest, FourPartVersionOfThisRelease)
 {
-    const FileVersion version = ProgramFileVersion();
-    EXPECT_EQ(
-        std::vector<uint32_t>({version.major, version.minor, version.build, version.revision}),
-        std::vector<uint32_t>({1, 8, 0, 0}));
-    EXPECT_EQ(ProgramFileVersionText(), QStringLiteral("1.8.0.0"));
+    const FileVersion version = programFileVersion();
+    const QString parts = QStringLiteral("%1.%2.%3.%4")
+                              .arg(version.major)
+                              .arg(version.minor)
+                              .arg(version.build)
+                              .arg(version.revision);
+    EXPECT_EQ(parts, QStringLiteral(NIMBREL_PROJECT_VERSION));
+    EXPECT_EQ(programFileVersionText(), QStringLiteral(NIMBREL_PROJECT_VERSION));
 }
 
 TEST_F(HelpTest, HomePageLinkOpensItsAddressWithTheVersion)
 {
     clickLink(*dialog, IDC_HOME_LINK);
-    EXPECT_EQ(opened, QStringList{QStringLiteral("https://caldrimo.example/nimbrel/?ver=1.8.0.0")});
+    EXPECT_EQ(opened, QStringList{QStringLiteral("https://caldrimo.example/nimbrel/?ver=" NIMBREL_PROJECT_VERSION)});
 }
 
 struct HrefCase
@@ -215,9 +218,9 @@ TEST_P(HomePageHrefTest, OnlyWebAddressesAreOpened)
 INSTANTIATE_TEST_SUITE_P(
     Hrefs, HomePageHrefTest,
     ::testing::Values(HrefCase{"http", "http://caldrimo.example/",
-                               "http://caldrimo.example/?ver=1.8.0.0"},
+                               "http://caldrimo.example/?ver=" NIMBREL_PROJECT_VERSION},
                       HrefCase{"upper_case_scheme", "HTTPS://caldrimo.example/n",
-                               "https://caldrimo.example/n?ver=1.8.0.0"},
+                               "https://caldrimo.example/n?ver=" NIMBREL_PROJECT_VERSION},
                       HrefCase{"file", "file:///usr/bin/xterm", nullptr},
                       HrefCase{"javascript", "javascript:alert(1)", nullptr},
                       HrefCase{"other_scheme", "smb://caldrimo.example/share", nullptr},

@@ -74,7 +74,7 @@ protected:
     {
         QWidget* box = Control(*dialog, field);
         box->setFocus();
-        const auto pending = WhenPopup([&](QMenu& menu) {
+        const auto pending = whenPopup([&](QMenu& menu) {
             const QList<QAction*> items = menu.actions();
             ASSERT_GE(items.size(), 3);
             EXPECT_TRUE(items[items.size() - 2]->isSeparator());

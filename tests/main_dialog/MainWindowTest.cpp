@@ -145,7 +145,7 @@ TEST_P(ModeChoice, ChangesTheLabelAndStoresTheMode)
     EXPECT_EQ(checked(*dialog, IDC_IPV6), GetParam().stored == 1);
 }
 
-void AccessibleToggle(MainWindow& dialog, int id)
+void accessibleToggle(MainWindow& dialog, int id)
 {
     QAccessibleInterface* radio = QAccessible::queryAccessibleInterface(Control(dialog, id));
     ASSERT_NE(radio, nullptr);
@@ -178,12 +178,12 @@ INSTANTIATE_TEST_SUITE_P(
                                      },
                                      "IPv6 Address, Host or Comp. Name:", 1},
                       ModeChoiceCase{"AccessibleToggleOfIPv6",
-                                     [](MainWindow& d) { AccessibleToggle(d, IDC_IPV6); },
+                                     [](MainWindow& d) { accessibleToggle(d, IDC_IPV6); },
                                      "IPv6 Address, Host or Comp. Name:", 1},
                       ModeChoiceCase{"AccessibleToggleBackToIPv4",
                                      [](MainWindow& d) {
-                                         AccessibleToggle(d, IDC_IPV6);
-                                         AccessibleToggle(d, IDC_IPV4);
+                                         accessibleToggle(d, IDC_IPV6);
+                                         accessibleToggle(d, IDC_IPV4);
                                      },
                                      "IPv4 Address, Host or Comp. Name:", 0}),
     [](const auto& row) { return row.param.name; });
@@ -252,18 +252,18 @@ TEST_F(MainWindowTest, IconButtonsHaveTooltipsAndAccessibleNames)
 TEST_F(MainWindowTest, EveryControlSitsAtItsTemplatePlace)
 {
     auto dialog = start();
-    for (const ControlTemplate& control : MainDialogTemplate().controls) {
+    for (const ControlTemplate& control : mainDialogTemplate().controls) {
         if (control.id <= 0 || control.kind == ControlKind::DropDownCombo ||
             control.kind == ControlKind::UpDown || control.id == IDC_IP_TEXT)
             continue;
         // Radio buttons sit in their group; the place counts in the window.
         QWidget* widget = Control(*dialog, control.id);
         EXPECT_EQ(QRect(widget->mapTo(dialog.get(), QPoint(0, 0)), widget->size()),
-                  DialogUnitsToPixels(control.rect, dialog->baseUnits()))
+                  dialogUnitsToPixels(control.rect, dialog->baseUnits()))
             << control.id;
     }
     // The spin arrows take the right end of the IP Address box.
-    const QRect ipBox = DialogUnitsToPixels({10, 45, 137, 14}, dialog->baseUnits());
+    const QRect ipBox = dialogUnitsToPixels({10, 45, 137, 14}, dialog->baseUnits());
     EXPECT_EQ(Control(*dialog, IDC_RECORD_SPIN)->geometry().right(), ipBox.right());
     EXPECT_EQ(Control(*dialog, IDC_IP_TEXT)->geometry().left(), ipBox.left());
     EXPECT_LT(Control(*dialog, IDC_IP_TEXT)->geometry().right(),

@@ -210,7 +210,7 @@ TEST_F(AddEditMenuItemTest, TheFileDialogOffersEveryFileAndReturnsTheFullPath)
     file.close();
 
     auto dialog = open(QString(), folder.filePath(QStringLiteral("old-tool")));
-    auto answer = WhenModal<QFileDialog>([&](QFileDialog& files) {
+    auto answer = whenModal<QFileDialog>([&](QFileDialog& files) {
         EXPECT_EQ(QDir(files.directory()).canonicalPath(), QDir(folder.path()).canonicalPath());
         EXPECT_EQ(files.nameFilters(), QStringList{QStringLiteral("All Files (*)")});
         EXPECT_EQ(files.fileMode(), QFileDialog::ExistingFile);

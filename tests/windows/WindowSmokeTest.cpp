@@ -48,7 +48,7 @@ TEST(WindowSmoke, LooksUpLocalhostAndClosesWithEsc)
     MainWindow window;
     window.setLookupHelper(QStringLiteral(NIMBREL_RESOLVER_HELPER));
     window.setQuery(QStringLiteral("localhost"));
-    GiveTaskbarEntry(window); // as the program does
+    giveTaskbarEntry(window); // as the program does
     window.show();
     ASSERT_TRUE(waitFor([&] { return window.isActiveWindow() || window.isVisible(); }, 10000));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Nimbrel (64-bit)"));
