@@ -6,7 +6,7 @@
 
 // The program's command line, split between its two readers. The whole text
 // after the program's name is the first query: the arguments (see
-// ProgramArguments) joined with single spaces. Qt gets the program's name
+// programArguments) joined with single spaces. Qt gets the program's name
 // alone, so none of its own options (-style, -reverse, ...) is ever taken
 // out of a query.
 class CommandLineQuery

@@ -8,4 +8,4 @@
 // CommandLineToArgvW splits it, since main's argv holds them in the ANSI code
 // page, which alters letters outside it; elsewhere argv (argc entries)
 // decoded from the locale's encoding.
-QStringList ProgramArguments(int argc, char** argv);
+QStringList programArguments(int argc, char** argv);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/ProgramArguments.h"
 
-QStringList ProgramArguments(int argc, char** argv)
+QStringList programArguments(int argc, char** argv)
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)

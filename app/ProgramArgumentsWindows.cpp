@@ -5,7 +5,7 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
-QStringList ProgramArguments(int, char**)
+QStringList programArguments(int, char**)
 {
     int count = 0;
     LPWSTR* split = ::CommandLineToArgvW(::GetCommandLineW(), &count);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include "app/TaskbarEntry.h"
 
-void GiveTaskbarEntry(QWidget&)
+void giveTaskbarEntry(QWidget&)
 {}

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-void GiveTaskbarEntry(QWidget& window)
+void giveTaskbarEntry(QWidget& window)
 {
     // winId() creates the native window if it does not exist yet.
     const auto handle = reinterpret_cast<HWND>(window.winId());

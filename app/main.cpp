@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv)
 {
-    CommandLineQuery commandLine(argc, argv, ProgramArguments(argc, argv));
+    CommandLineQuery commandLine(argc, argv, programArguments(argc, argv));
     QApplication application(commandLine.qtArgc(), commandLine.qtArgv());
     QApplication::setOrganizationName(QStringLiteral("Caldrimo"));
     // Ties the window to nimbrel.desktop (its name and icon in the shell),
@@ -20,7 +20,7 @@ int main(int argc, char** argv)
     window.setQuery(commandLine.query());
     // Esc or the close box end the window, and with it the program.
     QObject::connect(&window, &QDialog::finished, &application, &QCoreApplication::quit);
-    GiveTaskbarEntry(window);
+    giveTaskbarEntry(window);
     window.show();
     return QApplication::exec();
 }

@@ -14,7 +14,7 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QDialog dialog;
-    BuildDialog(dialog, MainDialogTemplate());
+    buildDialog(dialog, mainDialogTemplate());
     dialog.setWindowTitle(QStringLiteral("Bare dialog"));
     QObject::connect(&dialog, &QDialog::finished, &application, &QCoreApplication::quit);
     dialog.show();

@@ -66,17 +66,17 @@ double quantile(std::vector<double> values, double q)
 void measure(Samples& samples, IniFile& ini, const std::string& folder,
              const std::function<void()>& action)
 {
-    ResetSyncCalls();
+    resetSyncCalls();
     const double cpuBefore = cpuMs();
     const Clock::time_point start = Clock::now();
     action();
     const Clock::time_point returned = Clock::now();
-    ini.Flush(std::chrono::seconds(30));
+    ini.flush(std::chrono::seconds(30));
     const Clock::time_point stored = Clock::now();
     samples.cpu.push_back(cpuMs() - cpuBefore);
     samples.caller.push_back(ms(returned - start));
     samples.stored.push_back(ms(stored - start));
-    for (const SyncCall& call : SyncCalls()) {
+    for (const SyncCall& call : syncCalls()) {
         if (call.path.starts_with(folder)) {
             ++samples.syncs;
             samples.callerSyncs += call.thread == std::this_thread::get_id() ? 1 : 0;
@@ -102,7 +102,7 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
     QTemporaryDir dir;
     IniFile ini;
-    ini.SetFileName(dir.path() + QStringLiteral("/History.ini"));
+    ini.setFileName(dir.path() + QStringLiteral("/History.ini"));
     const std::string folder = dir.path().toStdString();
 
     Samples record;
@@ -110,12 +110,12 @@ int main(int argc, char** argv)
     for (int run = 0; run < runs; ++run) {
         // Ten queries stand in the history before each clear, as in use.
         measure(record, ini, folder, [&] {
-            RecordQueryInHistoryFile(ini, QStringLiteral("host-%1.example.com").arg(run % 12));
+            recordQueryInHistoryFile(ini, QStringLiteral("host-%1.example.com").arg(run % 12));
         });
-        measure(clear, ini, folder, [&] { ClearHistoryFile(ini); });
+        measure(clear, ini, folder, [&] { clearHistoryFile(ini); });
         for (int i = 0; i < kMaxStoredQueries; ++i)
-            RecordQueryInHistoryFile(ini, QStringLiteral("q%1").arg(i));
-        ini.Flush(std::chrono::seconds(30));
+            recordQueryInHistoryFile(ini, QStringLiteral("q%1").arg(i));
+        ini.flush(std::chrono::seconds(30));
     }
     std::printf("History.ini writes, %d runs each, interleaved:\n", runs);
     print("RecordQuery", record);

@@ -314,7 +314,7 @@ struct Window
         dialog->show();
         if (!QTest::qWaitForWindowExposed(dialog.get()))
             std::printf("  the window was not shown\n");
-        edit = Control<QComboBox>(*dialog, IDC_INPUT)->lineEdit();
+        edit = control<QComboBox>(*dialog, IDC_INPUT)->lineEdit();
     }
     void type(const QString& query)
     {
@@ -322,7 +322,7 @@ struct Window
         edit->selectAll();
         QTest::keyClicks(edit, query);
     }
-    bool idle() const { return Control(*dialog, IDC_LOOKUP)->isEnabled(); }
+    bool idle() const { return control(*dialog, IDC_LOOKUP)->isEnabled(); }
 
     std::unique_ptr<MainWindow> dialog;
     QLineEdit* edit = nullptr;
@@ -384,7 +384,7 @@ double helpersCpuMs()
     getrusage(RUSAGE_CHILDREN, &usage);
     double total = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
                    static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-    for (const pid_t pid : FindLookupHelpers().unreaped)
+    for (const pid_t pid : findLookupHelpers().unreaped)
         total += processCpuMs(pid);
     return total;
 }
@@ -416,7 +416,7 @@ bool windowLookup(WindowRuns& runs, bool ticks)
         last = now;
     });
     QEventLoop loop;
-    const EnabledWatcher watcher(Control(*window.dialog, IDC_LOOKUP), loop);
+    const EnabledWatcher watcher(control(*window.dialog, IDC_LOOKUP), loop);
     QTimer::singleShot(30000, &loop, &QEventLoop::quit);
     const double windowBefore = selfCpuMs();
     const double helperBefore = helpersCpuMs();
@@ -441,9 +441,9 @@ bool windowLookup(WindowRuns& runs, bool ticks)
         runs.helperCpu.push_back(helpersCpuMs() - helperBefore);
         runs.windowCpu.push_back(selfCpuMs() - windowBefore);
     }
-    if (Control<QLabel>(*window.dialog, IDC_RECORD_COUNT)->text() !=
+    if (control<QLabel>(*window.dialog, IDC_RECORD_COUNT)->text() !=
             QStringLiteral("Nu. of Records: 15") ||
-        Control<QLineEdit>(*window.dialog, IDC_IP_TEXT)->text().isEmpty()) {
+        control<QLineEdit>(*window.dialog, IDC_IP_TEXT)->text().isEmpty()) {
         std::printf("  the window did not show 15 records; no figures\n");
         return false;
     }
@@ -533,7 +533,7 @@ void benchStop()
             QTest::keyClick(window.edit, Qt::Key_Return);
             QTest::qWait(20);
             const Clock::time_point start = Clock::now();
-            QTest::mouseClick(Control(*window.dialog, IDC_STOP), Qt::LeftButton);
+            QTest::mouseClick(control(*window.dialog, IDC_STOP), Qt::LeftButton);
             pumpUntil([&] { return window.idle(); });
             controls.push_back(ms(Clock::now() - start));
             QTest::qWait(5);
@@ -541,10 +541,10 @@ void benchStop()
     }
     LookupClient client;
     client.setHelperProgram(kHelper);
-    pumpUntil([] { return FindLookupHelpers().alive == 1; });
+    pumpUntil([] { return findLookupHelpers().alive == 1; });
     for (int i = 0; i < kRuns; ++i) {
-        pumpUntil([] { return FindLookupHelpers().alive == 1; });
-        const std::set<pid_t> ready = FindLookupHelpers().unreaped;
+        pumpUntil([] { return findLookupHelpers().alive == 1; });
+        const std::set<pid_t> ready = findLookupHelpers().unreaped;
         client.start({IpVersion::Ipv4, "dual.nimbrel.test"});
         QTest::qWait(20);
         const pid_t pid = *ready.begin();
@@ -572,7 +572,7 @@ int closeChild()
     MainWindow dialog;
     dialog.setLookupHelper(kHelper);
     dialog.setQuery(QStringLiteral("dual.nimbrel.test"));
-    QLineEdit* edit = Control<QComboBox>(dialog, IDC_INPUT)->lineEdit();
+    QLineEdit* edit = control<QComboBox>(dialog, IDC_INPUT)->lineEdit();
     QTimer::singleShot(0, &dialog, [&] {
         QTest::keyClick(edit, Qt::Key_Return);
         QTimer::singleShot(50, &dialog, [&] {
@@ -580,7 +580,7 @@ int closeChild()
                                 Clock::now().time_since_epoch())
                                 .count();
             std::printf("esc-at %lld running=%d\n", static_cast<long long>(at),
-                        Control(dialog, IDC_STOP)->isEnabled() ? 1 : 0);
+                        control(dialog, IDC_STOP)->isEnabled() ? 1 : 0);
             std::fflush(stdout);
             QTest::keyClick(edit, Qt::Key_Escape);
         });
@@ -658,7 +658,7 @@ void benchCycles()
         if (!client.isRunning())
             ++notStarted;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        const LookupHelpers now = FindLookupHelpers();
+        const LookupHelpers now = findLookupHelpers();
         mostAlive = std::max(mostAlive, now.alive);
         mostUnreaped = std::max(mostUnreaped, now.unreaped.size());
         client.abandon();

@@ -10,8 +10,8 @@
 
 HelpDialog::HelpDialog(const QString& text, QWidget* parent) : QDialog(parent)
 {
-    BuildDialog(*this, HelpDialogTemplate());
-    m_text = Control<QPlainTextEdit>(*this, IDC_HELP_TEXT);
+    buildDialog(*this, helpDialogTemplate());
+    m_text = control<QPlainTextEdit>(*this, IDC_HELP_TEXT);
     m_text->setPlainText(text);
     m_text->setAccessibleName(QStringLiteral("Help"));
     // A caret that the arrows, PageUp/PageDown, Home and End move, so the

@@ -3,7 +3,7 @@
 
 #include <QFile>
 
-QString HelpDocumentText()
+QString helpDocumentText()
 {
     QFile file(QStringLiteral(":/help/Help.txt"));
     if (!file.open(QIODevice::ReadOnly))

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "help/HomePageLink.h"
 
-QUrl HomePageUrl(const QString& href, const QString& version)
+QUrl homePageUrl(const QString& href, const QString& version)
 {
     const QUrl url(href + QStringLiteral("?ver=") + version, QUrl::StrictMode);
     // QUrl keeps the scheme in lower case.

@@ -14,4 +14,4 @@ using UrlOpener = std::function<void(const QUrl&)>;
 // The address the home-page link opens: href followed by "?ver=" and
 // version. An empty URL when the result is not an http or https URL with a
 // host, so a damaged or hostile href can never start another program.
-QUrl HomePageUrl(const QString& href, const QString& version);
+QUrl homePageUrl(const QString& href, const QString& version);

@@ -5,7 +5,7 @@
 
 namespace {
 
-template <long long part> constexpr uint32_t VersionPart()
+template <long long part> constexpr uint32_t versionPart()
 {
     static_assert(part >= 0 && part <= std::numeric_limits<uint16_t>::max(),
                   "each version part must fit in 16 bits");
@@ -14,17 +14,17 @@ template <long long part> constexpr uint32_t VersionPart()
 
 } // namespace
 
-FileVersion ProgramFileVersion()
+FileVersion programFileVersion()
 {
     // A project version without the last two parts defines them empty;
     // "+ 0" makes that 0.
-    return {VersionPart<NIMBREL_VERSION_MAJOR>(), VersionPart<NIMBREL_VERSION_MINOR>(),
-            VersionPart<NIMBREL_VERSION_PATCH + 0>(), VersionPart<NIMBREL_VERSION_TWEAK + 0>()};
+    return {versionPart<NIMBREL_VERSION_MAJOR>(), versionPart<NIMBREL_VERSION_MINOR>(),
+            versionPart<NIMBREL_VERSION_PATCH + 0>(), versionPart<NIMBREL_VERSION_TWEAK + 0>()};
 }
 
-QString ProgramFileVersionText()
+QString programFileVersionText()
 {
-    const FileVersion version = ProgramFileVersion();
+    const FileVersion version = programFileVersion();
     return QStringLiteral("%1.%2.%3.%4")
         .arg(version.major)
         .arg(version.minor)

@@ -18,6 +18,6 @@ struct FileVersion
     uint32_t revision = 0;
 };
 
-FileVersion ProgramFileVersion();
+FileVersion programFileVersion();
 // "major.minor.build.revision", for example "1.8.0.0".
-QString ProgramFileVersionText();
+QString programFileVersionText();

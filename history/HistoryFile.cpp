@@ -11,14 +11,14 @@ const QString kMainSection = QStringLiteral("main");
 const QString kCountKey = QStringLiteral("nrec");
 const QString kHistorySection = QStringLiteral("History");
 
-QString EntryKey(int index)
+QString entryKey(int index)
 {
     return QStringLiteral("ind-%1").arg(index);
 }
 
 // Puts query at the top of history and removes every other entry with the
 // same text; an empty query leaves history as it is.
-void PromoteQuery(QStringList& history, const QString& query)
+void promoteQuery(QStringList& history, const QString& query)
 {
     if (query.isEmpty())
         return;
@@ -28,53 +28,53 @@ void PromoteQuery(QStringList& history, const QString& query)
 
 } // namespace
 
-QStringList ReadHistoryFile(const IniFile& ini)
+QStringList readHistoryFile(const IniFile& ini)
 {
-    const IniSnapshot file = ini.Read();
-    const uint32_t stored = file.GetNumber(kMainSection, kCountKey);
+    const IniSnapshot file = ini.read();
+    const uint32_t stored = file.number(kMainSection, kCountKey);
     const int count = static_cast<int>(std::min<uint32_t>(stored, kMaxStoredQueries));
     QStringList history;
     for (int i = 0; i < count; ++i)
-        history << file.GetString(kHistorySection, EntryKey(i), QString());
+        history << file.value(kHistorySection, entryKey(i), QString());
     return history;
 }
 
-void RecordQueryInHistoryFile(IniFile& ini, const QString& query)
+void recordQueryInHistoryFile(IniFile& ini, const QString& query)
 {
     IniBatch batch;
     batch.edit([query](IniDocument& doc) {
-        const uint32_t stored = IniSnapshot(doc).GetNumber(kMainSection, kCountKey);
+        const uint32_t stored = IniSnapshot(doc).number(kMainSection, kCountKey);
         const int count = static_cast<int>(std::min<uint32_t>(stored, kMaxStoredQueries));
         QStringList history;
         for (int i = 0; i < count; ++i) {
-            if (std::optional<QString> entry = doc.value(kHistorySection, EntryKey(i)))
+            if (std::optional<QString> entry = doc.value(kHistorySection, entryKey(i)))
                 history << *std::move(entry);
         }
-        PromoteQuery(history, query);
+        promoteQuery(history, query);
         const int kept = static_cast<int>(std::min<qsizetype>(history.size(), kMaxStoredQueries));
         QList<IniDocument::Entry> entries;
         for (int i = 0; i < kept; ++i)
-            entries.append({EntryKey(i), history.at(i)});
+            entries.append({entryKey(i), history.at(i)});
         // Both always run: each may change the file on its own.
         const bool countChanged = doc.setValue(kMainSection, kCountKey, QString::number(kept));
         const bool entriesChanged = doc.replaceSection(kHistorySection, entries);
         return countChanged || entriesChanged;
     });
-    ini.Commit(std::move(batch));
+    ini.commit(std::move(batch));
 }
 
-void ClearHistoryFile(IniFile& ini)
+void clearHistoryFile(IniFile& ini)
 {
     IniBatch batch;
     batch.setValue(kMainSection, kCountKey, QStringLiteral("0"));
     for (int i = 0; i < kMaxStoredQueries; ++i)
-        batch.removeKey(kHistorySection, EntryKey(i));
-    ini.Commit(std::move(batch));
+        batch.removeKey(kHistorySection, entryKey(i));
+    ini.commit(std::move(batch));
 }
 
-QStringList HistoryListItems(const IniFile& ini)
+QStringList historyListItems(const IniFile& ini)
 {
-    QStringList items = ReadHistoryFile(ini);
+    QStringList items = readHistoryFile(ini);
     if (items.isEmpty())
         items << QString();
     return items;

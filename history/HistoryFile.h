@@ -20,7 +20,7 @@ inline constexpr int kMaxStoredQueries = 10;
 // The stored queries, most recent first: nrec of them, at most ten. An nrec
 // that is missing or not a number gives none; a key missing below nrec gives
 // an empty entry. A missing or unreadable file gives an empty list.
-QStringList ReadHistoryFile(const IniFile& ini);
+QStringList readHistoryFile(const IniFile& ini);
 
 // Puts query at the top of the queries stored in the file as it is when the
 // write lands (another window may have changed it since this one read it),
@@ -32,13 +32,13 @@ QStringList ReadHistoryFile(const IniFile& ini);
 // holding line breaks or quotes are stored escaped by IniFile and read back
 // unchanged (up to a NUL, which only a damaged file can bring in). A failed
 // write is told through IniSaveFailures.
-void RecordQueryInHistoryFile(IniFile& ini, const QString& query);
+void recordQueryInHistoryFile(IniFile& ini, const QString& query);
 
 // Sets nrec to 0 and deletes ind-0 to ind-9, in one update. Later keys a
 // user may have added stay in the file; they are never read. A failed write
 // is told through IniSaveFailures.
-void ClearHistoryFile(IniFile& ini);
+void clearHistoryFile(IniFile& ini);
 
 // The items of the query box's drop-down list: the stored queries, or one
 // empty item, so that an empty history still shows a (blank) line.
-QStringList HistoryListItems(const IniFile& ini);
+QStringList historyListItems(const IniFile& ini);

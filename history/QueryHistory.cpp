@@ -5,20 +5,20 @@
 
 QueryHistory::QueryHistory(const QString& historyPath)
 {
-    m_file.SetFileName(historyPath);
+    m_file.setFileName(historyPath);
 }
 
 void QueryHistory::record(const QString& query)
 {
-    RecordQueryInHistoryFile(m_file, query);
+    recordQueryInHistoryFile(m_file, query);
 }
 
 void QueryHistory::clear()
 {
-    ClearHistoryFile(m_file);
+    clearHistoryFile(m_file);
 }
 
 QStringList QueryHistory::listItems() const
 {
-    return HistoryListItems(m_file);
+    return historyListItems(m_file);
 }

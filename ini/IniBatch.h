@@ -11,7 +11,7 @@
 
 // Changes to one INI file that are made together, in order, in a single
 // locked read-modify-replace of the file: after a crash the file holds all of
-// them or none. Building a batch touches no file; IniFile::Commit queues it.
+// them or none. Building a batch touches no file; IniFile::commit queues it.
 class IniBatch
 {
 public:

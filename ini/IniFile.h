@@ -12,10 +12,11 @@
 
 class IniWriter;
 
-// Access to one INI file: typed reads with defaults, writes of single keys,
-// key deletion, whole-section replacement, and batches of such changes.
+// Access to one INI file: typed reads with defaults, and batches of changes
+// (IniBatch: values set, keys removed, whole sections replaced) written as
+// one update each.
 //
-// Reads. Every read parses the file afresh (one parse per Read, whose
+// Reads. Every read parses the file afresh (one parse per read(), whose
 // snapshot serves any number of lookups), so it sees what other programs
 // wrote, and then applies the writes this process has queued for the file
 // and not yet stored, so it also sees every write made before it. Names of
@@ -35,10 +36,10 @@ class IniWriter;
 // content or the new, never a mix; each change lands whole, and two
 // programs writing the same file never lose each other's changes. A write
 // that finds nothing to change leaves the file untouched. One change costs
-// one sync; a batch (Commit) makes any number of changes with one. When the
+// one sync; a batch (commit()) makes any number of changes with one. When the
 // last IniFile of the process goes, queued writes get about 1 s to finish.
 //
-// Results. A write returns false, and queues nothing, when a name cannot be
+// Results. commit returns false, and queues nothing, when a name cannot be
 // written (a section name holding "]" or a line break; a key that is empty,
 // holds "=" or a line break or starts with "[", ";" or "#"; names with
 // leading or trailing blanks) or no file name is set; otherwise true. A
@@ -55,17 +56,17 @@ public:
     IniFile(const IniFile&) = default;
     IniFile& operator=(const IniFile&) = default;
 
-    void SetFileName(QString path);
-    QString GetFileName() const { return m_strFileName; }
+    void setFileName(QString path);
+    QString fileName() const { return m_fileName; }
 
     // The file as it stands with this process's queued writes, parsed once.
-    IniSnapshot Read() const;
+    IniSnapshot read() const;
     // One read each; see IniSnapshot.
-    QString GetString(QString section, QString key, QString defaultValue) const;
-    uint32_t GetNumber(QString section, QString key) const;
+    QString value(QString section, QString key, QString defaultValue) const;
+    uint32_t number(QString section, QString key) const;
 
     // Queues every change of batch as one update of the file.
-    bool Commit(IniBatch batch);
+    bool commit(IniBatch batch);
     // Makes every change of batch as one update on the caller's thread, once
     // the queued writes have landed (waiting about 3 s at most), for a save
     // the user asked for and must hear about at once. The reason it failed,
@@ -73,31 +74,11 @@ public:
     // which is left alone).
     QString commitNow(const IniBatch& batch);
 
-    // Replaces the value of the key in place, or adds the key (and the
-    // section) when missing.
-    bool WriteString(QString section, QString key, QString value);
-    bool WriteInt(QString section, QString key, int32_t value);     // "%d"
-    bool WriteNumber(QString section, QString key, uint32_t value); // "%lu"
-    // Removes every entry of the key in the section; a missing key leaves the
-    // file as it is.
-    bool DeleteKey(QString section, QString key);
-
-    // A section is written in three steps: clear, add each entry in order,
-    // then WriteSection, which replaces every entry of the section (creating
-    // a missing section; an empty buffer leaves it with no entries). The
-    // buffer keeps its content after WriteSection. The buffer ends at its
-    // first empty entry, as a NUL-separated list does.
-    void ClearSectionBuffer();
-    void AddToSectionBuffer(QString key, QString value);
-    bool WriteSection(QString section);
-
     // Waits until the process's writer has stored or dropped every queued
     // write (of any file); false when timeout passes first.
-    bool Flush(std::chrono::milliseconds timeout) const;
+    bool flush(std::chrono::milliseconds timeout) const;
 
 private:
-    QString m_strFileName;
-    // Entries "key=value", each followed by one NUL character.
-    QString m_strSectionBuffer;
+    QString m_fileName;
     std::shared_ptr<IniWriter> m_writer;
 };

@@ -87,13 +87,13 @@ uint32_t parseNumber(QStringView text)
 IniSnapshot::IniSnapshot(IniDocument doc) : m_doc(std::move(doc))
 {}
 
-QString IniSnapshot::GetString(QStringView section, QStringView key, QStringView defaultValue) const
+QString IniSnapshot::value(QStringView section, QStringView key, QStringView defaultValue) const
 {
     const std::optional<QString> stored = m_doc.value(section, key);
     return cutValue(stored ? QStringView(*stored) : withoutTrailingBlanks(defaultValue));
 }
 
-uint32_t IniSnapshot::GetNumber(QStringView section, QStringView key) const
+uint32_t IniSnapshot::number(QStringView section, QStringView key) const
 {
-    return parseNumber(GetString(section, key, u"0"));
+    return parseNumber(value(section, key, u"0"));
 }

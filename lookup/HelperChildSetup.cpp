@@ -23,5 +23,5 @@ void prepareHelperChild(qint64 launcher)
         ::_exit(127);
     // Marked rather than closed, so the process launcher's own descriptor
     // that reports a failed exec still works until the exec.
-    MarkCloseOnExecFrom(STDERR_FILENO + 1);
+    markCloseOnExecFrom(STDERR_FILENO + 1);
 }

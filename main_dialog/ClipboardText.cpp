@@ -14,14 +14,14 @@ const QString kPlainText = QStringLiteral("text/plain");
 const QString kPlainTextUtf8 = QStringLiteral("text/plain;charset=utf-8");
 const QString kCharsetPrefix = QStringLiteral("text/plain;charset=");
 
-QString UpToFirstNul(const QString& text)
+QString upToFirstNul(const QString& text)
 {
     return text.left(text.indexOf(QChar(u'\0')));
 }
 
 // Text offered as "text/plain;charset=<name>" in a character set that can be
 // decoded: the Unicode ones first, then the 8-bit ones.
-std::optional<QString> TextWithCharset(const QMimeData& mime)
+std::optional<QString> textWithCharset(const QMimeData& mime)
 {
     for (const bool unicode : {true, false}) {
         for (const QString& format : mime.formats()) {
@@ -43,7 +43,7 @@ std::optional<QString> TextWithCharset(const QMimeData& mime)
 
 } // namespace
 
-bool PutTextOnClipboard(const QString& text)
+bool putTextOnClipboard(const QString& text)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard)
@@ -54,21 +54,17 @@ bool PutTextOnClipboard(const QString& text)
     return true;
 }
 
-bool GetClipboardText(QString& out)
+std::optional<QString> clipboardText()
 {
     const QClipboard* clipboard = QGuiApplication::clipboard();
     const QMimeData* mime = clipboard ? clipboard->mimeData() : nullptr;
     if (!mime)
-        return false;
+        return std::nullopt;
     // QMimeData::hasText() also holds for a list of URLs alone (files copied
     // in a file manager); that is not text to paste.
-    if (mime->hasFormat(kPlainTextUtf8) || mime->hasFormat(kPlainText)) {
-        out = UpToFirstNul(mime->text());
-        return true;
-    }
-    if (const auto text = TextWithCharset(*mime)) {
-        out = UpToFirstNul(*text);
-        return true;
-    }
-    return false;
+    if (mime->hasFormat(kPlainTextUtf8) || mime->hasFormat(kPlainText))
+        return upToFirstNul(mime->text());
+    if (const auto text = textWithCharset(*mime))
+        return upToFirstNul(*text);
+    return std::nullopt;
 }

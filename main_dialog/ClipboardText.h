@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 // Plain text to and from the system clipboard.
 
 // How lines of text on the clipboard end on this platform. (Qt's Windows
@@ -17,13 +19,12 @@ inline constexpr QStringView kClipboardLineEnd = u"\n";
 // Replaces the clipboard's content with text as plain Unicode text, the one
 // format written; an empty text still replaces what was there. False when
 // there is no clipboard (no GUI application).
-bool PutTextOnClipboard(const QString& text);
+bool putTextOnClipboard(const QString& text);
 
 // The clipboard's text, up to its first NUL. Unicode text is taken first
 // ("text/plain;charset=utf-8" or "text/plain"; on X11 the platform fills
 // these from UTF8_STRING, and from the Latin-1 STRING only when no UTF-8 form
 // is offered). Failing that, 8-bit text offered as "text/plain;charset=<name>"
-// is widened with the named character set. True and out set when text was
-// found; false, with out untouched, when the clipboard holds no text (an
-// image only, nothing at all, or a character set that is not known).
-bool GetClipboardText(QString& out);
+// is widened with the named character set. Empty when the clipboard holds no
+// text (an image only, nothing at all, or a character set that is not known).
+std::optional<QString> clipboardText();

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-DataFolderPaths PrepareDataFolder(const QString& appDataFolder, const QString& programDataFolder)
+DataFolderPaths prepareDataFolder(const QString& appDataFolder, const QString& programDataFolder)
 {
     DataFolderPaths paths;
     const QString makerFolder = appDataFolder + QStringLiteral("/Caldrimo");

@@ -15,4 +15,4 @@ struct DataFolderPaths
 // folder is created now (a user's first run) is MenuConf.ini copied into it
 // from programDataFolder, if that folder exists. Failures are silent: the
 // paths are returned all the same and later reads fall back to defaults.
-DataFolderPaths PrepareDataFolder(const QString& appDataFolder, const QString& programDataFolder);
+DataFolderPaths prepareDataFolder(const QString& appDataFolder, const QString& programDataFolder);

@@ -11,26 +11,26 @@ const QString kValueName = QStringLiteral("IPv");
 
 } // namespace
 
-std::optional<int> ReadIpVersionSetting()
+std::optional<int> readIpVersionSetting()
 {
-    const auto key = SettingsKey::Open(kKeyPath, SettingsKey::Access::Read);
+    const auto key = SettingsKey::open(kKeyPath, SettingsKey::Access::Read);
     if (!key)
         return std::nullopt;
-    return key->QueryDword(kValueName).value_or(0) == 1 ? 1 : 0;
+    return key->value(kValueName).value_or(0) == 1 ? 1 : 0;
 }
 
-void CreateIpVersionKey()
+void createIpVersionKey()
 {
-    SettingsKey::Create(kKeyPath);
+    SettingsKey::create(kKeyPath);
 }
 
-QString WriteIpVersionSetting(int ipv)
+QString writeIpVersionSetting(int ipv)
 {
-    auto key = SettingsKey::Open(kKeyPath, SettingsKey::Access::Write);
+    auto key = SettingsKey::open(kKeyPath, SettingsKey::Access::Write);
     if (!key)
         return {};
-    const QString reason = key->SetDword(kValueName, static_cast<uint32_t>(ipv));
+    const QString reason = key->setValue(kValueName, static_cast<uint32_t>(ipv));
     if (reason.isEmpty())
         return {};
-    return IniSaveFailures::message(SettingsKey::DisplayName(kKeyPath), reason);
+    return IniSaveFailures::message(SettingsKey::displayName(kKeyPath), reason);
 }

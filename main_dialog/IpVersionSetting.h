@@ -10,12 +10,12 @@
 
 // The stored mode: 0 or 1 (any other or a missing value reads as 0). Empty
 // when the settings key does not exist.
-std::optional<int> ReadIpVersionSetting();
+std::optional<int> readIpVersionSetting();
 
 // Creates the settings key, without values, if it does not exist.
-void CreateIpVersionKey();
+void createIpVersionKey();
 
 // Stores the mode in an existing key; does nothing when the key does not
 // exist or is marked read-only. The message a user reads when the store
 // failed ("Nimbrel.conf could not be saved: ..."), or an empty string.
-QString WriteIpVersionSetting(int ipv);
+QString writeIpVersionSetting(int ipv);

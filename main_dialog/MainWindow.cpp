@@ -50,14 +50,14 @@ constexpr int kProgressMaximum = 15;
 constexpr QSize kButtonIconSize(16, 16);
 constexpr QSize kDropArrowSize(6, 4);
 
-QString RecordIndexText(int index)
+QString recordIndexText(int index)
 {
     return QStringLiteral("Record: %1").arg(index);
 }
 
 // "Record 0 of 15: 192.0.2.7, www.example.org"; without records the text in
 // the address box ("Please Wait", a failure text, or nothing after Stop).
-QString RecordDescription(const LookupResult& result, int index)
+QString recordDescription(const LookupResult& result, int index)
 {
     if (result.records.empty())
         return lookupTexts(result).address;
@@ -71,22 +71,22 @@ QString RecordDescription(const LookupResult& result, int index)
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent)
-    : MainWindow(PrepareDataFolder(UserAppDataFolder(), ProgramDataFolder()), parent)
+    : MainWindow(prepareDataFolder(userAppDataFolder(), programDataFolder()), parent)
 {}
 
 MainWindow::MainWindow(const DataFolderPaths& paths, QWidget* parent)
     : QDialog(parent), m_history(paths.historyPath), m_toolsPopup(paths.menuConfPath),
       m_urlOpener([](const QUrl& url) { QDesktopServices::openUrl(url); }), m_saveFailures(this)
 {
-    m_metrics = BuildDialog(*this, MainDialogTemplate());
+    m_metrics = buildDialog(*this, mainDialogTemplate());
     takeControls();
     setWindowTitle(QStringLiteral("Nimbrel (64-bit)"));
     m_queryBox->limitedEdit()->setTextLimit(static_cast<int>(kMaxQueryBytes));
     // The drop-down shows every stored query without scrolling.
     m_queryBox->setMaxVisibleItems(kMaxStoredQueries);
-    setWindowIcon(LoadIconResource(IDR_MAINFRAME));
+    setWindowIcon(loadIconResource(IDR_MAINFRAME));
     m_progress->setRange(0, kProgressMaximum);
-    SetControlEnabled(m_stopButton, false);
+    setControlEnabled(m_stopButton, false);
     setButtonImages();
     addToolTips();
     nameControls();
@@ -102,28 +102,28 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::takeControls()
 {
-    m_queryLabel = Control<QLabel>(*this, IDC_QUERY_LABEL);
-    m_queryBox = Control<DropDownComboBox>(*this, IDC_INPUT);
-    m_addressBox = Control<LimitedLineEdit>(*this, IDC_IP_TEXT);
-    m_hostBox = Control<LimitedLineEdit>(*this, IDC_HOST_TEXT);
-    m_recordArrows = Control<UpDownControl>(*this, IDC_RECORD_SPIN);
-    m_recordCount = Control<QLabel>(*this, IDC_RECORD_COUNT);
-    m_recordIndex = Control<QLabel>(*this, IDC_RECORD_INDEX);
-    m_homeLink = Control<LinkControl>(*this, IDC_HOME_LINK);
-    m_helpLink = Control<LinkControl>(*this, IDC_HELP_LINK);
-    m_ipv4Button = Control<QRadioButton>(*this, IDC_IPV4);
-    m_ipv6Button = Control<QRadioButton>(*this, IDC_IPV6);
-    m_lookupButton = Control<QPushButton>(*this, IDC_LOOKUP);
-    m_stopButton = Control<IconButton>(*this, IDC_STOP);
-    m_copyAddressButton = Control<IconButton>(*this, IDC_COPY_IP);
-    m_copyHostButton = Control<IconButton>(*this, IDC_COPY_HOST);
-    m_clearButton = Control<IconButton>(*this, IDC_CLEAR_INPUT);
-    m_pasteButton = Control<IconButton>(*this, IDC_PASTE_INPUT);
-    m_clearHistoryButton = Control<IconButton>(*this, IDC_CLEAR_HISTORY);
-    m_toolsAddressButton = Control<IconButton>(*this, IDC_TOOLS_IP);
-    m_toolsHostButton = Control<IconButton>(*this, IDC_TOOLS_HOST);
-    m_toolsQueryButton = Control<IconButton>(*this, IDC_TOOLS_INPUT);
-    m_progress = Control<QProgressBar>(*this, IDC_PROGRESS);
+    m_queryLabel = control<QLabel>(*this, IDC_QUERY_LABEL);
+    m_queryBox = control<DropDownComboBox>(*this, IDC_INPUT);
+    m_addressBox = control<LimitedLineEdit>(*this, IDC_IP_TEXT);
+    m_hostBox = control<LimitedLineEdit>(*this, IDC_HOST_TEXT);
+    m_recordArrows = control<UpDownControl>(*this, IDC_RECORD_SPIN);
+    m_recordCount = control<QLabel>(*this, IDC_RECORD_COUNT);
+    m_recordIndex = control<QLabel>(*this, IDC_RECORD_INDEX);
+    m_homeLink = control<LinkControl>(*this, IDC_HOME_LINK);
+    m_helpLink = control<LinkControl>(*this, IDC_HELP_LINK);
+    m_ipv4Button = control<QRadioButton>(*this, IDC_IPV4);
+    m_ipv6Button = control<QRadioButton>(*this, IDC_IPV6);
+    m_lookupButton = control<QPushButton>(*this, IDC_LOOKUP);
+    m_stopButton = control<IconButton>(*this, IDC_STOP);
+    m_copyAddressButton = control<IconButton>(*this, IDC_COPY_IP);
+    m_copyHostButton = control<IconButton>(*this, IDC_COPY_HOST);
+    m_clearButton = control<IconButton>(*this, IDC_CLEAR_INPUT);
+    m_pasteButton = control<IconButton>(*this, IDC_PASTE_INPUT);
+    m_clearHistoryButton = control<IconButton>(*this, IDC_CLEAR_HISTORY);
+    m_toolsAddressButton = control<IconButton>(*this, IDC_TOOLS_IP);
+    m_toolsHostButton = control<IconButton>(*this, IDC_TOOLS_HOST);
+    m_toolsQueryButton = control<IconButton>(*this, IDC_TOOLS_INPUT);
+    m_progress = control<QProgressBar>(*this, IDC_PROGRESS);
 }
 
 // In the order of the window's routing: buttons, links, the lookup's end,
@@ -172,9 +172,9 @@ void MainWindow::setButtonImages()
                                                   {m_pasteButton, IDI_PASTE},
                                                   {m_stopButton, IDI_STOP}};
     for (const auto& [button, icon] : images)
-        button->setImage(LoadIconResource(icon), kButtonIconSize * m_metrics.fontScale);
+        button->setImage(loadIconResource(icon), kButtonIconSize * m_metrics.fontScale);
     for (IconButton* tools : {m_toolsAddressButton, m_toolsHostButton, m_toolsQueryButton})
-        tools->setImage(LoadIconResource(IDI_DROP_ARROW), kDropArrowSize * m_metrics.fontScale);
+        tools->setImage(loadIconResource(IDI_DROP_ARROW), kDropArrowSize * m_metrics.fontScale);
 }
 
 // The text names the button for a screen reader too, since it shows only an
@@ -231,11 +231,11 @@ void MainWindow::addCopyAllAction()
 // the template's label; from then on the radio buttons can store the mode.
 void MainWindow::loadIpVersion()
 {
-    const std::optional<int> stored = ReadIpVersionSetting();
+    const std::optional<int> stored = readIpVersionSetting();
     if (stored)
         m_queryLabel->setText(*stored == 1 ? kIPv6Label : kIPv4Label);
     (stored.value_or(0) == 1 ? m_ipv6Button : m_ipv4Button)->setChecked(true);
-    CreateIpVersionKey();
+    createIpVersionKey();
 }
 
 // Whatever checks a button (a click, an arrow key, an assistive tool's
@@ -263,7 +263,7 @@ void MainWindow::chooseIpVersion(IpVersion ipVersion)
     const bool ipv6 = ipVersion == IpVersion::Ipv6;
     m_queryLabel->setText(ipv6 ? kIPv6Label : kIPv4Label);
     // The stored value: 0 for IPv4, 1 for IPv6.
-    const QString failure = WriteIpVersionSetting(ipv6 ? 1 : 0);
+    const QString failure = writeIpVersionSetting(ipv6 ? 1 : 0);
     if (!failure.isEmpty())
         m_saveFailures.report(QStringLiteral("IPv"), failure);
 }
@@ -331,7 +331,7 @@ void MainWindow::startLookup()
     m_history.record(query());
     m_result = LookupResult();
     m_currentRecord = 0;
-    m_recordIndex->setText(RecordIndexText(0));
+    m_recordIndex->setText(recordIndexText(0));
     m_recordCount->setText(QStringLiteral("Nu. of Records:"));
     describeLeftOut();
     setLookupControlsEnabled(false);
@@ -386,7 +386,7 @@ void MainWindow::stepRecord(int delta)
 void MainWindow::showRecord(int index)
 {
     m_currentRecord = index;
-    m_recordIndex->setText(RecordIndexText(index));
+    m_recordIndex->setText(recordIndexText(index));
     const LookupRecord& record = m_result.records[static_cast<std::size_t>(index)];
     showTexts({recordText(record.address), recordText(record.hostName)});
     announceRecord();
@@ -410,8 +410,8 @@ void MainWindow::setLookupControlsEnabled(bool enabled)
     for (QWidget* control : std::initializer_list<QWidget*>{
              m_queryBox, m_lookupButton, m_pasteButton, m_clearButton, m_toolsAddressButton,
              m_toolsHostButton, m_copyAddressButton, m_copyHostButton, m_clearHistoryButton})
-        SetControlEnabled(control, enabled);
-    SetControlEnabled(m_stopButton, !enabled);
+        setControlEnabled(control, enabled);
+    setControlEnabled(m_stopButton, !enabled);
     // Nothing to copy, and nothing copied, without records.
     m_copyAllAction->setEnabled(enabled && !m_result.records.empty());
 }
@@ -425,7 +425,7 @@ void MainWindow::showTexts(const LookupTexts& texts)
 // Heard where the focus is: the start, the end and each step of a lookup.
 void MainWindow::announceRecord()
 {
-    m_announcer->announce(RecordDescription(m_result, m_currentRecord));
+    m_announcer->announce(recordDescription(m_result, m_currentRecord));
 }
 
 // The count's own text stays as it is; addresses left out by the cut to 15
@@ -468,13 +468,13 @@ void MainWindow::clearHistory()
 // What the box shows right now is copied: a record, an error text or nothing.
 void MainWindow::copyAddress()
 {
-    PutTextOnClipboard(m_addressBox->text());
+    putTextOnClipboard(m_addressBox->text());
     m_announcer->announce(QStringLiteral("Copied"));
 }
 
 void MainWindow::copyHost()
 {
-    PutTextOnClipboard(m_hostBox->text());
+    putTextOnClipboard(m_hostBox->text());
     m_announcer->announce(QStringLiteral("Copied"));
 }
 
@@ -482,7 +482,7 @@ void MainWindow::copyHost()
 // nothing here.
 void MainWindow::copyAllRecords()
 {
-    PutTextOnClipboard(recordLines(m_result.records, kClipboardLineEnd));
+    putTextOnClipboard(recordLines(m_result.records, kClipboardLineEnd));
 }
 
 // The pasted text replaces the query whole: blanks and line breaks stay and
@@ -490,8 +490,7 @@ void MainWindow::copyAllRecords()
 // never leaves the old query in place.
 void MainWindow::pasteQuery()
 {
-    QString text;
-    setQuery(GetClipboardText(text) ? text : QString());
+    setQuery(clipboardText().value_or(QString()));
     m_announcer->announce(QStringLiteral("Pasted"));
 }
 
@@ -505,7 +504,7 @@ void MainWindow::clearQuery()
 
 void MainWindow::openHomePage(const QString& href)
 {
-    const QUrl url = HomePageUrl(href, ProgramFileVersionText());
+    const QUrl url = homePageUrl(href, programFileVersionText());
     if (!url.isEmpty())
         m_urlOpener(url);
 }
@@ -513,7 +512,7 @@ void MainWindow::openHomePage(const QString& href)
 // A fresh window for every click, gone when it is closed.
 void MainWindow::showHelp()
 {
-    HelpDialog help(HelpDocumentText(), this);
+    HelpDialog help(helpDocumentText(), this);
     help.exec();
 }
 

@@ -23,12 +23,12 @@ public:
 
     // Opens an existing key; never creates one. Empty when the key does not
     // exist, or for Write when it cannot be written.
-    static std::optional<SettingsKey> Open(const QString& path, Access access);
+    static std::optional<SettingsKey> open(const QString& path, Access access);
     // Creates the key without values; true when it exists afterwards.
-    static bool Create(const QString& path);
+    static bool create(const QString& path);
     // Where the key lives, as the user is told of it: "Nimbrel.conf", or the
     // registry key's path.
-    static QString DisplayName(const QString& path);
+    static QString displayName(const QString& path);
 
     SettingsKey(SettingsKey&&) noexcept;
     SettingsKey& operator=(SettingsKey&&) noexcept;
@@ -36,9 +36,9 @@ public:
 
     // The value's first four bytes read as a number; empty when missing or
     // not a number. Its stored type is not looked at.
-    std::optional<uint32_t> QueryDword(const QString& name) const;
+    std::optional<uint32_t> value(const QString& name) const;
     // Stores the value; the reason it failed, or an empty string.
-    QString SetDword(const QString& name, uint32_t value);
+    QString setValue(const QString& name, uint32_t value);
 
 private:
 #ifdef Q_OS_WIN

@@ -19,12 +19,12 @@ namespace {
 const QString kSection = QStringLiteral("General");
 
 // "Software\Maker\Product" names the file Maker/Product.conf.
-QString FileForKey(const QString& path)
+QString fileForKey(const QString& path)
 {
     const QStringList parts = path.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
     const QString organization = parts.size() >= 2 ? parts.at(parts.size() - 2) : QString();
     const QString application = parts.isEmpty() ? QString() : parts.last();
-    return UserConfigFolder() + QLatin1Char('/') + organization + QLatin1Char('/') + application +
+    return userConfigFolder() + QLatin1Char('/') + organization + QLatin1Char('/') + application +
            QStringLiteral(".conf");
 }
 
@@ -36,9 +36,9 @@ SettingsKey::SettingsKey(SettingsKey&&) noexcept = default;
 SettingsKey& SettingsKey::operator=(SettingsKey&&) noexcept = default;
 SettingsKey::~SettingsKey() = default;
 
-std::optional<SettingsKey> SettingsKey::Open(const QString& path, Access access)
+std::optional<SettingsKey> SettingsKey::open(const QString& path, Access access)
 {
-    const QString file = FileForKey(path);
+    const QString file = fileForKey(path);
     const QFileInfo info(file);
     if (!info.exists())
         return std::nullopt;
@@ -48,9 +48,9 @@ std::optional<SettingsKey> SettingsKey::Open(const QString& path, Access access)
     return SettingsKey(file);
 }
 
-bool SettingsKey::Create(const QString& path)
+bool SettingsKey::create(const QString& path)
 {
-    const QString file = FileForKey(path);
+    const QString file = fileForKey(path);
     if (!QFileInfo(file).exists()) {
         QDir().mkpath(QFileInfo(file).absolutePath());
         // O_EXCL: never truncates what another program created meanwhile.
@@ -62,12 +62,12 @@ bool SettingsKey::Create(const QString& path)
     return QFileInfo(file).exists();
 }
 
-QString SettingsKey::DisplayName(const QString& path)
+QString SettingsKey::displayName(const QString& path)
 {
-    return QFileInfo(FileForKey(path)).fileName();
+    return QFileInfo(fileForKey(path)).fileName();
 }
 
-std::optional<uint32_t> SettingsKey::QueryDword(const QString& name) const
+std::optional<uint32_t> SettingsKey::value(const QString& name) const
 {
     const std::optional<QString> text = readIniFile(m_file).document.value(kSection, name);
     bool ok = false;
@@ -75,7 +75,7 @@ std::optional<uint32_t> SettingsKey::QueryDword(const QString& name) const
     return ok ? std::optional(value) : std::nullopt;
 }
 
-QString SettingsKey::SetDword(const QString& name, uint32_t value)
+QString SettingsKey::setValue(const QString& name, uint32_t value)
 {
     IniBatch batch;
     batch.setValue(kSection, name, QString::number(value));

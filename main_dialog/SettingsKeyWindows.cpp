@@ -7,7 +7,7 @@
 namespace {
 
 // "Software\Maker\Product" names the organisation and the application.
-std::unique_ptr<QSettings> SettingsForKey(const QString& path)
+std::unique_ptr<QSettings> settingsForKey(const QString& path)
 {
     const QStringList parts = path.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
     const QString organization = parts.size() >= 2 ? parts.at(parts.size() - 2) : QString();
@@ -18,7 +18,7 @@ std::unique_ptr<QSettings> SettingsForKey(const QString& path)
 
 // The registry key exists once any value or subkey has been written or the
 // key created; QSettings reports it through its file name's groups.
-bool KeyExists(const QSettings& settings)
+bool keyExists(const QSettings& settings)
 {
     QSettings parent(settings.fileName().section(QLatin1Char('\\'), 0, -2),
                      QSettings::NativeFormat);
@@ -33,40 +33,40 @@ SettingsKey::SettingsKey(SettingsKey&&) noexcept = default;
 SettingsKey& SettingsKey::operator=(SettingsKey&&) noexcept = default;
 SettingsKey::~SettingsKey() = default;
 
-std::optional<SettingsKey> SettingsKey::Open(const QString& path, Access access)
+std::optional<SettingsKey> SettingsKey::open(const QString& path, Access access)
 {
-    auto settings = SettingsForKey(path);
-    if (!KeyExists(*settings))
+    auto settings = settingsForKey(path);
+    if (!keyExists(*settings))
         return std::nullopt;
     if (access == Access::Write && !settings->isWritable())
         return std::nullopt;
     return SettingsKey(std::move(settings));
 }
 
-bool SettingsKey::Create(const QString& path)
+bool SettingsKey::create(const QString& path)
 {
-    auto settings = SettingsForKey(path);
-    if (!KeyExists(*settings)) {
+    auto settings = settingsForKey(path);
+    if (!keyExists(*settings)) {
         settings->setValue(QStringLiteral("."), QVariant());
         settings->remove(QStringLiteral("."));
         settings->sync();
     }
-    return KeyExists(*settings);
+    return keyExists(*settings);
 }
 
-QString SettingsKey::DisplayName(const QString& path)
+QString SettingsKey::displayName(const QString& path)
 {
     return QStringLiteral("HKEY_CURRENT_USER\\") + path;
 }
 
-std::optional<uint32_t> SettingsKey::QueryDword(const QString& name) const
+std::optional<uint32_t> SettingsKey::value(const QString& name) const
 {
     bool ok = false;
     const uint32_t value = m_settings->value(name).toUInt(&ok);
     return ok ? std::optional(value) : std::nullopt;
 }
 
-QString SettingsKey::SetDword(const QString& name, uint32_t value)
+QString SettingsKey::setValue(const QString& name, uint32_t value)
 {
     m_settings->setValue(name, value);
     m_settings->sync();

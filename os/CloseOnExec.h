@@ -6,4 +6,4 @@
 // input, output and error), and nothing left inheritable by this program or
 // whoever started it (a socket, a lock file, a pipe). Async-signal-safe: it
 // also runs in a forked child just before the exec.
-void MarkCloseOnExecFrom(int first);
+void markCloseOnExecFrom(int first);

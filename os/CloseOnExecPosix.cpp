@@ -4,7 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-void MarkCloseOnExecFrom(int first)
+void markCloseOnExecFrom(int first)
 {
 #ifdef __linux__
     if (::close_range(static_cast<unsigned>(first), ~0U, CLOSE_RANGE_CLOEXEC) == 0)

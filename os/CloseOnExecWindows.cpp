@@ -3,5 +3,5 @@
 
 // A started program inherits only the handles passed to it explicitly, and
 // the programs here pass none but the standard ones: nothing to mark.
-void MarkCloseOnExecFrom(int)
+void markCloseOnExecFrom(int)
 {}

@@ -9,30 +9,30 @@ namespace {
 
 // An XDG base folder: the variable's value when it is an absolute path,
 // else the given folder under the home folder.
-QString XdgFolder(const char* variable, const QString& fallbackUnderHome)
+QString xdgFolder(const char* variable, const QString& fallbackUnderHome)
 {
     const QString value = qEnvironmentVariable(variable);
     if (!value.isEmpty() && QDir::isAbsolutePath(value))
         return value;
-    return UserHomeFolder() + QLatin1Char('/') + fallbackUnderHome;
+    return userHomeFolder() + QLatin1Char('/') + fallbackUnderHome;
 }
 
 } // namespace
 
-QString UserAppDataFolder()
+QString userAppDataFolder()
 {
     const QString appData = qEnvironmentVariable("APPDATA");
     if (!appData.isEmpty())
         return appData;
-    return XdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share"));
+    return xdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share"));
 }
 
-QString UserConfigFolder()
+QString userConfigFolder()
 {
-    return XdgFolder("XDG_CONFIG_HOME", QStringLiteral(".config"));
+    return xdgFolder("XDG_CONFIG_HOME", QStringLiteral(".config"));
 }
 
-QString ProgramDataFolder()
+QString programDataFolder()
 {
     const QString programFolder = QCoreApplication::applicationDirPath();
     const QString besideExecutable = programFolder + QStringLiteral("/Data");

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-QString UserHomeFolder()
+QString userHomeFolder()
 {
     const QString home = qEnvironmentVariable("HOME");
     if (!home.isEmpty())

@@ -4,7 +4,7 @@
 #include <QDir>
 
 // Qt takes the profile folder from the system when USERPROFILE is unset.
-QString UserHomeFolder()
+QString userHomeFolder()
 {
     return QDir::homePath();
 }

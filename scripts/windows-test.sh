@@ -7,7 +7,7 @@
 # installer (installed, run and uninstalled silently).
 #
 # NIMBREL_WINQT_DIR: folder holding qt6.4.2-mingw64-posix.tar.xz
-#   (default: ../shared/winqt beside the repository, else /work/shared/winqt)
+#   (default: shared/winqt beside the repository's folder)
 # NIMBREL_QT_MINGW_PARENT: where the prefix is unpacked (default /opt; the
 #   prefix was built for /opt/qt6-mingw)
 set -euo pipefail
@@ -17,13 +17,17 @@ root=$PWD
 source scripts/ensure-packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
 
-# The toolchain sits in the workspace's shared folder: beside the repository,
-# or at the workspace's root for a clone made elsewhere.
+# The toolchain sits in the workspace's shared folder, beside the
+# repository; a clone made elsewhere names it through NIMBREL_WINQT_DIR.
 winqt=${NIMBREL_WINQT_DIR:-$root/../shared/winqt}
-[ -f "$winqt/qt6.4.2-mingw64-posix.tar.xz" ] || winqt=/work/shared/winqt
 parent=${NIMBREL_QT_MINGW_PARENT:-/opt}
 prefix=$parent/qt6-mingw
 if [ ! -x "$prefix/bin/qt-cmake" ]; then
+    if [ ! -f "$winqt/qt6.4.2-mingw64-posix.tar.xz" ]; then
+        echo "error: no qt6.4.2-mingw64-posix.tar.xz in $winqt;" \
+            "set NIMBREL_WINQT_DIR to the folder that holds it" >&2
+        exit 1
+    fi
     tar -C "$parent" -xJf "$winqt/qt6.4.2-mingw64-posix.tar.xz"
 fi
 

@@ -8,13 +8,13 @@
 #include <QDialog>
 #include <QPushButton>
 
-void SetOkCancelImages(QDialog& dialog, qreal fontScale)
+void setOkCancelImages(QDialog& dialog, qreal fontScale)
 {
     const QSize iconSize = QSize(16, 16) * fontScale;
     const std::pair<int, int> images[] = {{IDOK, IDI_OK}, {IDCANCEL, IDI_CANCEL}};
     for (const auto& [id, icon] : images) {
-        auto* button = Control<QPushButton>(dialog, id);
-        button->setIcon(LoadIconResource(icon));
+        auto* button = control<QPushButton>(dialog, id);
+        button->setIcon(loadIconResource(icon));
         button->setIconSize(iconSize);
     }
 }

@@ -9,4 +9,4 @@ class QDialog;
 // buttons (ids 1 and 2 of its template), as both Tools-menu dialogs show
 // them; 16 × 16 at the template's font size, scaled by fontScale with the
 // dialog's text (DialogMetrics).
-void SetOkCancelImages(QDialog& dialog, qreal fontScale);
+void setOkCancelImages(QDialog& dialog, qreal fontScale);

@@ -34,25 +34,25 @@ enum Column { CaptionColumn, ApplicationColumn, ParametersColumn };
 CustomizeMenuDialog::CustomizeMenuDialog(const QString& menuConfPath, QWidget* parent)
     : QDialog(parent)
 {
-    const DialogMetrics metrics = BuildDialog(*this, CustomizeMenuTemplate());
-    m_list = Control<QTreeWidget>(*this, IDC_MENU_LIST);
-    m_addButton = Control<QPushButton>(*this, IDC_MENU_ADD);
-    m_editButton = Control<QPushButton>(*this, IDC_MENU_EDIT);
-    m_deleteButton = Control<QPushButton>(*this, IDC_MENU_DELETE);
-    m_moveUpButton = Control<QPushButton>(*this, IDC_MENU_MOVE_UP);
-    m_moveDownButton = Control<QPushButton>(*this, IDC_MENU_MOVE_DOWN);
+    const DialogMetrics metrics = buildDialog(*this, customizeMenuTemplate());
+    m_list = control<QTreeWidget>(*this, IDC_MENU_LIST);
+    m_addButton = control<QPushButton>(*this, IDC_MENU_ADD);
+    m_editButton = control<QPushButton>(*this, IDC_MENU_EDIT);
+    m_deleteButton = control<QPushButton>(*this, IDC_MENU_DELETE);
+    m_moveUpButton = control<QPushButton>(*this, IDC_MENU_MOVE_UP);
+    m_moveDownButton = control<QPushButton>(*this, IDC_MENU_MOVE_DOWN);
     m_announcer = new Announcer(this);
-    SetOkCancelImages(*this, metrics.fontScale);
-    setWindowIcon(LoadIconResource(IDR_MAINFRAME));
+    setOkCancelImages(*this, metrics.fontScale);
+    setWindowIcon(loadIconResource(IDR_MAINFRAME));
     // Centring over the opener is Qt's own placement of a dialog with a
     // parent when it is first shown.
 
-    m_menuConf.SetFileName(menuConfPath);
+    m_menuConf.setFileName(menuConfPath);
     setUpList(metrics.fontScale);
     // Unlike the template, every button is a Tab stop after the list, top to
     // bottom: a keyboard user must reach them without knowing their keys.
-    SetTabChain({m_list, m_addButton, m_editButton, m_deleteButton, m_moveUpButton,
-                 m_moveDownButton, Control(*this, IDOK), Control(*this, IDCANCEL)});
+    setTabChain({m_list, m_addButton, m_editButton, m_deleteButton, m_moveUpButton,
+                 m_moveDownButton, control(*this, IDOK), control(*this, IDCANCEL)});
     connectControls();
     showStoredRows();
 }
@@ -84,17 +84,17 @@ void CustomizeMenuDialog::setUpList(qreal fontScale)
 // selected; selecting the first row then sets them for that row.
 void CustomizeMenuDialog::showStoredRows()
 {
-    const MenuConfRows stored = ReadMenuConfForCustomize(m_menuConf);
+    const MenuConfRows stored = readMenuConfForCustomize(m_menuConf);
     if (stored.count >= kMaxRows)
-        SetControlEnabled(m_addButton, false);
+        setControlEnabled(m_addButton, false);
     if (stored.count == 0) {
         for (QPushButton* button : {m_editButton, m_deleteButton, m_moveUpButton, m_moveDownButton})
-            SetControlEnabled(button, false);
+            setControlEnabled(button, false);
     } else if (stored.count < 2) {
-        SetControlEnabled(m_moveUpButton, false);
-        SetControlEnabled(m_moveDownButton, false);
+        setControlEnabled(m_moveUpButton, false);
+        setControlEnabled(m_moveDownButton, false);
     }
-    SetControlEnabled(m_moveUpButton, false);
+    setControlEnabled(m_moveUpButton, false);
 
     for (const ToolMenuEntry& entry : stored.rows)
         insertRow(rowCount(), entry);
@@ -110,9 +110,9 @@ void CustomizeMenuDialog::connectControls()
     connect(m_deleteButton, &QPushButton::clicked, this, &CustomizeMenuDialog::remove);
     connect(m_moveUpButton, &QPushButton::clicked, this, &CustomizeMenuDialog::moveUp);
     connect(m_moveDownButton, &QPushButton::clicked, this, &CustomizeMenuDialog::moveDown);
-    connect(Control<QPushButton>(*this, IDOK), &QPushButton::clicked, this,
+    connect(control<QPushButton>(*this, IDOK), &QPushButton::clicked, this,
             &CustomizeMenuDialog::accept);
-    connect(Control<QPushButton>(*this, IDCANCEL), &QPushButton::clicked, this, &QDialog::reject);
+    connect(control<QPushButton>(*this, IDCANCEL), &QPushButton::clicked, this, &QDialog::reject);
     addKeys();
 }
 
@@ -149,16 +149,16 @@ void CustomizeMenuDialog::selectionChanged(const QItemSelection& selected,
 void CustomizeMenuDialog::updateButtonsForRow(int row)
 {
     const int count = rowCount();
-    SetControlEnabled(m_addButton, count < kMaxRows);
+    setControlEnabled(m_addButton, count < kMaxRows);
     for (QPushButton* button : {m_editButton, m_deleteButton, m_moveDownButton, m_moveUpButton})
-        SetControlEnabled(button, true);
+        setControlEnabled(button, true);
     if (row == 0) {
-        SetControlEnabled(m_moveUpButton, false);
-        SetControlEnabled(m_moveDownButton, count > 1);
+        setControlEnabled(m_moveUpButton, false);
+        setControlEnabled(m_moveDownButton, count > 1);
     }
     if (row == count - 1 && count > 1) {
-        SetControlEnabled(m_moveUpButton, true);
-        SetControlEnabled(m_moveDownButton, false);
+        setControlEnabled(m_moveUpButton, true);
+        setControlEnabled(m_moveDownButton, false);
     }
 }
 
@@ -171,11 +171,11 @@ void CustomizeMenuDialog::add()
     const int previousCount = rowCount();
     insertRow(previousCount, dialog.entry());
     if (previousCount >= kMaxRows - 1)
-        SetControlEnabled(m_addButton, false);
+        setControlEnabled(m_addButton, false);
     if (previousCount > 0)
-        SetControlEnabled(m_moveUpButton, true);
-    SetControlEnabled(m_editButton, true);
-    SetControlEnabled(m_deleteButton, true);
+        setControlEnabled(m_moveUpButton, true);
+    setControlEnabled(m_editButton, true);
+    setControlEnabled(m_deleteButton, true);
     selectRow(previousCount);
 }
 
@@ -204,10 +204,10 @@ void CustomizeMenuDialog::remove()
     const QString caption = takeRow(row).caption;
     const int count = rowCount();
     if (count < kMaxRows)
-        SetControlEnabled(m_addButton, true);
+        setControlEnabled(m_addButton, true);
     if (count == 0) {
-        SetControlEnabled(m_editButton, false);
-        SetControlEnabled(m_deleteButton, false);
+        setControlEnabled(m_editButton, false);
+        setControlEnabled(m_deleteButton, false);
     }
     selectRow(row == 0 ? 0 : row - 1);
     m_announcer->announce(QStringLiteral("%1 deleted").arg(caption));
@@ -254,10 +254,10 @@ void CustomizeMenuDialog::accept()
         rows.append(rowEntry(row));
     // A failed save keeps the dialog open with the edits, so nothing the
     // user made is lost; Cancel still leaves.
-    const QString failure = WriteMenuConf(m_menuConf, rows);
+    const QString failure = writeMenuConf(m_menuConf, rows);
     if (!failure.isEmpty()) {
         QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(),
-                        IniSaveFailures::message(QFileInfo(m_menuConf.GetFileName()).fileName(),
+                        IniSaveFailures::message(QFileInfo(m_menuConf.fileName()).fileName(),
                                                  failure),
                         QMessageBox::Ok, this);
         box.exec();

@@ -21,7 +21,7 @@ class IniFile;
 // Caption reads as "Empty", absent Application and Parameters as empty text)
 // and returns n (0 to 7); entries[n ..] are left as they were.
 // Never fails: a missing file, section or key gives the defaults.
-std::size_t ReadMenuConfForPopup(const IniFile& ini,
+std::size_t readMenuConfForPopup(const IniFile& ini,
                                  std::array<ToolMenuEntry, kMaxToolMenuEntries>& entries);
 
 // What the Customize dialog starts from: the stored count as a signed
@@ -36,7 +36,7 @@ struct MenuConfRows
 };
 
 // Reads the rows for the Customize dialog. Never fails, as above.
-MenuConfRows ReadMenuConfForCustomize(const IniFile& ini);
+MenuConfRows readMenuConfForCustomize(const IniFile& ini);
 
 // Stores rows in the given order: first Main/nrows = rows.size() (as "%d"),
 // then for each row i the keys Caption, Application and Parameters of
@@ -45,4 +45,4 @@ MenuConfRows ReadMenuConfForCustomize(const IniFile& ini);
 // rows past the end keep their contents. All of it is one update of the
 // file, made before the call returns (IniFile::commitNow): it lands whole or,
 // when the write fails, not at all. The reason it failed, or an empty string.
-QString WriteMenuConf(IniFile& ini, const QList<ToolMenuEntry>& rows);
+QString writeMenuConf(IniFile& ini, const QList<ToolMenuEntry>& rows);

@@ -5,16 +5,16 @@
 
 #include <QGuiApplication>
 
-void MenuIconBitmap::Load(int id)
+void MenuIconBitmap::load(int id)
 {
-    icon = LoadIconResource(id);
-    if (ReadIconSize(id))
-        RenderBitmap();
+    icon = loadIconResource(id);
+    if (readIconSize(id))
+        renderBitmap();
 }
 
-bool MenuIconBitmap::ReadIconSize(int id)
+bool MenuIconBitmap::readIconSize(int id)
 {
-    const QSize size = IconResourceSize(id);
+    const QSize size = iconResourceSize(id);
     if (!size.isValid())
         return false;
     width = size.width();
@@ -22,7 +22,7 @@ bool MenuIconBitmap::ReadIconSize(int id)
     return true;
 }
 
-void MenuIconBitmap::RenderBitmap()
+void MenuIconBitmap::renderBitmap()
 {
     const qreal scale = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
     bitmap = icon.pixmap(QSize(width, height), scale);

@@ -15,10 +15,10 @@ struct MenuIconBitmap
 
     // Loads icon resource id and renders it at its stored size; a missing
     // resource leaves a blank image.
-    void Load(int id);
+    void load(int id);
     // Reads the icon's stored size into width and height; false when the
     // size cannot be read.
-    bool ReadIconSize(int id);
+    bool readIconSize(int id);
     // Renders icon at width × height into bitmap.
-    void RenderBitmap();
+    void renderBitmap();
 };

@@ -26,18 +26,18 @@ const QString kDefaultBrowseFolder = QStringLiteral("/usr/bin");
 MenuItemDialog::MenuItemDialog(QWidget* parent)
     : QDialog(parent), m_pickFile(&MenuItemDialog::pickFileWithDialog)
 {
-    const DialogMetrics metrics = BuildDialog(*this, AddEditMenuItemTemplate());
-    m_caption = Control<LimitedLineEdit>(*this, IDC_ENTRY_CAPTION);
-    m_application = Control<LimitedLineEdit>(*this, IDC_ENTRY_APPLICATION);
-    m_parameters = Control<LimitedLineEdit>(*this, IDC_ENTRY_PARAMETERS);
-    SetOkCancelImages(*this, metrics.fontScale);
-    setWindowIcon(LoadIconResource(IDR_MAINFRAME));
-    auto* browseButton = Control<QPushButton>(*this, IDC_ENTRY_BROWSE);
+    const DialogMetrics metrics = buildDialog(*this, addEditMenuItemTemplate());
+    m_caption = control<LimitedLineEdit>(*this, IDC_ENTRY_CAPTION);
+    m_application = control<LimitedLineEdit>(*this, IDC_ENTRY_APPLICATION);
+    m_parameters = control<LimitedLineEdit>(*this, IDC_ENTRY_PARAMETERS);
+    setOkCancelImages(*this, metrics.fontScale);
+    setWindowIcon(loadIconResource(IDR_MAINFRAME));
+    auto* browseButton = control<QPushButton>(*this, IDC_ENTRY_BROWSE);
     browseButton->setAccessibleName(QStringLiteral("Browse"));
     // Unlike the template, the buttons are Tab stops too, in reading order:
     // "..." after the field it fills, then OK and Cancel.
-    SetTabChain({m_caption, m_application, browseButton, m_parameters, Control(*this, IDOK),
-                 Control(*this, IDCANCEL)});
+    setTabChain({m_caption, m_application, browseButton, m_parameters, control(*this, IDOK),
+                 control(*this, IDCANCEL)});
     connectControls(browseButton);
 }
 
@@ -45,8 +45,8 @@ MenuItemDialog::MenuItemDialog(QWidget* parent)
 // choices), presses "...".
 void MenuItemDialog::connectControls(QPushButton* browseButton)
 {
-    connect(Control<QPushButton>(*this, IDOK), &QPushButton::clicked, this, &QDialog::accept);
-    connect(Control<QPushButton>(*this, IDCANCEL), &QPushButton::clicked, this, &QDialog::reject);
+    connect(control<QPushButton>(*this, IDOK), &QPushButton::clicked, this, &QDialog::accept);
+    connect(control<QPushButton>(*this, IDCANCEL), &QPushButton::clicked, this, &QDialog::reject);
     connect(browseButton, &QPushButton::clicked, this, &MenuItemDialog::browse);
     connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_B), this), &QShortcut::activated,
             browseButton, &QPushButton::click);
@@ -85,7 +85,7 @@ QString MenuItemDialog::browseStartFolder(const QString& application)
     if (entered.isEmpty())
         return kDefaultBrowseFolder;
     QString path = entered;
-    if (!IsToolPath(entered)) {
+    if (!isToolPath(entered)) {
         // A bare name is a program looked up on PATH, as the launcher does.
         path = QStandardPaths::findExecutable(entered);
         if (path.isEmpty())
@@ -100,7 +100,7 @@ QString MenuItemDialog::applicationFilter()
 {
 #ifdef Q_OS_WIN
     // What the launcher starts: command scripts are refused (see
-    // StartToolProcess). Qt separates a filter's patterns with blanks.
+    // startToolProcess). Qt separates a filter's patterns with blanks.
     return QStringLiteral("EXE, COM File (*.exe *.com)");
 #else
     return QStringLiteral("All Files (*)");

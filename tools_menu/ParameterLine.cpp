@@ -5,25 +5,25 @@ namespace {
 
 const QString kValToken = QStringLiteral("%val");
 
-bool IsBlank(QChar c)
+bool isBlank(QChar c)
 {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f';
 }
 
 // Characters that a backslash escapes inside double quotes, as in a shell.
-bool IsDoubleQuoteEscapable(QChar c)
+bool isDoubleQuoteEscapable(QChar c)
 {
     return c == u'"' || c == u'\\' || c == u'$' || c == u'`';
 }
 
 // The index of the '"' that closes a double-quoted piece starting at from,
 // skipping escaped quotes; -1 when the line ends first.
-qsizetype ClosingDoubleQuote(const QString& line, qsizetype from)
+qsizetype closingDoubleQuote(const QString& line, qsizetype from)
 {
     for (qsizetype i = from; i < line.size(); ++i) {
         if (line[i] == u'"')
             return i;
-        if (line[i] == u'\\' && i + 1 < line.size() && IsDoubleQuoteEscapable(line[i + 1]))
+        if (line[i] == u'\\' && i + 1 < line.size() && isDoubleQuoteEscapable(line[i + 1]))
             ++i;
     }
     return -1;
@@ -31,7 +31,7 @@ qsizetype ClosingDoubleQuote(const QString& line, qsizetype from)
 
 } // namespace
 
-QString SubstituteVal(const QString& text, const QString& value)
+QString substituteVal(const QString& text, const QString& value)
 {
     QString result;
     result.reserve(text.size());
@@ -46,12 +46,12 @@ QString SubstituteVal(const QString& text, const QString& value)
     return result;
 }
 
-QStringList SplitParameterLine(const QString& line, const QString& value)
+QStringList splitParameterLine(const QString& line, const QString& value)
 {
 #ifdef Q_OS_WIN
-    return SplitWindowsParameterLine(line, value);
+    return splitWindowsParameterLine(line, value);
 #else
-    return SplitPosixParameterLine(line, value);
+    return splitPosixParameterLine(line, value);
 #endif
 }
 
@@ -83,7 +83,7 @@ public:
     void finishWord()
     {
         if (m_inWord) {
-            QString argument = SubstituteVal(m_word, m_value);
+            QString argument = substituteVal(m_word, m_value);
             if (m_quoted || !argument.isEmpty())
                 m_arguments.append(std::move(argument));
         }
@@ -107,13 +107,13 @@ private:
 
 } // namespace
 
-QStringList SplitPosixParameterLine(const QString& line, const QString& value)
+QStringList splitPosixParameterLine(const QString& line, const QString& value)
 {
     ArgumentCollector collector(value);
     const qsizetype length = line.size();
     for (qsizetype i = 0; i < length; ++i) {
         const QChar c = line[i];
-        if (IsBlank(c)) {
+        if (isBlank(c)) {
             collector.finishWord();
         } else if (c == u'\'') {
             const qsizetype close = line.indexOf(u'\'', i + 1);
@@ -125,14 +125,14 @@ QStringList SplitPosixParameterLine(const QString& line, const QString& value)
             collector.addText(QStringView(line).mid(i + 1, close - i - 1));
             i = close;
         } else if (c == u'"') {
-            const qsizetype close = ClosingDoubleQuote(line, i + 1);
+            const qsizetype close = closingDoubleQuote(line, i + 1);
             if (close < 0) {
                 collector.addText(c);
                 continue;
             }
             collector.markQuoted();
             for (++i; i < close; ++i) {
-                if (line[i] == u'\\' && IsDoubleQuoteEscapable(line[i + 1]))
+                if (line[i] == u'\\' && isDoubleQuoteEscapable(line[i + 1]))
                     ++i;
                 collector.addText(line[i]);
             }
@@ -148,7 +148,7 @@ QStringList SplitPosixParameterLine(const QString& line, const QString& value)
     return collector.take();
 }
 
-QStringList SplitWindowsParameterLine(const QString& line, const QString& value)
+QStringList splitWindowsParameterLine(const QString& line, const QString& value)
 {
     ArgumentCollector collector(value);
     const qsizetype length = line.size();

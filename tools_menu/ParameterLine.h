@@ -8,17 +8,17 @@
 // exactly and case-sensitively, non-overlapping, and the inserted value is
 // not searched again. An empty value removes each occurrence; text without
 // "%val" comes back unchanged.
-QString SubstituteVal(const QString& text, const QString& value);
+QString substituteVal(const QString& text, const QString& value);
 
 // Turns an entry's parameter line into the argument list of the program it
-// starts, by this platform's rules (SplitWindowsParameterLine on Windows,
-// SplitPosixParameterLine elsewhere). The line is split first and "%val" is
+// starts, by this platform's rules (splitWindowsParameterLine on Windows,
+// splitPosixParameterLine elsewhere). The line is split first and "%val" is
 // replaced only afterwards, inside each argument, so the value (which may come
 // from a name server's answer) can never add, split or remove arguments,
 // whatever it holds. An argument written without any quote or escape that
 // ends up empty is dropped ("-n 4 %val" with an empty value gives "-n", "4");
 // one with any quoted or escaped part stays, even when empty.
-QStringList SplitParameterLine(const QString& line, const QString& value);
+QStringList splitParameterLine(const QString& line, const QString& value);
 
 // Splitting as a user knows it from a shell command line, with no expansion
 // of any kind ($, `, ~, *, ;, |, < and > are ordinary text):
@@ -32,7 +32,7 @@ QStringList SplitParameterLine(const QString& line, const QString& value);
 // - a quote with no partner later on the line is an ordinary character, so
 //   an apostrophe never swallows the rest ("Bob's %val -x" stays three
 //   arguments).
-QStringList SplitPosixParameterLine(const QString& line, const QString& value);
+QStringList splitPosixParameterLine(const QString& line, const QString& value);
 
 // Splitting as Windows programs read their command line (CommandLineToArgvW),
 // so that paths keep their backslashes:
@@ -43,4 +43,4 @@ QStringList SplitPosixParameterLine(const QString& line, const QString& value);
 //   give n backslashes and the quote groups, 2n+1 give n and a literal quote;
 // - inside quotes, "" gives a literal quote and ends the quoted piece, and
 //   three quotes in a row give one literal quote.
-QStringList SplitWindowsParameterLine(const QString& line, const QString& value);
+QStringList splitWindowsParameterLine(const QString& line, const QString& value);

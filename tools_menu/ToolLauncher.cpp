@@ -13,7 +13,7 @@ namespace {
 
 // A scheme of two or more characters, so that a one-letter drive ("C:") is
 // not taken for one.
-bool HasUrlScheme(const QString& text)
+bool hasUrlScheme(const QString& text)
 {
     static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.\\-]+:"));
     return scheme.match(text).hasMatch();
@@ -21,18 +21,18 @@ bool HasUrlScheme(const QString& text)
 
 } // namespace
 
-ToolLauncher::ToolLauncher() : ToolLauncher(StartToolProcess, OpenToolUrl)
+ToolLauncher::ToolLauncher() : ToolLauncher(startToolProcess, openToolUrl)
 {}
 
 ToolLauncher::ToolLauncher(ProcessStarter starter, UrlOpener opener)
     : m_startProcess(std::move(starter)), m_openUrl(std::move(opener))
 {}
 
-std::optional<ToolLaunchFailure> ToolLauncher::Launch(const ToolMenuEntry& entry,
+std::optional<ToolLaunchFailure> ToolLauncher::launch(const ToolMenuEntry& entry,
                                                       const QString& value) const
 {
     const QString written = entry.application.trimmed();
-    const QString application = ExpandToolApplication(written);
+    const QString application = expandToolApplication(written);
     if (application.isEmpty())
         return std::nullopt;
 
@@ -44,7 +44,7 @@ std::optional<ToolLaunchFailure> ToolLauncher::Launch(const ToolMenuEntry& entry
 
     // Like a shell: a bare name is only ever looked up on PATH, never in the
     // current folder; a name with a folder separator is a path.
-    const bool isPath = IsToolPath(application);
+    const bool isPath = isToolPath(application);
     if (!isPath) {
         const QString found = QStandardPaths::findExecutable(application);
         if (!found.isEmpty())
@@ -57,22 +57,22 @@ std::optional<ToolLaunchFailure> ToolLauncher::Launch(const ToolMenuEntry& entry
             // A bare name of a program in the current folder is not run, as
             // a shell would not run it either.
             if (!isPath)
-                return outcome(ToolStartResult::failed(ToolNotFoundReason(application)));
+                return outcome(ToolStartResult::failed(toolNotFoundReason(application)));
             return outcome(start(target.absoluteFilePath(), entry, value));
         }
         return outcome(m_openUrl(QUrl::fromLocalFile(target.absoluteFilePath())));
     }
 
-    if (HasUrlScheme(application)) {
+    if (hasUrlScheme(application)) {
         const QUrl url = QUrl::fromUserInput(application);
         if (url.isValid())
             return outcome(m_openUrl(url));
     }
-    return outcome(ToolStartResult::failed(ToolNotFoundReason(application)));
+    return outcome(ToolStartResult::failed(toolNotFoundReason(application)));
 }
 
 ToolStartResult ToolLauncher::start(const QString& program, const ToolMenuEntry& entry,
                                     const QString& value) const
 {
-    return m_startProcess(program, SplitParameterLine(entry.parameters, value));
+    return m_startProcess(program, splitParameterLine(entry.parameters, value));
 }

@@ -22,13 +22,13 @@ struct ToolLaunchFailure
 
 // Starts a Tools-menu entry's application with the value of a field. No shell
 // is ever involved: the parameter line is split into arguments first and
-// "%val" replaced inside each of them (see SplitParameterLine), so the value
+// "%val" replaced inside each of them (see splitParameterLine), so the value
 // arrives as text inside arguments and can never run anything.
 //
 // What the application names (blanks around it ignored; on Linux a leading
 // "~/" is the home folder) decides how it is opened:
 // - empty (or blanks only): nothing happens;
-// - a name that is not a path (see IsToolPath) found on PATH, as a shell
+// - a name that is not a path (see isToolPath) found on PATH, as a shell
 //   finds commands: that program is started detached with the argument list;
 // - a path to an existing executable file: started the same way; a bare
 //   name of an executable that is not on PATH is not run, even if it sits in
@@ -49,7 +49,7 @@ public:
     // Hands a URL (a file:// URL for local documents) to the desktop.
     using UrlOpener = std::function<ToolStartResult(const QUrl& url)>;
 
-    // Starts processes with StartToolProcess and opens with OpenToolUrl (the
+    // Starts processes with startToolProcess and opens with openToolUrl (the
     // platform's way, see ToolStart.h).
     ToolLauncher();
     // Replaceable so tests can watch what would be started or opened.
@@ -58,7 +58,7 @@ public:
     // Opens entry.application as described above with "%val" standing for
     // value. Nothing, when it started or there was nothing to start; else the
     // application as the entry names it and why it did not start.
-    std::optional<ToolLaunchFailure> Launch(const ToolMenuEntry& entry, const QString& value) const;
+    std::optional<ToolLaunchFailure> launch(const ToolMenuEntry& entry, const QString& value) const;
 
 private:
     ToolStartResult start(const QString& program, const ToolMenuEntry& entry,

@@ -22,21 +22,21 @@ struct ToolStartResult
 // Starts program detached with exactly these arguments, each arriving as one
 // argument whatever it holds, and passes it no handle or descriptor but
 // standard input, output and error.
-ToolStartResult StartToolProcess(const QString& program, const QStringList& arguments);
+ToolStartResult startToolProcess(const QString& program, const QStringList& arguments);
 
 // Hands url to the desktop: its default browser for a web URL, the
 // document's default program for a local file.
-ToolStartResult OpenToolUrl(const QUrl& url);
+ToolStartResult openToolUrl(const QUrl& url);
 
 // Whether an entry's application names a path (to be found from the current
 // folder) rather than a program to look up on PATH: it holds a folder
 // separator of the platform ('/', and on Windows '\' or a drive "C:").
-bool IsToolPath(const QString& application);
+bool isToolPath(const QString& application);
 
 // The application as a path the platform's shell would read: on Linux a
 // leading "~/" is the home folder, as in a shell; elsewhere unchanged.
-QString ExpandToolApplication(const QString& application);
+QString expandToolApplication(const QString& application);
 
 // The reason given when application is neither a program on PATH nor an
 // existing file, in the words of the platform's shell.
-QString ToolNotFoundReason(const QString& application);
+QString toolNotFoundReason(const QString& application);

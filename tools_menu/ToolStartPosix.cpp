@@ -11,9 +11,9 @@
 
 // Qt passes the program every descriptor that is not close-on-exec (it has
 // no switch for that before 6.6), so they are marked first.
-ToolStartResult StartToolProcess(const QString& program, const QStringList& arguments)
+ToolStartResult startToolProcess(const QString& program, const QStringList& arguments)
 {
-    MarkCloseOnExecFrom(3); // all but standard input, output and error
+    markCloseOnExecFrom(3); // all but standard input, output and error
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
@@ -26,28 +26,28 @@ ToolStartResult StartToolProcess(const QString& program, const QStringList& argu
     return ToolStartResult::failed(reason);
 }
 
-ToolStartResult OpenToolUrl(const QUrl& url)
+ToolStartResult openToolUrl(const QUrl& url)
 {
     if (QDesktopServices::openUrl(url))
         return ToolStartResult::ran();
     return ToolStartResult::failed(QStringLiteral("no program of the desktop opens it"));
 }
 
-bool IsToolPath(const QString& application)
+bool isToolPath(const QString& application)
 {
     return application.contains(u'/');
 }
 
-QString ExpandToolApplication(const QString& application)
+QString expandToolApplication(const QString& application)
 {
     if (application.startsWith(QLatin1String("~/")))
         return QDir::homePath() + application.mid(1);
     return application;
 }
 
-QString ToolNotFoundReason(const QString& application)
+QString toolNotFoundReason(const QString& application)
 {
-    if (!IsToolPath(application))
+    if (!isToolPath(application))
         return QStringLiteral("command not found");
     return QString::fromLocal8Bit(std::strerror(ENOENT));
 }

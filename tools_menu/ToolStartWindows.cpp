@@ -32,7 +32,7 @@ bool isCommandScript(const QString& program)
 
 } // namespace
 
-ToolStartResult StartToolProcess(const QString& program, const QStringList& arguments)
+ToolStartResult startToolProcess(const QString& program, const QStringList& arguments)
 {
     if (isCommandScript(program))
         return ToolStartResult::failed(
@@ -40,7 +40,7 @@ ToolStartResult StartToolProcess(const QString& program, const QStringList& argu
                            "interpreter would run commands written in their parameters"));
     const QString nativeProgram = QDir::toNativeSeparators(program);
     // CreateProcessW may write into the command line, so it gets a copy.
-    const QString line = WindowsCommandLine(program, arguments);
+    const QString line = windowsCommandLine(program, arguments);
     std::vector<wchar_t> commandLine(wide(line), wide(line) + line.size() + 1);
 
     STARTUPINFOW startup = {};
@@ -59,7 +59,7 @@ ToolStartResult StartToolProcess(const QString& program, const QStringList& argu
 
 // Only web pages and local documents: "open" on any other scheme would hand
 // the text to whatever handler claims that scheme.
-ToolStartResult OpenToolUrl(const QUrl& url)
+ToolStartResult openToolUrl(const QUrl& url)
 {
     QString target;
     if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
@@ -80,18 +80,18 @@ ToolStartResult OpenToolUrl(const QUrl& url)
     return ToolStartResult::ran();
 }
 
-bool IsToolPath(const QString& application)
+bool isToolPath(const QString& application)
 {
     return application.contains(u'/') || application.contains(u'\\') ||
            (application.size() >= 2 && application[1] == u':' && application[0].isLetter());
 }
 
-QString ExpandToolApplication(const QString& application)
+QString expandToolApplication(const QString& application)
 {
     return application;
 }
 
-QString ToolNotFoundReason(const QString&)
+QString toolNotFoundReason(const QString&)
 {
     return systemMessage(ERROR_FILE_NOT_FOUND);
 }

@@ -12,22 +12,22 @@
 
 ToolsPopup::ToolsPopup(const QString& menuConfPath) : m_menuConfPath(menuConfPath)
 {
-    m_menuConf.SetFileName(menuConfPath);
-    m_toolImage.Load(IDI_MENU_TOOL);
-    m_customizeImage.Load(IDI_MENU_CUSTOMIZE);
+    m_menuConf.setFileName(menuConfPath);
+    m_toolImage.load(IDI_MENU_TOOL);
+    m_customizeImage.load(IDI_MENU_CUSTOMIZE);
 }
 
 std::unique_ptr<QMenu> ToolsPopup::build(QWidget* parent)
 {
-    std::unique_ptr<QMenu> menu = LoadToolsMenu(parent);
+    std::unique_ptr<QMenu> menu = loadToolsMenu(parent);
     const QIcon toolImage(m_toolImage.bitmap);
-    FindMenuCommand(*menu, ID_TOOLS_CUSTOMIZE)->setIcon(QIcon(m_customizeImage.bitmap));
+    findMenuCommand(*menu, ID_TOOLS_CUSTOMIZE)->setIcon(QIcon(m_customizeImage.bitmap));
     for (int id = ID_TOOLS_ENTRY_FIRST; id <= ID_TOOLS_ENTRY_LAST; ++id)
-        FindMenuCommand(*menu, id)->setIcon(toolImage);
+        findMenuCommand(*menu, id)->setIcon(toolImage);
 
-    const std::size_t count = ReadMenuConfForPopup(m_menuConf, m_entries);
+    const std::size_t count = readMenuConfForPopup(m_menuConf, m_entries);
     for (std::size_t j = 0; j < kMaxToolMenuEntries; ++j) {
-        QAction* item = FindMenuCommand(*menu, ID_TOOLS_ENTRY_FIRST + static_cast<int>(j));
+        QAction* item = findMenuCommand(*menu, ID_TOOLS_ENTRY_FIRST + static_cast<int>(j));
         if (j < count) {
             item->setText(m_entries[j].caption);
         } else {
@@ -50,10 +50,10 @@ void ToolsPopup::exec(QWidget* owner, const QPoint& at, const QString& value, Po
             QCoreApplication::postEvent(
                 menu.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
         }
-        command = MenuCommandOf(menu->exec(at));
+        command = menuCommandOf(menu->exec(at));
     }
     if (command >= ID_TOOLS_ENTRY_FIRST && command <= ID_TOOLS_ENTRY_LAST) {
-        const std::optional<ToolLaunchFailure> failure = m_launcher.Launch(
+        const std::optional<ToolLaunchFailure> failure = m_launcher.launch(
             m_entries[static_cast<std::size_t>(command - ID_TOOLS_ENTRY_FIRST)], value);
         if (failure)
             reportFailure(owner, *failure);
@@ -75,7 +75,7 @@ void ToolsPopup::reportFailure(QWidget* owner, const ToolLaunchFailure& failure)
     box.exec();
 }
 
-std::unique_ptr<QMenu> LoadToolsMenu(QWidget* parent)
+std::unique_ptr<QMenu> loadToolsMenu(QWidget* parent)
 {
     auto menu = std::make_unique<QMenu>(parent);
     for (int id = ID_TOOLS_ENTRY_FIRST; id <= ID_TOOLS_ENTRY_LAST; ++id) {
@@ -87,16 +87,16 @@ std::unique_ptr<QMenu> LoadToolsMenu(QWidget* parent)
     return menu;
 }
 
-QAction* FindMenuCommand(const QMenu& menu, int commandId)
+QAction* findMenuCommand(const QMenu& menu, int commandId)
 {
     for (QAction* action : menu.actions()) {
-        if (MenuCommandOf(action) == commandId)
+        if (menuCommandOf(action) == commandId)
             return action;
     }
     return nullptr;
 }
 
-int MenuCommandOf(const QAction* action)
+int menuCommandOf(const QAction* action)
 {
     return action && !action->isSeparator() ? action->data().toInt() : 0;
 }

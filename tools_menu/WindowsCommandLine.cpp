@@ -18,7 +18,7 @@ bool needsQuotes(const QString& argument)
 
 } // namespace
 
-QString QuoteWindowsArgument(const QString& argument)
+QString quoteWindowsArgument(const QString& argument)
 {
     if (!needsQuotes(argument))
         return argument;
@@ -43,10 +43,10 @@ QString QuoteWindowsArgument(const QString& argument)
     return quoted;
 }
 
-QString WindowsCommandLine(const QString& program, const QStringList& arguments)
+QString windowsCommandLine(const QString& program, const QStringList& arguments)
 {
     QString line = u'"' + QDir::toNativeSeparators(program) + u'"';
     for (const QString& argument : arguments)
-        line += u' ' + QuoteWindowsArgument(argument);
+        line += u' ' + quoteWindowsArgument(argument);
     return line;
 }

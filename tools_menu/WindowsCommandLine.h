@@ -12,9 +12,9 @@
 // are doubled only where they precede a quote or the closing quote, and each
 // quote gets a backslash. Anything else (& | < > ^ %) is plain text to those
 // rules: only a command interpreter would read it.
-QString QuoteWindowsArgument(const QString& argument);
+QString quoteWindowsArgument(const QString& argument);
 
 // The program's path in quotes (a path cannot hold a quote, and the first
 // word is split without backslash escapes), then each argument quoted as
 // above, separated by single spaces.
-QString WindowsCommandLine(const QString& program, const QStringList& arguments);
+QString windowsCommandLine(const QString& program, const QStringList& arguments);

@@ -65,7 +65,7 @@ private:
     LinkControl* link() const { return static_cast<LinkControl*>(widget()); }
 };
 
-QAccessibleInterface* MakeAccessible(const QString& className, QObject* object)
+QAccessibleInterface* makeAccessible(const QString& className, QObject* object)
 {
     if (className == QLatin1String("UpDownControl"))
         return new UpDownAccessible(static_cast<UpDownControl*>(object));
@@ -80,10 +80,10 @@ QAccessibleInterface* MakeAccessible(const QString& className, QObject* object)
 
 } // namespace
 
-void InstallAccessibleControls()
+void installAccessibleControls()
 {
     static const bool installed = [] {
-        QAccessible::installFactory(&MakeAccessible);
+        QAccessible::installFactory(&makeAccessible);
         return true;
     }();
     Q_UNUSED(installed);

@@ -6,4 +6,4 @@
 // decrease actions, a link control (LinkControl) as a link with a press
 // action, a group of radio buttons (RadioGroup) as a grouping. Stock Qt
 // widgets keep Qt's own interfaces. Safe to call more than once.
-void InstallAccessibleControls();
+void installAccessibleControls();

@@ -11,7 +11,7 @@ constexpr int kSettleMs = 200;
 
 Announcer::Announcer(QWidget* parent) : QWidget(parent)
 {
-    InstallAccessibleControls();
+    installAccessibleControls();
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFixedSize(0, 0);

@@ -22,7 +22,7 @@ namespace {
 constexpr int kComboEditHeightUnits = 13;
 
 // Every widget made here belongs to parent.
-QWidget* MakeWidget(const ControlTemplate& control, QWidget* parent)
+QWidget* makeWidget(const ControlTemplate& control, QWidget* parent)
 {
     switch (control.kind) {
     case ControlKind::StaticText: {
@@ -92,15 +92,15 @@ QWidget* MakeWidget(const ControlTemplate& control, QWidget* parent)
     return nullptr;
 }
 
-QRect PlacementFor(const ControlTemplate& control, DialogBaseUnits base)
+QRect placementFor(const ControlTemplate& control, DialogBaseUnits base)
 {
     QRect units = control.rect;
     if (control.kind == ControlKind::DropDownCombo)
         units.setHeight(kComboEditHeightUnits);
-    return DialogUnitsToPixels(units, base);
+    return dialogUnitsToPixels(units, base);
 }
 
-Qt::FocusPolicy FocusPolicyFor(const ControlTemplate& control)
+Qt::FocusPolicy focusPolicyFor(const ControlTemplate& control)
 {
     switch (control.kind) {
     case ControlKind::StaticText:
@@ -114,11 +114,11 @@ Qt::FocusPolicy FocusPolicyFor(const ControlTemplate& control)
 
 } // namespace
 
-QWidget* CreateControl(const ControlTemplate& control, DialogBaseUnits base, QWidget* parent)
+QWidget* createControl(const ControlTemplate& control, DialogBaseUnits base, QWidget* parent)
 {
-    QWidget* widget = MakeWidget(control, parent);
-    widget->setGeometry(PlacementFor(control, base));
-    widget->setFocusPolicy(FocusPolicyFor(control));
+    QWidget* widget = makeWidget(control, parent);
+    widget->setGeometry(placementFor(control, base));
+    widget->setFocusPolicy(focusPolicyFor(control));
     if (control.id > 0)
         widget->setObjectName(QString::number(control.id));
     return widget;

@@ -9,4 +9,4 @@ class QWidget;
 // Builds the widget for one control of a template, placed in parent at the
 // template's position converted to pixels, with its text, styles and focus
 // behaviour, and named after the control's id (when it has one).
-QWidget* CreateControl(const ControlTemplate& control, DialogBaseUnits base, QWidget* parent);
+QWidget* createControl(const ControlTemplate& control, DialogBaseUnits base, QWidget* parent);

@@ -15,7 +15,7 @@
 
 namespace {
 
-Qt::WindowFlags FlagsFor(DialogFrame frame)
+Qt::WindowFlags flagsFor(DialogFrame frame)
 {
     const Qt::WindowFlags frameHints = Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
@@ -38,9 +38,9 @@ Qt::WindowFlags FlagsFor(DialogFrame frame)
 // keeps its pixel size while the text gets smaller, would cut them: there
 // the horizontal unit grows until every static text and radio button holds
 // its text, so the dialog widens as a whole and keeps its proportions.
-DialogBaseUnits BaseUnitsHoldingTexts(const DialogTemplate& dialogTemplate, const QFont& font)
+DialogBaseUnits baseUnitsHoldingTexts(const DialogTemplate& dialogTemplate, const QFont& font)
 {
-    DialogBaseUnits base = DialogBaseUnitsForFont(font);
+    DialogBaseUnits base = dialogBaseUnitsForFont(font);
     if (!kDialogFontStandsIn)
         return base;
     const QFontMetrics metrics(font);
@@ -54,7 +54,7 @@ DialogBaseUnits BaseUnitsHoldingTexts(const DialogTemplate& dialogTemplate, cons
             needed = probe.sizeHint().width();
         }
         while (control.rect.width() > 0 &&
-               needed > DialogUnitsToPixelsX(control.rect.width(), base))
+               needed > dialogUnitsToPixelsX(control.rect.width(), base))
             ++base.charWidth;
     }
     return base;
@@ -62,18 +62,18 @@ DialogBaseUnits BaseUnitsHoldingTexts(const DialogTemplate& dialogTemplate, cons
 
 } // namespace
 
-DialogMetrics BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate)
+DialogMetrics buildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate)
 {
-    const QFont font = DialogFont(dialogTemplate.fontPointSize);
+    const QFont font = dialogFont(dialogTemplate.fontPointSize);
     dialog.setFont(font);
-    const DialogBaseUnits base = BaseUnitsHoldingTexts(dialogTemplate, font);
+    const DialogBaseUnits base = baseUnitsHoldingTexts(dialogTemplate, font);
 
-    dialog.setWindowFlags(FlagsFor(dialogTemplate.frame));
+    dialog.setWindowFlags(flagsFor(dialogTemplate.frame));
     dialog.setWindowTitle(dialogTemplate.caption);
-    dialog.setFixedSize(DialogUnitsToPixelsX(dialogTemplate.size.width(), base),
-                        DialogUnitsToPixelsY(dialogTemplate.size.height(), base));
+    dialog.setFixedSize(dialogUnitsToPixelsX(dialogTemplate.size.width(), base),
+                        dialogUnitsToPixelsY(dialogTemplate.size.height(), base));
 
-    InstallAccessibleControls();
+    installAccessibleControls();
     QWidget* previous = nullptr;
     QWidget* firstTabStop = nullptr;
     RadioGroup* group = nullptr;
@@ -85,7 +85,7 @@ DialogMetrics BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate)
         else if (!radio)
             group = nullptr;
         QWidget* widget =
-            CreateControl(control, base, group ? group : static_cast<QWidget*>(&dialog));
+            createControl(control, base, group ? group : static_cast<QWidget*>(&dialog));
         if (group)
             group->addButton(static_cast<QRadioButton*>(widget), widget->geometry());
         if (auto* upDown = qobject_cast<UpDownControl*>(widget))
@@ -97,14 +97,14 @@ DialogMetrics BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate)
         previous = widget;
     }
     for (const auto& [label, field] : labels)
-        label->setBuddy(FindControl(dialog, field));
+        label->setBuddy(findControl(dialog, field));
     if (firstTabStop)
         firstTabStop->setFocus(Qt::TabFocusReason);
     return {base, font.pointSizeF() / dialogTemplate.fontPointSize};
 }
 
 // Radio buttons sit one level down, in their group.
-QWidget* FindControl(const QWidget& dialog, int id)
+QWidget* findControl(const QWidget& dialog, int id)
 {
     const QString name = QString::number(id);
     if (auto* control = dialog.findChild<QWidget*>(name, Qt::FindDirectChildrenOnly))
@@ -116,7 +116,7 @@ QWidget* FindControl(const QWidget& dialog, int id)
     return nullptr;
 }
 
-void SetControlEnabled(QWidget* control, bool enabled)
+void setControlEnabled(QWidget* control, bool enabled)
 {
     QWidget* focused = QApplication::focusWidget();
     if (!enabled && focused && (focused == control || control->isAncestorOf(focused)))

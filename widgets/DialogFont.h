@@ -10,9 +10,9 @@
 // application, at the desktop's size: a template at 8 points gets exactly
 // that font, so dialog units, and every window with them, grow with the
 // desktop's text, and the dialogs' text matches the menus'.
-QFont DialogFont(int templatePointSize);
+QFont dialogFont(int templatePointSize);
 
-// Whether DialogFont stands in for the font the templates were laid out
+// Whether dialogFont stands in for the font the templates were laid out
 // with: everywhere but on Windows. A stand-in's texts may need more room
 // than its average letter gives them.
 #ifdef Q_OS_WIN

@@ -12,7 +12,7 @@ constexpr qreal kUsualTemplatePointSize = 8;
 
 } // namespace
 
-QFont DialogFont(int templatePointSize)
+QFont dialogFont(int templatePointSize)
 {
     QFont font = QGuiApplication::font();
     // A theme may give the font in pixels; the size it is drawn at then says

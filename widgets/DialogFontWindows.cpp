@@ -3,7 +3,7 @@
 
 #include <QFontDatabase>
 
-QFont DialogFont(int templatePointSize)
+QFont dialogFont(int templatePointSize)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setPointSize(templatePointSize);

@@ -10,7 +10,7 @@
 // A dialog described as data: caption, size and font, and its controls in
 // template order (which is also the tab order). Positions and sizes are in
 // dialog units; DialogUnits turns them into pixels for the font in use and
-// BuildDialog makes the widgets.
+// buildDialog makes the widgets.
 
 enum class ControlKind {
     StaticText,

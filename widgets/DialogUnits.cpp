@@ -10,7 +10,7 @@
 namespace {
 
 // Multiplies and divides with rounding to the nearest integer.
-int MulDiv(int number, int numerator, int denominator)
+int mulDiv(int number, int numerator, int denominator)
 {
     return static_cast<int>(
         std::lround(static_cast<double>(number) * numerator / static_cast<double>(denominator)));
@@ -18,7 +18,7 @@ int MulDiv(int number, int numerator, int denominator)
 
 } // namespace
 
-DialogBaseUnits DialogBaseUnitsForFont(const QFont& font)
+DialogBaseUnits dialogBaseUnitsForFont(const QFont& font)
 {
     const QFontMetrics metrics(font);
     const int alphabetWidth = metrics.horizontalAdvance(
@@ -26,21 +26,21 @@ DialogBaseUnits DialogBaseUnitsForFont(const QFont& font)
     return {(alphabetWidth / 26 + 1) / 2, metrics.height()};
 }
 
-int DialogUnitsToPixelsX(int units, DialogBaseUnits base)
+int dialogUnitsToPixelsX(int units, DialogBaseUnits base)
 {
-    return MulDiv(units, base.charWidth, 4);
+    return mulDiv(units, base.charWidth, 4);
 }
 
-int DialogUnitsToPixelsY(int units, DialogBaseUnits base)
+int dialogUnitsToPixelsY(int units, DialogBaseUnits base)
 {
-    return MulDiv(units, base.charHeight, 8);
+    return mulDiv(units, base.charHeight, 8);
 }
 
-QRect DialogUnitsToPixels(const QRect& units, DialogBaseUnits base)
+QRect dialogUnitsToPixels(const QRect& units, DialogBaseUnits base)
 {
-    const int left = DialogUnitsToPixelsX(units.x(), base);
-    const int top = DialogUnitsToPixelsY(units.y(), base);
-    const int right = DialogUnitsToPixelsX(units.x() + units.width(), base);
-    const int bottom = DialogUnitsToPixelsY(units.y() + units.height(), base);
+    const int left = dialogUnitsToPixelsX(units.x(), base);
+    const int top = dialogUnitsToPixelsY(units.y(), base);
+    const int right = dialogUnitsToPixelsX(units.x() + units.width(), base);
+    const int bottom = dialogUnitsToPixelsY(units.y() + units.height(), base);
     return {left, top, right - left, bottom - top};
 }

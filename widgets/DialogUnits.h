@@ -28,9 +28,9 @@ struct DialogMetrics
 
 // Average width of the 52 Latin letters, rounded as the classic dialog
 // manager does, and the font's full line height.
-DialogBaseUnits DialogBaseUnitsForFont(const QFont& font);
+DialogBaseUnits dialogBaseUnitsForFont(const QFont& font);
 
 // Converts a rectangle from dialog units to pixels, rounding each edge.
-QRect DialogUnitsToPixels(const QRect& units, DialogBaseUnits base);
-int DialogUnitsToPixelsX(int units, DialogBaseUnits base);
-int DialogUnitsToPixelsY(int units, DialogBaseUnits base);
+QRect dialogUnitsToPixels(const QRect& units, DialogBaseUnits base);
+int dialogUnitsToPixelsX(int units, DialogBaseUnits base);
+int dialogUnitsToPixelsY(int units, DialogBaseUnits base);

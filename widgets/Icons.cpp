@@ -10,7 +10,7 @@
 
 namespace {
 
-QString IconPath(int id)
+QString iconPath(int id)
 {
     return QStringLiteral(":/icons/%1.svg").arg(id);
 }
@@ -54,9 +54,9 @@ private:
 
 } // namespace
 
-QIcon LoadIconResource(int id)
+QIcon loadIconResource(int id)
 {
-    QFile file(IconPath(id));
+    QFile file(iconPath(id));
     if (!file.open(QIODevice::ReadOnly))
         return QIcon();
     QByteArray svg = file.readAll();
@@ -65,8 +65,8 @@ QIcon LoadIconResource(int id)
     return QIcon(file.fileName());
 }
 
-QSize IconResourceSize(int id)
+QSize iconResourceSize(int id)
 {
-    const QSvgRenderer renderer(IconPath(id));
+    const QSvgRenderer renderer(iconPath(id));
     return renderer.isValid() ? renderer.defaultSize() : QSize();
 }

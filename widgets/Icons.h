@@ -9,6 +9,6 @@
 // Parts an SVG paints in currentColor are drawn in the application palette's
 // button-text colour (disabled: its disabled button-text colour), so dark
 // glyphs stay visible on a dark theme.
-QIcon LoadIconResource(int id);
+QIcon loadIconResource(int id);
 // The size the icon is drawn for, in pixels.
-QSize IconResourceSize(int id);
+QSize iconResourceSize(int id);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "widgets/TabOrder.h"
 
-void SetTabChain(std::initializer_list<QWidget*> chain)
+void setTabChain(std::initializer_list<QWidget*> chain)
 {
     QWidget* previous = nullptr;
     for (QWidget* control : chain) {

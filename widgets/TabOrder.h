@@ -7,4 +7,4 @@
 
 // Makes every control of chain a Tab stop, in the chain's order: Tab goes
 // from each to the next (a disabled one is passed over).
-void SetTabChain(std::initializer_list<QWidget*> chain);
+void setTabChain(std::initializer_list<QWidget*> chain);

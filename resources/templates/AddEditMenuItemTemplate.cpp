@@ -2,7 +2,7 @@
 #include "resources/DialogTemplates.h"
 #include "resources/ResourceIds.h"
 
-const DialogTemplate& AddEditMenuItemTemplate()
+const DialogTemplate& addEditMenuItemTemplate()
 {
     static const DialogTemplate dialog{
         IDD_ADD_EDIT_APP,

@@ -2,7 +2,7 @@
 #include "resources/DialogTemplates.h"
 #include "resources/ResourceIds.h"
 
-const DialogTemplate& CustomizeMenuTemplate()
+const DialogTemplate& customizeMenuTemplate()
 {
     static const DialogTemplate dialog{
         IDD_CUSTOMIZE_MENU,

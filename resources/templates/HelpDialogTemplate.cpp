@@ -2,7 +2,7 @@
 #include "resources/DialogTemplates.h"
 #include "resources/ResourceIds.h"
 
-const DialogTemplate& HelpDialogTemplate()
+const DialogTemplate& helpDialogTemplate()
 {
     static const DialogTemplate dialog{IDD_HELP,
                                        QStringLiteral("Help"),

@@ -4,7 +4,7 @@
 
 const char* const kHomePageUrl = "https://caldrimo.example/nimbrel/";
 
-const DialogTemplate& MainDialogTemplate()
+const DialogTemplate& mainDialogTemplate()
 {
     static const QString version =
         QStringLiteral("Version %1.%2").arg(NIMBREL_VERSION_MAJOR).arg(NIMBREL_VERSION_MINOR);

@@ -66,7 +66,7 @@ TEST(ProgramArgumentsTest, ArgumentsAfterTheNameDecoded)
                         "cher.example",
                 second = "two words";
     char* argv[] = {name.data(), first.data(), second.data(), nullptr};
-    EXPECT_EQ(ProgramArguments(3, argv),
+    EXPECT_EQ(programArguments(3, argv),
               (QStringList{QStringLiteral("b\u00fccher.example"), QStringLiteral("two words")}));
 }
 #endif

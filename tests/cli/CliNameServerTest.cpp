@@ -106,13 +106,13 @@ struct Expected
 Expected expectedFromGetent(const QString& name, int ipv)
 {
     const GetentOutput forward =
-        RunGetent({ipv == 0 ? QStringLiteral("ahostsv4") : QStringLiteral("ahostsv6"), name});
+        runGetent({ipv == 0 ? QStringLiteral("ahostsv4") : QStringLiteral("ahostsv6"), name});
     Expected expected{forward.exitCode, {}};
     for (const QString& line : forward.lines) {
         const QString address = line.section(u' ', 0, 0, QString::SectionSkipEmpty);
         if (address.startsWith(QStringLiteral("::ffff:")) || expected.hostOf.contains(address))
             continue;
-        const GetentOutput reverse = RunGetent({QStringLiteral("hosts"), address});
+        const GetentOutput reverse = runGetent({QStringLiteral("hosts"), address});
         QString host = reverse.exitCode == 0 && !reverse.lines.isEmpty()
                            ? reverse.lines.front().section(u' ', 1, 1, QString::SectionSkipEmpty)
                            : QString();

@@ -9,7 +9,7 @@
 // no window.
 int main(int argc, char** argv)
 {
-    if (!SelectNameServerTests("cli_nameserver_test"))
+    if (!selectNameServerTests("cli_nameserver_test"))
         return 1;
     ::testing::InitGoogleTest(&argc, argv);
     QCoreApplication application(argc, argv);

@@ -74,8 +74,8 @@ Reading readAll(const QByteArray& input, int pauseEvery = 0)
         ++reading.ended;
     });
     queries.start();
-    EXPECT_TRUE(PumpUntil([&] { return reading.ended > 0; }));
-    PumpUntil([] { return false; }, 20);
+    EXPECT_TRUE(pumpUntil([&] { return reading.ended > 0; }));
+    pumpUntil([] { return false; }, 20);
     EXPECT_EQ(reading.ended, 1);
     return reading;
 }

@@ -22,7 +22,7 @@
 
 namespace {
 
-std::unique_ptr<QDialog> MakeWindow(const QStringList& args)
+std::unique_ptr<QDialog> makeWindow(const QStringList& args)
 {
     const QString kind = args.value(1);
     if (kind == QLatin1String("main") && args.size() == 3) {
@@ -36,7 +36,7 @@ std::unique_ptr<QDialog> MakeWindow(const QStringList& args)
     if (kind == QLatin1String("entry"))
         return std::make_unique<MenuItemDialog>();
     if (kind == QLatin1String("help"))
-        return std::make_unique<HelpDialog>(HelpDocumentText());
+        return std::make_unique<HelpDialog>(helpDocumentText());
     return nullptr;
 }
 
@@ -46,7 +46,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("nimbrel"));
-    const std::unique_ptr<QDialog> window = MakeWindow(QApplication::arguments());
+    const std::unique_ptr<QDialog> window = makeWindow(QApplication::arguments());
     if (!window) {
         std::fputs("usage: accessible_window main SCRIPT | customize | entry | help\n", stderr);
         return 64;

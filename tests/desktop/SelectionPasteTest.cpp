@@ -36,17 +36,17 @@ void PrintTo(const PasteCase& row, std::ostream* out)
     *out << row.name;
 }
 
-std::pair<std::unique_ptr<QWidget>, QLineEdit*> QueryBox()
+std::pair<std::unique_ptr<QWidget>, QLineEdit*> queryBox()
 {
     auto window = std::make_unique<MainWindow>();
-    QLineEdit* edit = Control<DropDownComboBox>(*window, IDC_INPUT)->lineEdit();
+    QLineEdit* edit = control<DropDownComboBox>(*window, IDC_INPUT)->lineEdit();
     return {std::move(window), edit};
 }
 
-std::pair<std::unique_ptr<QWidget>, QLineEdit*> CaptionField()
+std::pair<std::unique_ptr<QWidget>, QLineEdit*> captionField()
 {
     auto dialog = std::make_unique<MenuItemDialog>();
-    QLineEdit* edit = Control<QLineEdit>(*dialog, IDC_ENTRY_CAPTION);
+    QLineEdit* edit = control<QLineEdit>(*dialog, IDC_ENTRY_CAPTION);
     return {std::move(dialog), edit};
 }
 
@@ -82,8 +82,8 @@ TEST_P(SelectionPaste, MiddleButtonGivesWhatCtrlVGives)
 
 INSTANTIATE_TEST_SUITE_P(
     Desktop, SelectionPaste,
-    ::testing::Values(PasteCase{"QueryBoxStopsAt99", QString(150, u'q'), QueryBox},
-                      PasteCase{"CaptionStopsAtItsWidth", QString(60, u'W'), CaptionField}),
+    ::testing::Values(PasteCase{"QueryBoxStopsAt99", QString(150, u'q'), queryBox},
+                      PasteCase{"CaptionStopsAtItsWidth", QString(60, u'W'), captionField}),
     [](const auto& row) { return row.param.name; });
 
 } // namespace

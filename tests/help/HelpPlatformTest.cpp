@@ -22,10 +22,10 @@ QString defaultEntriesSection(const QString& help)
 TEST(HelpPlatformTest, ListsEachDefaultEntryOfThisPlatform)
 {
     IniFile ini;
-    ini.SetFileName(QStringLiteral(NIMBREL_DEFAULT_MENU_CONF));
-    const MenuConfRows defaults = ReadMenuConfForCustomize(ini);
+    ini.setFileName(QStringLiteral(NIMBREL_DEFAULT_MENU_CONF));
+    const MenuConfRows defaults = readMenuConfForCustomize(ini);
     ASSERT_FALSE(defaults.rows.isEmpty());
-    const QString section = defaultEntriesSection(HelpDocumentText());
+    const QString section = defaultEntriesSection(helpDocumentText());
     ASSERT_FALSE(section.isEmpty());
     qsizetype listed = 0;
     for (const QString& line : section.split(QStringLiteral("\r\n"))) {
@@ -78,7 +78,7 @@ const Fact kFacts[] = {
 
 TEST(HelpPlatformTest, TellsThisPlatformsFactsOnly)
 {
-    const QString help = HelpDocumentText();
+    const QString help = helpDocumentText();
     for (const Fact& fact : kFacts)
         EXPECT_EQ(help.contains(QString::fromLatin1(fact.text)), fact.present) << fact.text;
 }

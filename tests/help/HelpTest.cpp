@@ -36,7 +36,7 @@ QByteArray helpDocumentBytes()
 // A click on the link's text, as the mouse does it.
 void clickLink(MainWindow& dialog, int id)
 {
-    QWidget* link = Control(dialog, id);
+    QWidget* link = control(dialog, id);
     QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(4, link->height() / 2));
 }
 
@@ -79,7 +79,7 @@ protected:
 
     static QPlainTextEdit* textBox(HelpDialog& help)
     {
-        return Control<QPlainTextEdit>(help, IDC_HELP_TEXT);
+        return control<QPlainTextEdit>(help, IDC_HELP_TEXT);
     }
 
     TempHome home;
@@ -159,7 +159,7 @@ TEST_F(HelpTest, EnterAndEscCloseAndEachClickOpensAFreshWindow)
 TEST_F(HelpTest, EnterOrSpaceOnAFocusedLinkActsAsAClick)
 {
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
-        QWidget* help = Control(*dialog, IDC_HELP_LINK);
+        QWidget* help = control(*dialog, IDC_HELP_LINK);
         const bool shown = withHelpWindow([](HelpDialog& window) { window.reject(); },
                                           [&] {
                                               help->setFocus(Qt::TabFocusReason);
@@ -167,27 +167,30 @@ TEST_F(HelpTest, EnterOrSpaceOnAFocusedLinkActsAsAClick)
                                           });
         EXPECT_TRUE(shown) << key;
 
-        QWidget* homeLink = Control(*dialog, IDC_HOME_LINK);
+        QWidget* homeLink = control(*dialog, IDC_HOME_LINK);
         homeLink->setFocus(Qt::TabFocusReason);
         QTest::keyClick(homeLink, key);
     }
     EXPECT_EQ(opened,
-              QStringList(2, QStringLiteral("https://caldrimo.example/nimbrel/?ver=1.8.0.0")));
+              QStringList(2, QStringLiteral("https://caldrimo.example/nimbrel/?ver=" NIMBREL_PROJECT_VERSION)));
 }
 
 TEST(VersionTest, FourPartVersionOfThisRelease)
 {
-    const FileVersion version = ProgramFileVersion();
-    EXPECT_EQ(
-        std::vector<uint32_t>({version.major, version.minor, version.build, version.revision}),
-        std::vector<uint32_t>({1, 8, 0, 0}));
-    EXPECT_EQ(ProgramFileVersionText(), QStringLiteral("1.8.0.0"));
+    const FileVersion version = programFileVersion();
+    const QString parts = QStringLiteral("%1.%2.%3.%4")
+                              .arg(version.major)
+                              .arg(version.minor)
+                              .arg(version.build)
+                              .arg(version.revision);
+    EXPECT_EQ(parts, QStringLiteral(NIMBREL_PROJECT_VERSION));
+    EXPECT_EQ(programFileVersionText(), QStringLiteral(NIMBREL_PROJECT_VERSION));
 }
 
 TEST_F(HelpTest, HomePageLinkOpensItsAddressWithTheVersion)
 {
     clickLink(*dialog, IDC_HOME_LINK);
-    EXPECT_EQ(opened, QStringList{QStringLiteral("https://caldrimo.example/nimbrel/?ver=1.8.0.0")});
+    EXPECT_EQ(opened, QStringList{QStringLiteral("https://caldrimo.example/nimbrel/?ver=" NIMBREL_PROJECT_VERSION)});
 }
 
 struct HrefCase
@@ -203,7 +206,7 @@ class HomePageHrefTest : public HelpTest, public ::testing::WithParamInterface<H
 
 TEST_P(HomePageHrefTest, OnlyWebAddressesAreOpened)
 {
-    Control<LinkControl>(*dialog, IDC_HOME_LINK)
+    control<LinkControl>(*dialog, IDC_HOME_LINK)
         ->setMarkup(QStringLiteral("<a href=\"%1\">home page</a>")
                         .arg(QString::fromLatin1(GetParam().href)));
     clickLink(*dialog, IDC_HOME_LINK);
@@ -215,9 +218,9 @@ TEST_P(HomePageHrefTest, OnlyWebAddressesAreOpened)
 INSTANTIATE_TEST_SUITE_P(
     Hrefs, HomePageHrefTest,
     ::testing::Values(HrefCase{"http", "http://caldrimo.example/",
-                               "http://caldrimo.example/?ver=1.8.0.0"},
+                               "http://caldrimo.example/?ver=" NIMBREL_PROJECT_VERSION},
                       HrefCase{"upper_case_scheme", "HTTPS://caldrimo.example/n",
-                               "https://caldrimo.example/n?ver=1.8.0.0"},
+                               "https://caldrimo.example/n?ver=" NIMBREL_PROJECT_VERSION},
                       HrefCase{"file", "file:///usr/bin/xterm", nullptr},
                       HrefCase{"javascript", "javascript:alert(1)", nullptr},
                       HrefCase{"other_scheme", "smb://caldrimo.example/share", nullptr},

@@ -37,8 +37,8 @@ QByteArray readAll(const QString& path)
 testing::AssertionResult hasHistoryStructure(const QString& path)
 {
     IniFile ini;
-    ini.SetFileName(path);
-    if (!ini.Flush(std::chrono::seconds(10)))
+    ini.setFileName(path);
+    if (!ini.flush(std::chrono::seconds(10)))
         return testing::AssertionFailure() << "queued writes not stored";
     static const QRegularExpression line(
         QStringLiteral("^(\\[main\\]|\\[History\\]|nrec=\\d+|ind-(\\d+)=.*)$"));
@@ -52,7 +52,7 @@ testing::AssertionResult hasHistoryStructure(const QString& path)
         if (match.capturedLength(2) > 0)
             ++entries;
     }
-    const uint32_t count = ini.GetNumber(QStringLiteral("main"), QStringLiteral("nrec"));
+    const uint32_t count = ini.number(QStringLiteral("main"), QStringLiteral("nrec"));
     if (static_cast<uint32_t>(entries) != count)
         return testing::AssertionFailure() << entries << " entries, nrec=" << count;
     return testing::AssertionSuccess();
@@ -61,7 +61,7 @@ testing::AssertionResult hasHistoryStructure(const QString& path)
 class HistoryFileTest : public ::testing::Test
 {
 protected:
-    HistoryFileTest() { ini.SetFileName(path); }
+    HistoryFileTest() { ini.setFileName(path); }
 
     void copyFixture(const QString& name)
     {
@@ -71,7 +71,7 @@ protected:
 
     QString stored(const QString& key) const
     {
-        return ini.GetString(QStringLiteral("History"), key, QStringLiteral("<absent>"));
+        return ini.value(QStringLiteral("History"), key, QStringLiteral("<absent>"));
     }
 
     TempHome home;
@@ -94,10 +94,10 @@ TEST_P(HistoryReadTest, ReadsWhatTheWindowLoadsAndTheListShows)
 {
     if (GetParam().fixture)
         copyFixture(QString::fromLatin1(GetParam().fixture));
-    EXPECT_EQ(ReadHistoryFile(ini), GetParam().expected);
+    EXPECT_EQ(readHistoryFile(ini), GetParam().expected);
     const QStringList listItems =
         GetParam().expected.isEmpty() ? QStringList{QString()} : GetParam().expected;
-    EXPECT_EQ(HistoryListItems(ini), listItems);
+    EXPECT_EQ(historyListItems(ini), listItems);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -129,8 +129,8 @@ TEST_P(HistoryRecordTest, StoresTheTenMostRecentDistinctQueries)
     if (GetParam().fixture)
         copyFixture(QString::fromLatin1(GetParam().fixture));
     for (const QString& query : GetParam().queries)
-        RecordQueryInHistoryFile(ini, query);
-    EXPECT_EQ(ReadHistoryFile(ini), GetParam().expected);
+        recordQueryInHistoryFile(ini, query);
+    EXPECT_EQ(readHistoryFile(ini), GetParam().expected);
     EXPECT_TRUE(hasHistoryStructure(path));
 }
 
@@ -174,23 +174,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HistoryFileTest, EmptyQueryOnAFreshStartWritesAnEmptyHistory)
 {
-    RecordQueryInHistoryFile(ini, QString());
-    EXPECT_EQ(ini.GetString(QStringLiteral("main"), QStringLiteral("nrec"), QString()),
+    recordQueryInHistoryFile(ini, QString());
+    EXPECT_EQ(ini.value(QStringLiteral("main"), QStringLiteral("nrec"), QString()),
               QStringLiteral("0"));
-    EXPECT_EQ(HistoryListItems(ini), QStringList{QString()});
+    EXPECT_EQ(historyListItems(ini), QStringList{QString()});
 }
 
 TEST_F(HistoryFileTest, ClearLeavesKeysFromTenOnInPlace)
 {
     copyFixture(QStringLiteral("user_keys_beyond_ten.ini"));
-    ClearHistoryFile(ini);
-    EXPECT_EQ(ini.GetString(QStringLiteral("main"), QStringLiteral("nrec"), QString()),
+    clearHistoryFile(ini);
+    EXPECT_EQ(ini.value(QStringLiteral("main"), QStringLiteral("nrec"), QString()),
               QStringLiteral("0"));
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(stored(QStringLiteral("ind-%1").arg(i)), QStringLiteral("<absent>")) << i;
     EXPECT_EQ(stored(QStringLiteral("ind-10")), QStringLiteral("query10"));
     EXPECT_EQ(stored(QStringLiteral("ind-11")), QStringLiteral("query11"));
-    EXPECT_EQ(HistoryListItems(ini), QStringList{QString()});
+    EXPECT_EQ(historyListItems(ini), QStringList{QString()});
 }
 
 // Two windows of the same user, in two processes, record queries at the same
@@ -210,7 +210,7 @@ TEST_F(HistoryFileTest, TwoWindowsWritingAtOnceNeverBreakTheFile)
     int reads = 0;
     std::optional<QString> broken;
     while ((a.state() != QProcess::NotRunning || b.state() != QProcess::NotRunning) && !broken) {
-        for (const QString& entry : ReadHistoryFile(ini)) {
+        for (const QString& entry : readHistoryFile(ini)) {
             if (!query.match(entry).hasMatch())
                 broken = entry;
         }
@@ -228,7 +228,7 @@ TEST_F(HistoryFileTest, TwoWindowsWritingAtOnceNeverBreakTheFile)
     EXPECT_GT(reads, 0);
 
     EXPECT_TRUE(hasHistoryStructure(path));
-    const QStringList last = ReadHistoryFile(ini);
+    const QStringList last = readHistoryFile(ini);
     ASSERT_EQ(last.size(), 10);
     // The window that finished last wrote its last query last.
     EXPECT_TRUE(last.front() == QStringLiteral("a%1").arg(kRounds - 1) ||
@@ -279,7 +279,7 @@ TEST_F(HistoryFileTest, KilledWriterLeavesCountAndEntriesInAgreement)
         ::kill(static_cast<pid_t>(writer.processId()), SIGKILL);
         ASSERT_TRUE(writer.waitForFinished());
         ASSERT_TRUE(hasHistoryStructure(path)) << "run " << run;
-        for (const QString& entry : ReadHistoryFile(ini))
+        for (const QString& entry : readHistoryFile(ini))
             ASSERT_FALSE(entry.isEmpty()) << "run " << run;
     }
 }

@@ -59,13 +59,13 @@ protected:
     QStringList storedHistory() const
     {
         IniFile ini;
-        ini.SetFileName(historyPath());
-        return ReadHistoryFile(ini);
+        ini.setFileName(historyPath());
+        return readHistoryFile(ini);
     }
 
     static DropDownComboBox* queryBox(MainWindow& dialog)
     {
-        return Control<DropDownComboBox>(dialog, IDC_INPUT);
+        return control<DropDownComboBox>(dialog, IDC_INPUT);
     }
     static QLineEdit* edit(MainWindow& dialog) { return queryBox(dialog)->lineEdit(); }
 
@@ -78,8 +78,8 @@ protected:
             QTest::keyClick(edit(dialog), Qt::Key_Delete);
         else
             QTest::keyClicks(edit(dialog), query);
-        QTest::mouseClick(Control(dialog, IDC_LOOKUP), Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Control(dialog, IDC_LOOKUP)->isEnabled(); }));
+        QTest::mouseClick(control(dialog, IDC_LOOKUP), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return control(dialog, IDC_LOOKUP)->isEnabled(); }));
     }
 
     // Opens the list with a click on the box's arrow, as a user does.
@@ -150,8 +150,8 @@ TEST_F(HistoryWindowTest, ListShowsTheFileAsItIsNowNotTheWindowsMemory)
 
     // Another window of the same user records a query meanwhile.
     IniFile other;
-    other.SetFileName(historyPath());
-    RecordQueryInHistoryFile(other, QStringLiteral("from-elsewhere"));
+    other.setFileName(historyPath());
+    recordQueryInHistoryFile(other, QStringLiteral("from-elsewhere"));
     EXPECT_EQ(dropDown(*dialog), QStringList{QStringLiteral("from-elsewhere")});
 }
 
@@ -163,7 +163,7 @@ TEST_F(HistoryWindowTest, ClearHistoryEmptiesTheFileButNotTheQuery)
     pick(*dialog, 1);
     ASSERT_EQ(edit(*dialog)->text(), QStringLiteral("query1"));
 
-    QTest::mouseClick(Control(*dialog, IDC_CLEAR_HISTORY), Qt::LeftButton);
+    QTest::mouseClick(control(*dialog, IDC_CLEAR_HISTORY), Qt::LeftButton);
     EXPECT_TRUE(storedHistory().isEmpty());
     EXPECT_EQ(edit(*dialog)->text(), QStringLiteral("query1"));
     EXPECT_EQ(dropDown(*dialog), QStringList{QString()});
@@ -182,9 +182,9 @@ TEST_F(HistoryWindowTest, LookupWithAnEmptyQueryRewritesTheFile)
     lookUp(*dialog, QString());
     EXPECT_EQ(storedHistory(), QStringList({"x", "y"}));
     IniFile ini;
-    ini.SetFileName(historyPath());
+    ini.setFileName(historyPath());
     EXPECT_EQ(
-        ini.GetString(QStringLiteral("History"), QStringLiteral("ind-7"), QStringLiteral("gone")),
+        ini.value(QStringLiteral("History"), QStringLiteral("ind-7"), QStringLiteral("gone")),
         QStringLiteral("gone"));
 }
 
@@ -194,17 +194,17 @@ TEST_F(HistoryWindowTest, RecordingAndClearingSyncOnceEachOffTheWindowsThread)
 {
     auto dialog = start();
     IniFile ini;
-    ini.SetFileName(historyPath());
-    ASSERT_TRUE(ini.Flush(std::chrono::seconds(10)));
-    ResetSyncCalls();
+    ini.setFileName(historyPath());
+    ASSERT_TRUE(ini.flush(std::chrono::seconds(10)));
+    resetSyncCalls();
 
     lookUp(*dialog, QStringLiteral("a"));
-    QTest::mouseClick(Control(*dialog, IDC_CLEAR_HISTORY), Qt::LeftButton);
-    ASSERT_TRUE(ini.Flush(std::chrono::seconds(10)));
+    QTest::mouseClick(control(*dialog, IDC_CLEAR_HISTORY), Qt::LeftButton);
+    ASSERT_TRUE(ini.flush(std::chrono::seconds(10)));
 
     const std::string dataFolder = QFileInfo(historyPath()).path().toStdString();
     int historySyncs = 0;
-    for (const SyncCall& call : SyncCalls()) {
+    for (const SyncCall& call : syncCalls()) {
         if (call.path.starts_with(dataFolder)) {
             ++historySyncs;
             EXPECT_NE(call.thread, std::this_thread::get_id()) << call.path;

@@ -20,10 +20,10 @@ int main(int argc, char** argv)
     if (!isNumber)
         return 2;
     IniFile ini;
-    ini.SetFileName(args[1]);
+    ini.setFileName(args[1]);
     for (int round = 0; round < rounds; ++round) {
-        RecordQueryInHistoryFile(ini, args[2] + QString::number(round));
-        if (!ini.Flush(std::chrono::seconds(60)))
+        recordQueryInHistoryFile(ini, args[2] + QString::number(round));
+        if (!ini.flush(std::chrono::seconds(60)))
             return 1;
     }
     return 0;

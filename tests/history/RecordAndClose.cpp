@@ -23,8 +23,8 @@ int main(int argc, char** argv)
     window.setLookupHelper(args[2], args.mid(3));
     window.setQuery(args[1]);
     QTimer::singleShot(0, &window, [&window] {
-        QTest::mouseClick(Control(window, IDC_LOOKUP), Qt::LeftButton);
-        QTest::keyClick(Control<QComboBox>(window, IDC_INPUT)->lineEdit(), Qt::Key_Escape);
+        QTest::mouseClick(control(window, IDC_LOOKUP), Qt::LeftButton);
+        QTest::keyClick(control<QComboBox>(window, IDC_INPUT)->lineEdit(), Qt::Key_Escape);
     });
     QObject::connect(&window, &QDialog::finished, &app, &QCoreApplication::quit);
     window.show();

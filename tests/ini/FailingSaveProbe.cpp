@@ -32,17 +32,17 @@ QString saveHistory(const QString& path)
         },
         Qt::DirectConnection);
     IniFile ini;
-    ini.SetFileName(path);
-    RecordQueryInHistoryFile(ini, QStringLiteral("a-query-longer-than-the-limit.example"));
-    ini.Flush(std::chrono::seconds(30));
+    ini.setFileName(path);
+    recordQueryInHistoryFile(ini, QStringLiteral("a-query-longer-than-the-limit.example"));
+    ini.flush(std::chrono::seconds(30));
     return told;
 }
 
 QString saveMenu(const QString& path)
 {
     IniFile ini;
-    ini.SetFileName(path);
-    const QString reason = WriteMenuConf(
+    ini.setFileName(path);
+    const QString reason = writeMenuConf(
         ini, {{QStringLiteral("Ping"), QStringLiteral("ping"), QStringLiteral("%val")}});
     return reason.isEmpty() ? QString() : IniSaveFailures::message(QStringLiteral("MenuConf.ini"), reason);
 }
@@ -67,7 +67,7 @@ int main(int argc, char** argv)
     else if (args[1] == QLatin1String("menu"))
         told = saveMenu(args[2]);
     else if (args[1] == QLatin1String("settings"))
-        told = WriteIpVersionSetting(1);
+        told = writeIpVersionSetting(1);
     else
         return 2;
     std::printf("%s\n", qPrintable(told));

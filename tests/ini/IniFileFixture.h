@@ -34,7 +34,7 @@ inline void writeBytes(const QString& path, const QByteArray& bytes)
 class IniFileTest : public testing::Test
 {
 protected:
-    IniFileTest() { m_ini.SetFileName(m_path); }
+    IniFileTest() { m_ini.setFileName(m_path); }
 
     // The file on disk once the queued writes are stored. A file Nimbrel
     // creates on Windows is UTF-16LE with a byte order mark (its own test
@@ -42,7 +42,7 @@ protected:
     // UTF-8.
     QByteArray stored() const
     {
-        EXPECT_TRUE(m_ini.Flush(std::chrono::seconds(10)));
+        EXPECT_TRUE(m_ini.flush(std::chrono::seconds(10)));
         const QByteArray bytes = readBytes(m_path);
 #ifdef Q_OS_WIN
         if (bytes.startsWith("\xFF\xFE"))

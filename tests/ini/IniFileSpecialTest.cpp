@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What only POSIX has in place of an INI file: pipes, devices and links.
 
+#include "CommitValue.h"
 #include "IniFileFixture.h"
 
 #include <QDir>
@@ -61,7 +62,7 @@ TEST_P(IniFileSpecial, IsNeverBlockedOnNorReplaced)
     SaveFailureLog failures;
 
     auto read = std::async(std::launch::async,
-                           [this] { return m_ini.GetString(u"main"_s, u"nrec"_s, u"none"_s); });
+                           [this] { return m_ini.value(u"main"_s, u"nrec"_s, u"none"_s); });
     if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
         // Let the blocked reader go before failing, so the test ends.
         const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_NONBLOCK);
@@ -70,8 +71,8 @@ TEST_P(IniFileSpecial, IsNeverBlockedOnNorReplaced)
     }
     EXPECT_EQ(read.get(), u"none"_s);
 
-    ASSERT_TRUE(m_ini.WriteString(u"main"_s, u"nrec"_s, u"1"_s));
-    ASSERT_TRUE(m_ini.Flush(std::chrono::seconds(10)));
+    ASSERT_TRUE(commitValue(m_ini, u"main"_s, u"nrec"_s, u"1"_s));
+    ASSERT_TRUE(m_ini.flush(std::chrono::seconds(10)));
     EXPECT_EQ(fileType(m_path), linkType);
     EXPECT_EQ(fileType(QFileInfo(m_path).canonicalFilePath()), targetType);
     EXPECT_EQ(failures.reasons().size(), GetParam().told ? 1 : 0) << failures.reasons().join(u'|').toStdString();
@@ -101,7 +102,7 @@ TEST_F(IniFileTest, LinkedFileIsReplacedWhereItLives)
     writeBytes(elsewhere + u"/test.ini"_s, "[main]\nnrec=0\n");
     ASSERT_TRUE(QFile::link(elsewhere + u"/test.ini"_s, m_path));
 
-    ASSERT_TRUE(m_ini.WriteString(u"main"_s, u"nrec"_s, u"2"_s));
+    ASSERT_TRUE(commitValue(m_ini, u"main"_s, u"nrec"_s, u"2"_s));
     EXPECT_EQ(stored(), "[main]\nnrec=2\n");
     EXPECT_TRUE(QFileInfo(m_path).isSymLink());
     EXPECT_EQ(readBytes(elsewhere + u"/test.ini"_s), "[main]\nnrec=2\n");

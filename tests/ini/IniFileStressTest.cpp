@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "CommitValue.h"
 #include "IniStress.h"
 #include "QtPrinters.h"
 #include "TempHome.h"
@@ -103,13 +104,13 @@ constexpr int kRounds = 150;
 void expectEveryLastWrite(const QString& path, const QStringList& prefixes)
 {
     IniFile ini;
-    ini.SetFileName(path);
+    ini.setFileName(path);
     for (const QString& prefix : prefixes) {
         for (int slot = 0; slot < kKeySlots; ++slot) {
             int last = kRounds;
             while (last % kKeySlots != slot)
                 --last;
-            EXPECT_EQ(ini.GetString(u"Shared"_s, keySlotName(prefix, slot), u""_s),
+            EXPECT_EQ(ini.value(u"Shared"_s, keySlotName(prefix, slot), u""_s),
                       keyValue(prefix, last));
         }
     }
@@ -141,19 +142,19 @@ TEST(IniFileLocking, LiveHolderDelaysTheWriteAndTheWaitIsBounded)
     TempHome home;
     const QString path = home.path() + u"/held.ini"_s;
     IniFile ini;
-    ini.SetFileName(path);
-    ASSERT_TRUE(ini.WriteString(u"s"_s, u"k"_s, u"old"_s));
-    ASSERT_TRUE(ini.Flush(std::chrono::seconds(10)));
+    ini.setFileName(path);
+    ASSERT_TRUE(commitValue(ini, u"s"_s, u"k"_s, u"old"_s));
+    ASSERT_TRUE(ini.flush(std::chrono::seconds(10)));
 
     QProcess holder;
     holdLock(holder, path);
-    ASSERT_TRUE(ini.WriteString(u"s"_s, u"k"_s, u"new"_s));
-    EXPECT_EQ(ini.GetString(u"s"_s, u"k"_s, u""_s), u"new"_s);
+    ASSERT_TRUE(commitValue(ini, u"s"_s, u"k"_s, u"new"_s));
+    EXPECT_EQ(ini.value(u"s"_s, u"k"_s, u""_s), u"new"_s);
     EXPECT_EQ(readBytes(path), "[s]\r\nk=old\r\n");
 
-    EXPECT_TRUE(ini.Flush(std::chrono::seconds(10)));
+    EXPECT_TRUE(ini.flush(std::chrono::seconds(10)));
     EXPECT_EQ(readBytes(path), "[s]\r\nk=old\r\n");
-    EXPECT_EQ(ini.GetString(u"s"_s, u"k"_s, u""_s), u"old"_s);
+    EXPECT_EQ(ini.value(u"s"_s, u"k"_s, u""_s), u"old"_s);
     holder.kill();
     holder.waitForFinished();
 }
@@ -171,9 +172,9 @@ TEST(IniFileLocking, KilledHolderLeavesNoStaleLock)
     ASSERT_TRUE(QFile::exists(path + u".lock"_s));
 
     IniFile ini;
-    ini.SetFileName(path);
-    ASSERT_TRUE(ini.WriteString(u"s"_s, u"k"_s, u"v"_s));
-    EXPECT_TRUE(ini.Flush(std::chrono::milliseconds(1000)));
+    ini.setFileName(path);
+    ASSERT_TRUE(commitValue(ini, u"s"_s, u"k"_s, u"v"_s));
+    EXPECT_TRUE(ini.flush(std::chrono::milliseconds(1000)));
     EXPECT_EQ(readBytes(path), "[s]\r\nk=v\r\n");
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ini/IniFile.h"
 
+#include "CommitValue.h"
 #include "IniFileFixture.h"
 #include "QtPrinters.h"
 #include "ini/IniFileIo.h"
@@ -20,32 +21,32 @@ namespace {
 
 TEST_F(IniFileTest, MissingFileGivesDefault)
 {
-    EXPECT_EQ(m_ini.GetString(u"s"_s, u"k"_s, u"dflt"_s), u"dflt"_s);
-    EXPECT_EQ(m_ini.GetString(u"s"_s, u"k"_s, u""_s), u""_s);
-    EXPECT_EQ(m_ini.GetNumber(u"s"_s, u"k"_s), 0u);
+    EXPECT_EQ(m_ini.value(u"s"_s, u"k"_s, u"dflt"_s), u"dflt"_s);
+    EXPECT_EQ(m_ini.value(u"s"_s, u"k"_s, u""_s), u""_s);
+    EXPECT_EQ(m_ini.number(u"s"_s, u"k"_s), 0u);
 }
 
 TEST_F(IniFileTest, EmptyValueBeatsDefault)
 {
     writeBytes(m_path, "[s]\nk=\n");
-    EXPECT_EQ(m_ini.GetString(u"s"_s, u"k"_s, u"dflt"_s), u""_s);
-    EXPECT_EQ(m_ini.GetString(u"s"_s, u"other"_s, u"dflt"_s), u"dflt"_s);
+    EXPECT_EQ(m_ini.value(u"s"_s, u"k"_s, u"dflt"_s), u""_s);
+    EXPECT_EQ(m_ini.value(u"s"_s, u"other"_s, u"dflt"_s), u"dflt"_s);
 }
 
 TEST_F(IniFileTest, LongValueStoredWholeReadCut)
 {
     const QString value = QString(100, u'a') + QString(100, u'b') + QString(100, u'c');
-    ASSERT_TRUE(m_ini.WriteString(u"s"_s, u"k"_s, value));
+    ASSERT_TRUE(commitValue(m_ini, u"s"_s, u"k"_s, value));
     EXPECT_EQ(stored(), "[s]\r\nk=" + value.toLatin1() + "\r\n");
-    EXPECT_EQ(m_ini.GetString(u"s"_s, u"k"_s, u""_s), value.left(255));
-    EXPECT_EQ(m_ini.GetString(u"s"_s, u"missing"_s, value), value.left(255));
+    EXPECT_EQ(m_ini.value(u"s"_s, u"k"_s, u""_s), value.left(255));
+    EXPECT_EQ(m_ini.value(u"s"_s, u"missing"_s, value), value.left(255));
 }
 
 TEST_F(IniFileTest, CutKeepsSurrogatePairsWhole)
 {
     const QString value = QString(254, u'a') + u"😀"_s;
-    ASSERT_TRUE(m_ini.WriteString(u"s"_s, u"k"_s, value));
-    EXPECT_EQ(m_ini.GetString(u"s"_s, u"k"_s, u""_s), QString(254, u'a'));
+    ASSERT_TRUE(commitValue(m_ini, u"s"_s, u"k"_s, value));
+    EXPECT_EQ(m_ini.value(u"s"_s, u"k"_s, u""_s), QString(254, u'a'));
 }
 
 struct NumberCase
@@ -62,11 +63,11 @@ class IniFileNumber : public IniFileTest, public testing::WithParamInterface<Num
 TEST_P(IniFileNumber, Reads)
 {
     const NumberCase& c = GetParam();
-    ASSERT_TRUE(m_ini.WriteString(u"s"_s, u"other"_s, u"5"_s));
+    ASSERT_TRUE(commitValue(m_ini, u"s"_s, u"other"_s, u"5"_s));
     if (c.stored) {
-        ASSERT_TRUE(m_ini.WriteString(u"s"_s, u"k"_s, *c.stored));
+        ASSERT_TRUE(commitValue(m_ini, u"s"_s, u"k"_s, *c.stored));
     }
-    EXPECT_EQ(m_ini.GetNumber(u"s"_s, u"k"_s), c.expected);
+    EXPECT_EQ(m_ini.number(u"s"_s, u"k"_s), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,22 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"line_break_after_number", u"3\n4"_s, 3}),
     [](const testing::TestParamInfo<NumberCase>& row) { return row.param.name; });
 
-TEST_F(IniFileTest, NumbersWrittenAsDecimalText)
-{
-    ASSERT_TRUE(m_ini.WriteInt(u"s"_s, u"neg"_s, -5));
-    ASSERT_TRUE(m_ini.WriteInt(u"s"_s, u"min"_s, INT32_MIN));
-    ASSERT_TRUE(m_ini.WriteNumber(u"s"_s, u"ten"_s, 10));
-    ASSERT_TRUE(m_ini.WriteNumber(u"s"_s, u"max"_s, UINT32_MAX));
-    EXPECT_EQ(stored(),
-              QByteArray("[s]\r\nneg=-5\r\nmin=-2147483648\r\nten=10\r\nmax=4294967295\r\n"));
-    EXPECT_EQ(m_ini.GetNumber(u"s"_s, u"neg"_s), 4294967291u);
-}
-
 TEST_F(IniFileTest, WriteReplacesInPlaceAndKeepsTheRest)
 {
     writeBytes(m_path, "; settings\r\n[Main]\r\nnrows = 1\r\n\r\n[Row 0]\r\nCaption=Ping\r\n");
-    ASSERT_TRUE(m_ini.WriteInt(u"main"_s, u"NROWS"_s, 2));
-    ASSERT_TRUE(m_ini.WriteString(u"Row 1"_s, u"Caption"_s, u"Trace"_s));
+    ASSERT_TRUE(commitValue(m_ini, u"main"_s, u"NROWS"_s, u"2"_s));
+    ASSERT_TRUE(commitValue(m_ini, u"Row 1"_s, u"Caption"_s, u"Trace"_s));
     EXPECT_EQ(stored(), QByteArray("; settings\r\n[Main]\r\nnrows = 2\r\n\r\n"
                                    "[Row 0]\r\nCaption=Ping\r\n[Row 1]\r\nCaption=Trace\r\n"));
 }
@@ -113,46 +103,15 @@ TEST_F(IniFileTest, WriteReplacesInPlaceAndKeepsTheRest)
 TEST_F(IniFileTest, LineBreaksReadBackUnchanged)
 {
     const QString query = u"SELECT *\r\nFROM hosts\nWHERE a='\\n'\r"_s;
-    ASSERT_TRUE(m_ini.WriteString(u"s"_s, u"q"_s, query));
-    ASSERT_TRUE(m_ini.WriteString(u"s"_s, u"after"_s, u"1"_s));
-    m_ini.ClearSectionBuffer();
-    m_ini.AddToSectionBuffer(u"ind-0"_s, query);
-    ASSERT_TRUE(m_ini.WriteSection(u"History"_s));
-    EXPECT_EQ(m_ini.GetString(u"s"_s, u"q"_s, u""_s), query);
-    EXPECT_EQ(m_ini.GetString(u"s"_s, u"after"_s, u""_s), u"1"_s);
-    EXPECT_EQ(m_ini.GetString(u"History"_s, u"ind-0"_s, u""_s), query);
+    ASSERT_TRUE(commitValue(m_ini, u"s"_s, u"q"_s, query));
+    ASSERT_TRUE(commitValue(m_ini, u"s"_s, u"after"_s, u"1"_s));
+    IniBatch history;
+    history.replaceSection(u"History"_s, {{u"ind-0"_s, query}});
+    ASSERT_TRUE(m_ini.commit(history));
+    EXPECT_EQ(m_ini.value(u"s"_s, u"q"_s, u""_s), query);
+    EXPECT_EQ(m_ini.value(u"s"_s, u"after"_s, u""_s), u"1"_s);
+    EXPECT_EQ(m_ini.value(u"History"_s, u"ind-0"_s, u""_s), query);
     EXPECT_EQ(stored().count('\n'), 5);
-}
-
-TEST_F(IniFileTest, WriteSectionReplacesEntriesInOrder)
-{
-    writeBytes(m_path, "[main]\nnrec=3\n[History]\nind-0=c\nind-1=b\nind-2=a\n");
-    m_ini.ClearSectionBuffer();
-    m_ini.AddToSectionBuffer(u"ind-0"_s, u"x"_s);
-    m_ini.AddToSectionBuffer(u"ind-1"_s, u"c"_s);
-    ASSERT_TRUE(m_ini.WriteSection(u"history"_s));
-    // The buffer keeps its entries for another section.
-    ASSERT_TRUE(m_ini.WriteSection(u"Copy"_s));
-    EXPECT_EQ(
-        stored(),
-        QByteArray("[main]\nnrec=3\n[History]\nind-0=x\nind-1=c\n[Copy]\nind-0=x\nind-1=c\n"));
-}
-
-TEST_F(IniFileTest, EmptySectionBufferLeavesSectionWithoutEntries)
-{
-    writeBytes(m_path, "[History]\nind-0=a\nind-1=b\n[main]\nnrec=2\n");
-    m_ini.ClearSectionBuffer();
-    ASSERT_TRUE(m_ini.WriteSection(u"History"_s));
-    EXPECT_EQ(stored(), QByteArray("[History]\n[main]\nnrec=2\n"));
-    EXPECT_EQ(m_ini.GetString(u"History"_s, u"ind-0"_s, u"dflt"_s), u"dflt"_s);
-}
-
-TEST_F(IniFileTest, DeleteKeyRemovesEntry)
-{
-    writeBytes(m_path, "[History]\nind-0=a\nind-1=b\n");
-    ASSERT_TRUE(m_ini.DeleteKey(u"History"_s, u"IND-0"_s));
-    EXPECT_EQ(stored(), QByteArray("[History]\nind-1=b\n"));
-    EXPECT_EQ(m_ini.GetString(u"History"_s, u"ind-0"_s, u"dflt"_s), u"dflt"_s);
 }
 
 // A write that changes nothing leaves even an 8-bit CR LF file byte for byte
@@ -162,15 +121,19 @@ TEST_F(IniFileTest, DeleteOfMissingKeyLeavesFileByteIdentical)
     const QByteArray original = readBytes(QStringLiteral(NIMBREL_INI_TEST_DATA "/crlf_latin1.ini"));
     ASSERT_FALSE(original.isEmpty());
     writeBytes(m_path, original);
-    EXPECT_TRUE(m_ini.DeleteKey(u"Row 0"_s, u"Icon"_s));
-    EXPECT_TRUE(m_ini.DeleteKey(u"Row 9"_s, u"Caption"_s));
+    IniBatch batch;
+    batch.removeKey(u"Row 0"_s, u"Icon"_s);
+    batch.removeKey(u"Row 9"_s, u"Caption"_s);
+    EXPECT_TRUE(m_ini.commit(batch));
     EXPECT_EQ(stored(), original);
 }
 
 TEST_F(IniFileTest, DeleteOnMissingFileCreatesNothing)
 {
-    EXPECT_TRUE(m_ini.DeleteKey(u"s"_s, u"k"_s));
-    EXPECT_TRUE(m_ini.Flush(std::chrono::seconds(10)));
+    IniBatch batch;
+    batch.removeKey(u"s"_s, u"k"_s);
+    EXPECT_TRUE(m_ini.commit(batch));
+    EXPECT_TRUE(m_ini.flush(std::chrono::seconds(10)));
     EXPECT_FALSE(QFile::exists(m_path));
 }
 
@@ -179,8 +142,8 @@ TEST_F(IniFileTest, DeleteOnMissingFileCreatesNothing)
 // last handle.
 TEST_F(IniFileTest, WriteCreatesFileAndAPermanentLockFile)
 {
-    ASSERT_TRUE(m_ini.WriteString(u"main"_s, u"nrec"_s, u"1"_s));
-    ASSERT_TRUE(m_ini.WriteString(u"History"_s, u"ind-0"_s, u"Café"_s));
+    ASSERT_TRUE(commitValue(m_ini, u"main"_s, u"nrec"_s, u"1"_s));
+    ASSERT_TRUE(commitValue(m_ini, u"History"_s, u"ind-0"_s, u"Café"_s));
     EXPECT_EQ(stored(), QByteArray("[main]\r\nnrec=1\r\n[History]\r\nind-0=Caf\xC3\xA9\r\n"));
 #ifdef Q_OS_WIN
     const QStringList files{u"test.ini"_s};
@@ -195,22 +158,24 @@ TEST_F(IniFileTest, WriteCreatesFileAndAPermanentLockFile)
 TEST_F(IniFileTest, WriteIntoMissingFolderChangesNothing)
 {
     IniFile ini;
-    ini.SetFileName(m_home.path() + u"/missing/test.ini"_s);
-    EXPECT_TRUE(ini.WriteString(u"s"_s, u"k"_s, u"v"_s));
-    EXPECT_TRUE(ini.Flush(std::chrono::seconds(10)));
+    ini.setFileName(m_home.path() + u"/missing/test.ini"_s);
+    EXPECT_TRUE(commitValue(ini, u"s"_s, u"k"_s, u"v"_s));
+    EXPECT_TRUE(ini.flush(std::chrono::seconds(10)));
     EXPECT_FALSE(QDir(m_home.path() + u"/missing"_s).exists());
-    EXPECT_EQ(ini.GetString(u"s"_s, u"k"_s, u"dflt"_s), u"dflt"_s);
+    EXPECT_EQ(ini.value(u"s"_s, u"k"_s, u"dflt"_s), u"dflt"_s);
 }
 
 TEST_F(IniFileTest, ReadOnlyFileIsNotChanged)
 {
     writeBytes(m_path, "[s]\nk=1\n");
     ASSERT_TRUE(QFile::setPermissions(m_path, QFile::ReadOwner | QFile::ReadGroup));
-    EXPECT_TRUE(m_ini.WriteString(u"s"_s, u"k"_s, u"2"_s));
-    EXPECT_TRUE(m_ini.DeleteKey(u"s"_s, u"k"_s));
-    EXPECT_TRUE(m_ini.WriteSection(u"s"_s));
+    IniBatch batch;
+    batch.setValue(u"s"_s, u"k"_s, u"2"_s);
+    batch.removeKey(u"s"_s, u"k"_s);
+    batch.replaceSection(u"s"_s, {});
+    EXPECT_TRUE(m_ini.commit(batch));
     EXPECT_EQ(stored(), QByteArray("[s]\nk=1\n"));
-    EXPECT_EQ(m_ini.GetString(u"s"_s, u"k"_s, u""_s), u"1"_s);
+    EXPECT_EQ(m_ini.value(u"s"_s, u"k"_s, u""_s), u"1"_s);
 }
 
 // Several changes in one batch: one update, in order, read at once.
@@ -221,13 +186,13 @@ TEST_F(IniFileTest, CommitMakesEveryChangeOfTheBatch)
     batch.setValue(u"main"_s, u"nrec"_s, u"1"_s);
     batch.replaceSection(u"History"_s, {{u"ind-0"_s, u"x"_s}});
     batch.removeKey(u"main"_s, u"gone"_s);
-    ASSERT_TRUE(m_ini.Commit(batch));
-    EXPECT_EQ(m_ini.GetString(u"History"_s, u"ind-1"_s, u"dflt"_s), u"dflt"_s);
+    ASSERT_TRUE(m_ini.commit(batch));
+    EXPECT_EQ(m_ini.value(u"History"_s, u"ind-1"_s, u"dflt"_s), u"dflt"_s);
     EXPECT_EQ(stored(), QByteArray("[main]\r\nnrec=1\r\n[History]\r\nind-0=x\r\n"));
 
     IniBatch refused = batch;
     refused.setValue(u"main"_s, u"a=b"_s, u"1"_s);
-    EXPECT_FALSE(m_ini.Commit(refused));
+    EXPECT_FALSE(m_ini.commit(refused));
 }
 
 // The new file replaces the old one, so it must take over its mode.
@@ -238,19 +203,21 @@ TEST_F(IniFileTest, WriteKeepsFilePermissions)
     const auto modeBits = mode | QFile::ExeOwner | QFile::ExeGroup | QFile::ReadOther |
                           QFile::WriteOther | QFile::ExeOther;
     ASSERT_TRUE(QFile::setPermissions(m_path, mode));
-    ASSERT_TRUE(m_ini.WriteString(u"s"_s, u"k"_s, u"2"_s));
+    ASSERT_TRUE(commitValue(m_ini, u"s"_s, u"k"_s, u"2"_s));
     EXPECT_EQ(QFile::permissions(m_path) & modeBits, mode);
 }
 
+// One unwritable name refuses the whole batch: nothing of it is queued.
 TEST_F(IniFileTest, UnwritableNamesAreRefused)
 {
     writeBytes(m_path, "[s]\nk=1\n");
-    EXPECT_FALSE(m_ini.WriteString(u"s"_s, u"a=b"_s, u"v"_s));
-    EXPECT_FALSE(m_ini.WriteString(u"s"_s, u"a\nb"_s, u"v"_s));
-    EXPECT_FALSE(m_ini.WriteString(u"s]"_s, u"k"_s, u"v"_s));
-    m_ini.ClearSectionBuffer();
-    m_ini.AddToSectionBuffer(u";k"_s, u"v"_s);
-    EXPECT_FALSE(m_ini.WriteSection(u"s"_s));
+    EXPECT_FALSE(commitValue(m_ini, u"s"_s, u"a=b"_s, u"v"_s));
+    EXPECT_FALSE(commitValue(m_ini, u"s"_s, u"a\nb"_s, u"v"_s));
+    EXPECT_FALSE(commitValue(m_ini, u"s]"_s, u"k"_s, u"v"_s));
+    IniBatch batch;
+    batch.setValue(u"s"_s, u"k"_s, u"2"_s);
+    batch.replaceSection(u"t"_s, {{u";k"_s, u"v"_s}});
+    EXPECT_FALSE(m_ini.commit(batch));
     EXPECT_EQ(stored(), QByteArray("[s]\nk=1\n"));
 }
 
@@ -258,9 +225,11 @@ TEST_F(IniFileTest, DamagedFileTakesWritesAndKeepsItsLines)
 {
     static const char damaged[] = "\x01\xFF[junk\n=\x00=\n[main]\nnrec=2\n[History]\nind-0=a\n";
     writeBytes(m_path, QByteArray(damaged, sizeof damaged - 1));
-    EXPECT_EQ(m_ini.GetNumber(u"main"_s, u"nrec"_s), 2u);
-    ASSERT_TRUE(m_ini.WriteNumber(u"main"_s, u"nrec"_s, 1));
-    ASSERT_TRUE(m_ini.DeleteKey(u"History"_s, u"ind-0"_s));
+    EXPECT_EQ(m_ini.number(u"main"_s, u"nrec"_s), 2u);
+    IniBatch batch;
+    batch.setValue(u"main"_s, u"nrec"_s, u"1"_s);
+    batch.removeKey(u"History"_s, u"ind-0"_s);
+    ASSERT_TRUE(m_ini.commit(batch));
     static const char expected[] = "\x01\xFF[junk\n=\x00=\n[main]\nnrec=1\n[History]\n";
     EXPECT_EQ(stored(), QByteArray(expected, sizeof expected - 1));
 }
@@ -290,9 +259,9 @@ TEST_P(IniFileOversized, ReadsTheFirstWholeLinesAndIsNeverCut)
     writeBytes(m_path, bytes);
     SaveFailureLog failures;
 
-    EXPECT_EQ(m_ini.GetString(u"main"_s, u"nrec"_s, u"none"_s), QString::fromLatin1(c.nrec));
-    ASSERT_TRUE(m_ini.WriteString(u"main"_s, u"after"_s, u"1"_s));
-    ASSERT_TRUE(m_ini.Flush(std::chrono::seconds(10)));
+    EXPECT_EQ(m_ini.value(u"main"_s, u"nrec"_s, u"none"_s), QString::fromLatin1(c.nrec));
+    ASSERT_TRUE(commitValue(m_ini, u"main"_s, u"after"_s, u"1"_s));
+    ASSERT_TRUE(m_ini.flush(std::chrono::seconds(10)));
     EXPECT_EQ(readBytes(m_path), bytes);
     EXPECT_EQ(failures.reasons(), QStringList{u"the file is larger than 4 MiB"_s});
 }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "CommitValue.h"
 #include "IniStress.h"
 #include "ini/IniFile.h"
 #include "ini/IniFileLock.h"
@@ -27,16 +28,21 @@ constexpr auto kStoreWait = std::chrono::seconds(60);
 void runChurn(const QString& path)
 {
     IniFile ini;
-    ini.SetFileName(path);
-    uint32_t round = ini.GetNumber(QStringLiteral("Meta"), QStringLiteral("round"));
+    ini.setFileName(path);
+    uint32_t round = ini.number(QStringLiteral("Meta"), QStringLiteral("round"));
     for (bool first = true;; first = false) {
         ++round;
-        ini.ClearSectionBuffer();
+        QList<IniDocument::Entry> entries;
         for (int entry = 0; entry < kChurnEntries; ++entry)
-            ini.AddToSectionBuffer(churnKey(entry), churnValue(round, entry));
-        if (!ini.WriteSection(QStringLiteral("Data")) ||
-            !ini.WriteNumber(QStringLiteral("Meta"), QStringLiteral("round"), round) ||
-            !ini.Flush(kStoreWait))
+            entries.append({churnKey(entry), churnValue(round, entry)});
+        IniBatch data;
+        data.replaceSection(QStringLiteral("Data"), std::move(entries));
+        // The section and the round land as two updates, so a kill can fall
+        // between them.
+        if (!ini.commit(std::move(data)) ||
+            !commitValue(ini, QStringLiteral("Meta"), QStringLiteral("round"),
+                         QString::number(round)) ||
+            !ini.flush(kStoreWait))
             return;
         if (first) {
             std::puts("ready");
@@ -49,13 +55,13 @@ void runChurn(const QString& path)
 bool writeKeys(const QString& path, const QString& prefix, int rounds)
 {
     IniFile ini;
-    ini.SetFileName(path);
+    ini.setFileName(path);
     for (int round = 1; round <= rounds; ++round) {
-        if (!ini.WriteString(QStringLiteral("Shared"), keySlotName(prefix, round % kKeySlots),
-                             keyValue(prefix, round)))
+        if (!commitValue(ini, QStringLiteral("Shared"), keySlotName(prefix, round % kKeySlots),
+                         keyValue(prefix, round)))
             return false;
     }
-    return ini.Flush(kStoreWait);
+    return ini.flush(kStoreWait);
 }
 
 // Holds the lock the way a writer does, until killed.

@@ -60,7 +60,7 @@ protected:
         helper.write(kThreeAddresses + QStringLiteral("describe ") + file + '\n');
         const std::size_t before = log.results.size();
         client.start({IpVersion::Ipv4, "three.nimbrel.test"});
-        EXPECT_TRUE(PumpUntil([&] { return log.results.size() > before; }));
+        EXPECT_TRUE(pumpUntil([&] { return log.results.size() > before; }));
         QFile described(file);
         EXPECT_TRUE(described.open(QIODevice::ReadOnly));
         return QString::fromUtf8(described.readAll()).split('\n', Qt::SkipEmptyParts);
@@ -138,7 +138,7 @@ TEST(LookupClientStart, AHelperThatCannotStartIsNamedOnceAndFailsEachLookup)
     for (int i = 0; i < 3; ++i) {
         for (LookupClient* client : {&first, &second}) {
             client->start({IpVersion::Ipv4, "one.nimbrel.test"});
-            ASSERT_TRUE(PumpUntil([&] { return !client->isRunning(); }));
+            ASSERT_TRUE(pumpUntil([&] { return !client->isRunning(); }));
         }
     }
     EXPECT_EQ(failures, 6);
@@ -160,7 +160,7 @@ TEST_F(LookupClientTest, OneHelperServesLookupAfterLookupUntilALookupIsStopped)
 
     helper.write(QStringLiteral("hold ") + helper.path(QStringLiteral("go")) + '\n');
     client.start({IpVersion::Ipv4, "never.nimbrel.test"});
-    PumpUntil([] { return false; }, 50);
+    pumpUntil([] { return false; }, 50);
     client.abandon();
     EXPECT_FALSE(client.isRunning());
     helper.release(QStringLiteral("go"));
@@ -180,7 +180,7 @@ TEST_F(LookupClientTest, ProgressIsCoalescedAndEndsExactly)
     QElapsedTimer timer;
     timer.start();
     client.start({IpVersion::Ipv4, "many.nimbrel.test"});
-    ASSERT_TRUE(PumpUntil([&] { return !log.results.empty(); }));
+    ASSERT_TRUE(pumpUntil([&] { return !log.results.empty(); }));
     const qint64 elapsedMs = timer.elapsed();
 
     EXPECT_EQ(log.results[0].records.size(), 15u);
@@ -195,12 +195,12 @@ TEST_F(LookupClientTest, StartingWhileALookupRunsAbandonsIt)
 {
     helper.write(QStringLiteral("hold ") + helper.path(QStringLiteral("go")) + '\n');
     client.start({IpVersion::Ipv4, "never.nimbrel.test"});
-    PumpUntil([] { return false; }, 50);
+    pumpUntil([] { return false; }, 50);
     helper.write(kThreeAddresses);
     helper.release(QStringLiteral("go"));
     client.start({IpVersion::Ipv4, "three.nimbrel.test"});
-    ASSERT_TRUE(PumpUntil([&] { return !log.results.empty(); }));
-    PumpUntil([] { return false; }, 100);
+    ASSERT_TRUE(pumpUntil([&] { return !log.results.empty(); }));
+    pumpUntil([] { return false; }, 100);
     ASSERT_EQ(log.results.size(), 1u);
     ASSERT_FALSE(log.results[0].records.empty());
     EXPECT_EQ(log.results[0].records[0].address, "192.0.2.1");
@@ -229,11 +229,11 @@ TEST_F(LookupClientTest, QueuedLookupsEndInOrderAndAllFailWithTheirHelper)
         helper.write(QStringLiteral("hold ") + go + '\n' + c.then);
         client.queue({IpVersion::Ipv4, "first.nimbrel.test"});
         client.queue({IpVersion::Ipv4, "second.nimbrel.test"});
-        PumpUntil([] { return false; }, 50);
+        pumpUntil([] { return false; }, 50);
         EXPECT_TRUE(client.isRunning());
         EXPECT_TRUE(log.results.empty());
         helper.release(QString::fromLatin1(c.name));
-        ASSERT_TRUE(PumpUntil([&] { return log.results.size() == 2; }));
+        ASSERT_TRUE(pumpUntil([&] { return log.results.size() == 2; }));
         EXPECT_FALSE(client.isRunning());
         for (const LookupResult& result : log.results)
             EXPECT_EQ(result.status, c.status);

@@ -61,7 +61,7 @@ public:
 std::set<QString> getentAddresses(const QString& name, IpVersion ipVersion)
 {
     std::set<QString> addresses;
-    const GetentOutput out = RunGetent(
+    const GetentOutput out = runGetent(
         {ipVersion == IpVersion::Ipv4 ? QStringLiteral("ahostsv4") : QStringLiteral("ahostsv6"),
          name});
     for (const QString& line : out.lines) {
@@ -75,7 +75,7 @@ std::set<QString> getentAddresses(const QString& name, IpVersion ipVersion)
 // The name getent hosts gives for an address, or nothing when it has none.
 QString getentName(const QString& address)
 {
-    const GetentOutput out = RunGetent({QStringLiteral("hosts"), address});
+    const GetentOutput out = runGetent({QStringLiteral("hosts"), address});
     if (out.exitCode != 0 || out.lines.isEmpty())
         return QString();
     return out.lines.front().section(' ', 1, 1, QString::SectionSkipEmpty);
@@ -203,16 +203,16 @@ class AnsweringNameServerWindow : public HelperWindow
 protected:
     void lookUp(const QString& query)
     {
-        QLineEdit* edit = Control<QComboBox>(*dialog, IDC_INPUT)->lineEdit();
+        QLineEdit* edit = control<QComboBox>(*dialog, IDC_INPUT)->lineEdit();
         edit->setFocus();
         edit->selectAll();
         QTest::keyClicks(edit, query);
         QTest::keyClick(edit, Qt::Key_Return);
         ASSERT_TRUE(
-            PumpUntil([&] { return Control(*dialog, IDC_LOOKUP)->isEnabled(); }, kPumpTimeoutMs));
+            pumpUntil([&] { return control(*dialog, IDC_LOOKUP)->isEnabled(); }, kPumpTimeoutMs));
     }
 
-    QString text(int id) const { return ShownText(*dialog, id); }
+    QString text(int id) const { return shownText(*dialog, id); }
 
     // Every record, stepping down from the first one.
     std::vector<LookupRecord> shownRecords()
@@ -222,7 +222,7 @@ protected:
         for (int i = 0; i < count; ++i) {
             EXPECT_EQ(text(IDC_RECORD_INDEX), QStringLiteral("Record: %1").arg(i));
             shown.push_back({text(IDC_IP_TEXT).toStdString(), text(IDC_HOST_TEXT).toStdString()});
-            QTest::keyClick(Control(*dialog, IDC_IP_TEXT), Qt::Key_Down);
+            QTest::keyClick(control(*dialog, IDC_IP_TEXT), Qt::Key_Down);
         }
         return shown;
     }
@@ -232,11 +232,11 @@ TEST_F(AnsweringNameServerWindow, ShowsTheRecordsGetentFinds)
 {
     lookUp(QStringLiteral("many.nimbrel.test"));
     EXPECT_EQ(text(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 15"));
-    EXPECT_EQ(Control(*dialog, IDC_RECORD_COUNT)->toolTip(),
+    EXPECT_EQ(control(*dialog, IDC_RECORD_COUNT)->toolTip(),
               QStringLiteral("15 of 20 addresses shown"));
     expectRecordsMatchGetent(shownRecords(), QStringLiteral("many.nimbrel.test"), IpVersion::Ipv4);
 
-    QTest::mouseClick(Control(*dialog, IDC_IPV6), Qt::LeftButton);
+    QTest::mouseClick(control(*dialog, IDC_IPV6), Qt::LeftButton);
     lookUp(QStringLiteral("v6only.nimbrel.test"));
     EXPECT_EQ(text(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 2"));
     expectRecordsMatchGetent(shownRecords(), QStringLiteral("v6only.nimbrel.test"), IpVersion::Ipv6);
@@ -251,7 +251,7 @@ TEST_F(AnsweringNameServerWindow, ShowsTheRecordsGetentFinds)
 // reaped yet (a dead but unreaped one still counts).
 std::set<pid_t> helpers()
 {
-    return FindLookupHelpers().unreaped;
+    return findLookupHelpers().unreaped;
 }
 
 bool reaped(pid_t pid)
@@ -267,11 +267,11 @@ TEST(SilentNameServer, StopKillsTheHelperAndAFreshOneIsReady)
     client.setHelperProgram(kHelper);
     bool finished = false;
     QObject::connect(&client, &LookupClient::finished, [&] { finished = true; });
-    ASSERT_TRUE(PumpUntil([] { return helpers().size() == 1; }, kPumpTimeoutMs));
+    ASSERT_TRUE(pumpUntil([] { return helpers().size() == 1; }, kPumpTimeoutMs));
     const pid_t ready = *helpers().begin();
 
     client.start({IpVersion::Ipv4, "dual.nimbrel.test"});
-    PumpUntil([] { return false; }, 500);
+    pumpUntil([] { return false; }, 500);
     EXPECT_TRUE(client.isRunning());
     EXPECT_FALSE(finished);
     // The ready helper took the lookup: no other was started for it.
@@ -279,8 +279,8 @@ TEST(SilentNameServer, StopKillsTheHelperAndAFreshOneIsReady)
 
     client.abandon();
     EXPECT_FALSE(client.isRunning());
-    EXPECT_TRUE(PumpUntil([&] { return reaped(ready); }, kPumpTimeoutMs));
-    EXPECT_TRUE(PumpUntil([&] { return helpers().size() == 1; }, kPumpTimeoutMs));
+    EXPECT_TRUE(pumpUntil([&] { return reaped(ready); }, kPumpTimeoutMs));
+    EXPECT_TRUE(pumpUntil([&] { return helpers().size() == 1; }, kPumpTimeoutMs));
     EXPECT_FALSE(helpers().contains(ready));
     EXPECT_FALSE(finished);
 }
@@ -295,7 +295,7 @@ TEST(SilentNameServer, AfterTwelveStartStopCyclesTheThirteenthLookupStarts)
     std::size_t most = 0;
     for (int i = 0; i < 12; ++i) {
         client.start({i % 2 == 0 ? IpVersion::Ipv4 : IpVersion::Ipv6, "dual.nimbrel.test"});
-        PumpUntil([] { return false; }, 20);
+        pumpUntil([] { return false; }, 20);
         most = std::max(most, helpers().size());
         client.abandon();
     }
@@ -303,7 +303,7 @@ TEST(SilentNameServer, AfterTwelveStartStopCyclesTheThirteenthLookupStarts)
 
     // Refused or failed, it would have finished by now; it is still asking.
     client.start({IpVersion::Ipv4, "dual.nimbrel.test"});
-    PumpUntil([] { return false; }, 500);
+    pumpUntil([] { return false; }, 500);
     EXPECT_TRUE(client.isRunning());
     EXPECT_FALSE(finished);
     EXPECT_EQ(helpers().size(), 1u);
@@ -318,12 +318,12 @@ protected:
         HelperWindow::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(PumpUntil([] { return helpers().size() == 1; }, kPumpTimeoutMs));
-        QLineEdit* edit = Control<QComboBox>(*dialog, IDC_INPUT)->lineEdit();
+        ASSERT_TRUE(pumpUntil([] { return helpers().size() == 1; }, kPumpTimeoutMs));
+        QLineEdit* edit = control<QComboBox>(*dialog, IDC_INPUT)->lineEdit();
         QTest::keyClicks(edit, QStringLiteral("dual.nimbrel.test"));
         QTest::keyClick(edit, Qt::Key_Return);
-        PumpUntil([] { return false; }, 300);
-        ASSERT_EQ(ShownText(*dialog, IDC_IP_TEXT), QStringLiteral("Please Wait"));
+        pumpUntil([] { return false; }, 300);
+        ASSERT_EQ(shownText(*dialog, IDC_IP_TEXT), QStringLiteral("Please Wait"));
         ASSERT_EQ(helpers().size(), 1u);
         helper = *helpers().begin();
     }
@@ -333,7 +333,7 @@ protected:
 
 TEST_F(SilentNameServerWindow, ClosingLeavesNoHelperBehind)
 {
-    QTest::keyClick(Control<QComboBox>(*dialog, IDC_INPUT)->lineEdit(), Qt::Key_Escape);
+    QTest::keyClick(control<QComboBox>(*dialog, IDC_INPUT)->lineEdit(), Qt::Key_Escape);
     EXPECT_FALSE(dialog->isVisible());
     dialog.reset();
     EXPECT_TRUE(helpers().empty());
@@ -344,12 +344,12 @@ TEST_F(SilentNameServerWindow, AHelperKilledMidLookupGivesTheFailureText)
 {
     ASSERT_EQ(::kill(helper, SIGSEGV), 0);
     ASSERT_TRUE(
-        PumpUntil([&] { return Control(*dialog, IDC_LOOKUP)->isEnabled(); }, kPumpTimeoutMs));
-    EXPECT_EQ(ShownText(*dialog, IDC_IP_TEXT), QStringLiteral("The lookup failed"));
-    EXPECT_EQ(ShownText(*dialog, IDC_HOST_TEXT), QStringLiteral("The lookup failed"));
-    EXPECT_EQ(ShownText(*dialog, IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 0"));
-    EXPECT_FALSE(Control(*dialog, IDC_STOP)->isEnabled());
-    EXPECT_TRUE(PumpUntil([&] { return reaped(helper); }, kPumpTimeoutMs));
+        pumpUntil([&] { return control(*dialog, IDC_LOOKUP)->isEnabled(); }, kPumpTimeoutMs));
+    EXPECT_EQ(shownText(*dialog, IDC_IP_TEXT), QStringLiteral("The lookup failed"));
+    EXPECT_EQ(shownText(*dialog, IDC_HOST_TEXT), QStringLiteral("The lookup failed"));
+    EXPECT_EQ(shownText(*dialog, IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 0"));
+    EXPECT_FALSE(control(*dialog, IDC_STOP)->isEnabled());
+    EXPECT_TRUE(pumpUntil([&] { return reaped(helper); }, kPumpTimeoutMs));
 }
 
 // Every PTR answer is held back: the reverse lookups of one lookup are all
@@ -362,7 +362,7 @@ TEST(DelayedNameServer, ReverseLookupsOverlap)
     QObject::connect(&client, &LookupClient::finished,
                      [&](const LookupResult& result) { results.push_back(result); });
     client.start({IpVersion::Ipv4, "many.nimbrel.test"});
-    ASSERT_TRUE(PumpUntil([&] { return !results.empty(); }, kPumpTimeoutMs));
+    ASSERT_TRUE(pumpUntil([&] { return !results.empty(); }, kPumpTimeoutMs));
     expectRecordsMatchGetent(results[0].records, QStringLiteral("many.nimbrel.test"),
                              IpVersion::Ipv4);
 

@@ -9,7 +9,7 @@
 // QApplication, offscreen unless told otherwise.
 int main(int argc, char** argv)
 {
-    if (!SelectNameServerTests("lookup_nameserver_test"))
+    if (!selectNameServerTests("lookup_nameserver_test"))
         return 1;
     ::testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

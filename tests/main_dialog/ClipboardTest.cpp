@@ -47,10 +47,10 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
     }
 
-    void click(int id) { QTest::mouseClick(Control(*dialog, id), Qt::LeftButton); }
+    void click(int id) { QTest::mouseClick(control(*dialog, id), Qt::LeftButton); }
     QString query() const { return queryBox()->lineEdit()->text(); }
-    DropDownComboBox* queryBox() const { return Control<DropDownComboBox>(*dialog, IDC_INPUT); }
-    QLineEdit* box(int id) const { return Control<QLineEdit>(*dialog, id); }
+    DropDownComboBox* queryBox() const { return control<DropDownComboBox>(*dialog, IDC_INPUT); }
+    QLineEdit* box(int id) const { return control<QLineEdit>(*dialog, id); }
 
     TempHome home;
     std::unique_ptr<MainWindow> dialog;
@@ -144,12 +144,13 @@ INSTANTIATE_TEST_SUITE_P(
                   QString()}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(ClipboardTest, GetClipboardTextLeavesTheOutputAloneWithoutText)
+// An empty text is text; an image alone is none.
+TEST_F(ClipboardTest, ClipboardTextTellsNoTextFromEmptyText)
 {
     clipboard().setImage(QImage(2, 2, QImage::Format_RGB32));
-    QString out = QStringLiteral("untouched");
-    EXPECT_FALSE(GetClipboardText(out));
-    EXPECT_EQ(out, QStringLiteral("untouched"));
+    EXPECT_EQ(clipboardText(), std::nullopt);
+    clipboard().setText(QString());
+    EXPECT_EQ(clipboardText(), std::optional(QString()));
 }
 
 TEST_F(ClipboardTest, ClearEmptiesTheQueryOnly)

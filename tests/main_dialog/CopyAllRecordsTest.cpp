@@ -49,14 +49,14 @@ protected:
 
     void lookUp()
     {
-        QLineEdit* edit = Control<QComboBox>(*dialog, IDC_INPUT)->lineEdit();
+        QLineEdit* edit = control<QComboBox>(*dialog, IDC_INPUT)->lineEdit();
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_Return);
     }
     void lookUpToTheEnd()
     {
         lookUp();
-        ASSERT_TRUE(PumpUntil([&] { return Control(*dialog, IDC_LOOKUP)->isEnabled(); }));
+        ASSERT_TRUE(pumpUntil([&] { return control(*dialog, IDC_LOOKUP)->isEnabled(); }));
     }
 
     // Ctrl+Shift+C where the keyboard's focus is.
@@ -72,9 +72,9 @@ protected:
     // menu's last item, which should be Copy All Records.
     template <class Answer> void useContextMenu(int field, Answer answer)
     {
-        QWidget* box = Control(*dialog, field);
+        QWidget* box = control(*dialog, field);
         box->setFocus();
-        const auto pending = WhenPopup([&](QMenu& menu) {
+        const auto pending = whenPopup([&](QMenu& menu) {
             const QList<QAction*> items = menu.actions();
             ASSERT_GE(items.size(), 3);
             EXPECT_TRUE(items[items.size() - 2]->isSeparator());
@@ -99,7 +99,7 @@ TEST_F(CopyAllRecordsTest, KeyAndBothFieldMenusCopyEveryRecordAsTheCommandPrints
     helper.write(kThreeAddresses);
     lookUpToTheEnd();
     // Another record shown changes nothing: every record is copied.
-    QTest::keyClick(Control(*dialog, IDC_IP_TEXT), Qt::Key_Down);
+    QTest::keyClick(control(*dialog, IDC_IP_TEXT), Qt::Key_Down);
 
     pressCopyAll();
     EXPECT_EQ(clipboardText(), kThreeLines);
@@ -139,7 +139,7 @@ TEST_F(CopyAllRecordsTest, NothingIsCopiedWithoutRecordsOrWhileALookupRuns)
     lookUp();
     expectNothingCopied("while a lookup runs");
 
-    QTest::mouseClick(Control(*dialog, IDC_STOP), Qt::LeftButton);
+    QTest::mouseClick(control(*dialog, IDC_STOP), Qt::LeftButton);
     expectNothingCopied("after Stop");
     helper.release(QStringLiteral("go"));
 }
@@ -147,7 +147,7 @@ TEST_F(CopyAllRecordsTest, NothingIsCopiedWithoutRecordsOrWhileALookupRuns)
 TEST_F(CopyAllRecordsTest, CountTellsOfAddressesLeftOutOnlyWhenThereAreAny)
 {
     QAccessible::setActive(true);
-    auto* count = Control<QLabel>(*dialog, IDC_RECORD_COUNT);
+    auto* count = control<QLabel>(*dialog, IDC_RECORD_COUNT);
     struct Row
     {
         int addresses;

@@ -36,7 +36,7 @@ protected:
 
 TEST_F(DataFolderTest, FirstRunCreatesBothFoldersAndSeedsTheToolsMenu)
 {
-    const DataFolderPaths paths = PrepareDataFolder(home.appDataPath(), makeProgramData());
+    const DataFolderPaths paths = prepareDataFolder(home.appDataPath(), makeProgramData());
     EXPECT_EQ(paths.dataFolder, productFolder());
     EXPECT_EQ(paths.menuConfPath, productFolder() + QStringLiteral("/MenuConf.ini"));
     EXPECT_EQ(paths.historyPath, productFolder() + QStringLiteral("/History.ini"));
@@ -50,7 +50,7 @@ TEST_F(DataFolderTest, FirstRunCreatesBothFoldersAndSeedsTheToolsMenu)
 TEST_F(DataFolderTest, FirstRunWithoutDataFolderCreatesFoldersOnly)
 {
     const DataFolderPaths paths =
-        PrepareDataFolder(home.appDataPath(), home.path() + QStringLiteral("/nowhere/Data"));
+        prepareDataFolder(home.appDataPath(), home.path() + QStringLiteral("/nowhere/Data"));
     EXPECT_TRUE(QFileInfo(productFolder()).isDir());
     EXPECT_FALSE(QFileInfo::exists(paths.menuConfPath));
 }
@@ -58,16 +58,16 @@ TEST_F(DataFolderTest, FirstRunWithoutDataFolderCreatesFoldersOnly)
 TEST_F(DataFolderTest, LaterRunDoesNotSeedADeletedToolsMenuAgain)
 {
     const QString programData = makeProgramData();
-    const DataFolderPaths paths = PrepareDataFolder(home.appDataPath(), programData);
+    const DataFolderPaths paths = prepareDataFolder(home.appDataPath(), programData);
     ASSERT_TRUE(QFile::remove(paths.menuConfPath));
-    PrepareDataFolder(home.appDataPath(), programData);
+    prepareDataFolder(home.appDataPath(), programData);
     EXPECT_FALSE(QFileInfo::exists(paths.menuConfPath));
 }
 
 TEST_F(DataFolderTest, ExistingMakerFolderGetsTheProductFolderAndTheSeed)
 {
     QDir().mkpath(home.appDataPath() + QStringLiteral("/Caldrimo/OtherProduct"));
-    const DataFolderPaths paths = PrepareDataFolder(home.appDataPath(), makeProgramData());
+    const DataFolderPaths paths = prepareDataFolder(home.appDataPath(), makeProgramData());
     EXPECT_TRUE(QFileInfo::exists(paths.menuConfPath));
     EXPECT_TRUE(QFileInfo(home.appDataPath() + QStringLiteral("/Caldrimo/OtherProduct")).isDir());
 }
@@ -75,7 +75,7 @@ TEST_F(DataFolderTest, ExistingMakerFolderGetsTheProductFolderAndTheSeed)
 TEST_F(DataFolderTest, MissingParentFoldersAreCreated)
 {
     const QString fresh = home.path() + QStringLiteral("/fresh/.local/share");
-    const DataFolderPaths paths = PrepareDataFolder(fresh, makeProgramData());
+    const DataFolderPaths paths = prepareDataFolder(fresh, makeProgramData());
     EXPECT_TRUE(QFileInfo::exists(paths.menuConfPath));
 }
 

@@ -25,14 +25,14 @@
 
 namespace {
 
-std::string Describe(const QWidget* widget, const QString& text)
+std::string describe(const QWidget* widget, const QString& text)
 {
     return (widget->window()->windowTitle() + QStringLiteral(": \"") + text + QStringLiteral("\""))
         .toStdString();
 }
 
 // A text is cut when the width it takes is more than the control has.
-void ExpectTextsFit(const QWidget& window)
+void expectTextsFit(const QWidget& window)
 {
     for (const QLabel* label : window.findChildren<QLabel*>()) {
         QString text = label->text();
@@ -42,24 +42,24 @@ void ExpectTextsFit(const QWidget& window)
             text = document.toPlainText();
         }
         EXPECT_LE(label->fontMetrics().horizontalAdvance(text), label->contentsRect().width())
-            << Describe(label, text);
+            << describe(label, text);
         EXPECT_LE(label->fontMetrics().height(), label->contentsRect().height())
-            << Describe(label, text);
+            << describe(label, text);
     }
     for (const QRadioButton* radio : window.findChildren<QRadioButton*>())
-        EXPECT_LE(radio->sizeHint().width(), radio->width()) << Describe(radio, radio->text());
+        EXPECT_LE(radio->sizeHint().width(), radio->width()) << describe(radio, radio->text());
     for (const QPushButton* button : window.findChildren<QPushButton*>()) {
         if (button->text().isEmpty() || qobject_cast<const IconButton*>(button))
             continue;
         int needed = button->fontMetrics().horizontalAdvance(button->text());
         if (!button->icon().isNull())
             needed += button->iconSize().width();
-        EXPECT_LT(needed, button->width()) << Describe(button, button->text());
+        EXPECT_LT(needed, button->width()) << describe(button, button->text());
     }
 }
 
 // 16 × 16 images (6 × 4 for the Tools arrows) at the template's 8 points.
-void ExpectImagesScaled(const QWidget& window, int pointSize)
+void expectImagesScaled(const QWidget& window, int pointSize)
 {
     const qreal scale = pointSize / 8.0;
     for (const QPushButton* button : window.findChildren<QPushButton*>()) {
@@ -67,7 +67,7 @@ void ExpectImagesScaled(const QWidget& window, int pointSize)
             continue;
         const bool arrow = button->toolTip() == QLatin1String("Tools");
         const QSize expected = (arrow ? QSize(6, 4) : QSize(16, 16)) * scale;
-        EXPECT_EQ(button->iconSize(), expected) << Describe(button, button->toolTip());
+        EXPECT_EQ(button->iconSize(), expected) << describe(button, button->toolTip());
         if (qobject_cast<const IconButton*>(button)) {
             EXPECT_LE(button->iconSize().width(), button->width());
             EXPECT_LE(button->iconSize().height(), button->height());
@@ -95,8 +95,8 @@ TEST_P(DesktopFontSizes, TextsFitAndImagesKeepTheirProportion)
     shown->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(shown.get()));
     EXPECT_EQ(shown->font().pointSize(), pointSize);
-    ExpectTextsFit(*shown);
-    ExpectImagesScaled(*shown, pointSize);
+    expectTextsFit(*shown);
+    expectImagesScaled(*shown, pointSize);
 }
 
 const WindowCase kWindows[] = {

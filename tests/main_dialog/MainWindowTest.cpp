@@ -55,14 +55,14 @@ protected:
     }
 
     static QString label(MainWindow& dialog) { return text(dialog, IDC_QUERY_LABEL); }
-    static QString text(MainWindow& dialog, int id) { return Control<QLabel>(dialog, id)->text(); }
+    static QString text(MainWindow& dialog, int id) { return control<QLabel>(dialog, id)->text(); }
     static bool checked(MainWindow& dialog, int id)
     {
-        return Control<QRadioButton>(dialog, id)->isChecked();
+        return control<QRadioButton>(dialog, id)->isChecked();
     }
     static DropDownComboBox* queryBox(MainWindow& dialog)
     {
-        return Control<DropDownComboBox>(dialog, IDC_INPUT);
+        return control<DropDownComboBox>(dialog, IDC_INPUT);
     }
 
     TempHome home;
@@ -77,12 +77,12 @@ TEST_F(MainWindowTest, FirstStartShowsTheTemplateLabelAndCreatesAnEmptySettingsK
     EXPECT_FALSE(checked(*dialog, IDC_IPV6));
     ASSERT_TRUE(QFileInfo::exists(settingsFile()));
     EXPECT_FALSE(QSettings(settingsFile(), QSettings::IniFormat).contains(QStringLiteral("IPv")));
-    EXPECT_FALSE(Control(*dialog, IDC_STOP)->isEnabled());
+    EXPECT_FALSE(control(*dialog, IDC_STOP)->isEnabled());
     EXPECT_EQ(text(*dialog, IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 0"));
     EXPECT_EQ(text(*dialog, IDC_RECORD_INDEX), QStringLiteral("Record: 0"));
-    EXPECT_EQ(Control<QProgressBar>(*dialog, IDC_PROGRESS)->maximum(), 15);
+    EXPECT_EQ(control<QProgressBar>(*dialog, IDC_PROGRESS)->maximum(), 15);
     // The first tab stop in template order, the IP Address box, has the focus.
-    EXPECT_EQ(QApplication::focusWidget(), Control(*dialog, IDC_IP_TEXT));
+    EXPECT_EQ(QApplication::focusWidget(), control(*dialog, IDC_IP_TEXT));
 }
 
 TEST_F(MainWindowTest, SecondStartShowsTheIPv4Label)
@@ -97,7 +97,7 @@ TEST_F(MainWindowTest, IPv6ChosenByTheUserSurvivesARestart)
 {
     {
         auto dialog = start();
-        QTest::mouseClick(Control(*dialog, IDC_IPV6), Qt::LeftButton);
+        QTest::mouseClick(control(*dialog, IDC_IPV6), Qt::LeftButton);
         EXPECT_EQ(label(*dialog), kIPv6Label);
         EXPECT_TRUE(checked(*dialog, IDC_IPV6));
     }
@@ -107,7 +107,7 @@ TEST_F(MainWindowTest, IPv6ChosenByTheUserSurvivesARestart)
     EXPECT_TRUE(checked(*dialog, IDC_IPV6));
     EXPECT_EQ(label(*dialog), kIPv6Label);
 
-    QTest::mouseClick(Control(*dialog, IDC_IPV4), Qt::LeftButton);
+    QTest::mouseClick(control(*dialog, IDC_IPV4), Qt::LeftButton);
     EXPECT_EQ(label(*dialog), kIPv4Label);
     EXPECT_EQ(QSettings(settingsFile(), QSettings::IniFormat).value(QStringLiteral("IPv")).toInt(),
               0);
@@ -145,9 +145,9 @@ TEST_P(ModeChoice, ChangesTheLabelAndStoresTheMode)
     EXPECT_EQ(checked(*dialog, IDC_IPV6), GetParam().stored == 1);
 }
 
-void AccessibleToggle(MainWindow& dialog, int id)
+void accessibleToggle(MainWindow& dialog, int id)
 {
-    QAccessibleInterface* radio = QAccessible::queryAccessibleInterface(Control(dialog, id));
+    QAccessibleInterface* radio = QAccessible::queryAccessibleInterface(control(dialog, id));
     ASSERT_NE(radio, nullptr);
     ASSERT_NE(radio->actionInterface(), nullptr);
     radio->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
@@ -157,33 +157,33 @@ INSTANTIATE_TEST_SUITE_P(
     MainWindow, ModeChoice,
     ::testing::Values(ModeChoiceCase{"ClickIPv6",
                                      [](MainWindow& d) {
-                                         QTest::mouseClick(Control(d, IDC_IPV6), Qt::LeftButton);
+                                         QTest::mouseClick(control(d, IDC_IPV6), Qt::LeftButton);
                                      },
                                      "IPv6 Address, Host or Comp. Name:", 1},
                       ModeChoiceCase{"ClickTheCheckedIPv4",
                                      [](MainWindow& d) {
-                                         QTest::mouseClick(Control(d, IDC_IPV4), Qt::LeftButton);
+                                         QTest::mouseClick(control(d, IDC_IPV4), Qt::LeftButton);
                                      },
                                      "IPv4 Address, Host or Comp. Name:", 0},
                       ModeChoiceCase{"SpaceOnTheCheckedIPv4",
                                      [](MainWindow& d) {
-                                         Control(d, IDC_IPV4)->setFocus();
-                                         QTest::keyClick(Control(d, IDC_IPV4), Qt::Key_Space);
+                                         control(d, IDC_IPV4)->setFocus();
+                                         QTest::keyClick(control(d, IDC_IPV4), Qt::Key_Space);
                                      },
                                      "IPv4 Address, Host or Comp. Name:", 0},
                       ModeChoiceCase{"RightArrowFromIPv4",
                                      [](MainWindow& d) {
-                                         Control(d, IDC_IPV4)->setFocus();
-                                         QTest::keyClick(Control(d, IDC_IPV4), Qt::Key_Right);
+                                         control(d, IDC_IPV4)->setFocus();
+                                         QTest::keyClick(control(d, IDC_IPV4), Qt::Key_Right);
                                      },
                                      "IPv6 Address, Host or Comp. Name:", 1},
                       ModeChoiceCase{"AccessibleToggleOfIPv6",
-                                     [](MainWindow& d) { AccessibleToggle(d, IDC_IPV6); },
+                                     [](MainWindow& d) { accessibleToggle(d, IDC_IPV6); },
                                      "IPv6 Address, Host or Comp. Name:", 1},
                       ModeChoiceCase{"AccessibleToggleBackToIPv4",
                                      [](MainWindow& d) {
-                                         AccessibleToggle(d, IDC_IPV6);
-                                         AccessibleToggle(d, IDC_IPV4);
+                                         accessibleToggle(d, IDC_IPV6);
+                                         accessibleToggle(d, IDC_IPV4);
                                      },
                                      "IPv4 Address, Host or Comp. Name:", 0}),
     [](const auto& row) { return row.param.name; });
@@ -206,9 +206,9 @@ TEST_F(MainWindowTest, CommandLineIsShownWholeAndNothingStarts)
     const QString query = QStringLiteral("\"two words\" ") + QString(150, QLatin1Char('a'));
     auto dialog = start(query);
     EXPECT_EQ(queryBox(*dialog)->currentText(), query);
-    EXPECT_FALSE(Control(*dialog, IDC_STOP)->isEnabled());
-    EXPECT_TRUE(Control(*dialog, IDC_LOOKUP)->isEnabled());
-    EXPECT_EQ(Control<QLineEdit>(*dialog, IDC_IP_TEXT)->text(), QString());
+    EXPECT_FALSE(control(*dialog, IDC_STOP)->isEnabled());
+    EXPECT_TRUE(control(*dialog, IDC_LOOKUP)->isEnabled());
+    EXPECT_EQ(control<QLineEdit>(*dialog, IDC_IP_TEXT)->text(), QString());
 }
 
 TEST_F(MainWindowTest, TypingIntoTheQueryStopsAt99Characters)
@@ -240,34 +240,34 @@ TEST_F(MainWindowTest, IconButtonsHaveTooltipsAndAccessibleNames)
                         {IDC_TOOLS_HOST, "Tools", "Tools for host name"},
                         {IDC_TOOLS_INPUT, "Tools", "Tools for query"}};
     for (const auto& [id, tip, name] : tips) {
-        QWidget* button = Control(*dialog, id);
+        QWidget* button = control(*dialog, id);
         EXPECT_EQ(button->toolTip(), QLatin1String(tip)) << id;
         EXPECT_EQ(button->accessibleName(), QLatin1String(name)) << id;
         EXPECT_FALSE(qobject_cast<IconButton*>(button)->icon().isNull()) << id;
     }
     for (int id : {IDC_LOOKUP, IDC_IPV4, IDC_IPV6})
-        EXPECT_TRUE(Control(*dialog, id)->toolTip().isEmpty()) << id;
+        EXPECT_TRUE(control(*dialog, id)->toolTip().isEmpty()) << id;
 }
 
 TEST_F(MainWindowTest, EveryControlSitsAtItsTemplatePlace)
 {
     auto dialog = start();
-    for (const ControlTemplate& control : MainDialogTemplate().controls) {
-        if (control.id <= 0 || control.kind == ControlKind::DropDownCombo ||
-            control.kind == ControlKind::UpDown || control.id == IDC_IP_TEXT)
+    for (const ControlTemplate& placed : mainDialogTemplate().controls) {
+        if (placed.id <= 0 || placed.kind == ControlKind::DropDownCombo ||
+            placed.kind == ControlKind::UpDown || placed.id == IDC_IP_TEXT)
             continue;
         // Radio buttons sit in their group; the place counts in the window.
-        QWidget* widget = Control(*dialog, control.id);
+        QWidget* widget = control(*dialog, placed.id);
         EXPECT_EQ(QRect(widget->mapTo(dialog.get(), QPoint(0, 0)), widget->size()),
-                  DialogUnitsToPixels(control.rect, dialog->baseUnits()))
-            << control.id;
+                  dialogUnitsToPixels(placed.rect, dialog->baseUnits()))
+            << placed.id;
     }
     // The spin arrows take the right end of the IP Address box.
-    const QRect ipBox = DialogUnitsToPixels({10, 45, 137, 14}, dialog->baseUnits());
-    EXPECT_EQ(Control(*dialog, IDC_RECORD_SPIN)->geometry().right(), ipBox.right());
-    EXPECT_EQ(Control(*dialog, IDC_IP_TEXT)->geometry().left(), ipBox.left());
-    EXPECT_LT(Control(*dialog, IDC_IP_TEXT)->geometry().right(),
-              Control(*dialog, IDC_RECORD_SPIN)->geometry().left());
+    const QRect ipBox = dialogUnitsToPixels({10, 45, 137, 14}, dialog->baseUnits());
+    EXPECT_EQ(control(*dialog, IDC_RECORD_SPIN)->geometry().right(), ipBox.right());
+    EXPECT_EQ(control(*dialog, IDC_IP_TEXT)->geometry().left(), ipBox.left());
+    EXPECT_LT(control(*dialog, IDC_IP_TEXT)->geometry().right(),
+              control(*dialog, IDC_RECORD_SPIN)->geometry().left());
 }
 
 // Esc ends the window as a dialog's Cancel would.
@@ -307,10 +307,10 @@ TEST_F(MainWindowTest, TabVisitsTheTabStopsInTemplateOrder)
                          IDC_COPY_IP,    IDC_COPY_HOST,   IDC_CLEAR_INPUT,   IDC_PASTE_INPUT,
                          IDC_LOOKUP,     IDC_INPUT,       IDC_CLEAR_HISTORY, IDC_TOOLS_IP,
                          IDC_TOOLS_HOST, IDC_TOOLS_INPUT, IDC_HELP_LINK,     IDC_IP_TEXT};
-    ASSERT_EQ(QApplication::focusWidget(), Control(*dialog, order[0]));
+    ASSERT_EQ(QApplication::focusWidget(), control(*dialog, order[0]));
     for (int id : order) {
         QWidget* focused = QApplication::focusWidget();
-        EXPECT_TRUE(focused == Control(*dialog, id) || Control(*dialog, id)->isAncestorOf(focused))
+        EXPECT_TRUE(focused == control(*dialog, id) || control(*dialog, id)->isAncestorOf(focused))
             << "expected " << id << ", got " << focused->objectName().toStdString();
         QTest::keyClick(focused, Qt::Key_Tab);
     }

@@ -22,39 +22,39 @@ const QString kPath = QStringLiteral("Software\\Maker\\Product");
 TEST(SettingsKey, OpeningNeverCreatesTheKey)
 {
     TempHome home;
-    EXPECT_FALSE(SettingsKey::Open(kPath, SettingsKey::Access::Read));
-    EXPECT_FALSE(SettingsKey::Open(kPath, SettingsKey::Access::Write));
+    EXPECT_FALSE(SettingsKey::open(kPath, SettingsKey::Access::Read));
+    EXPECT_FALSE(SettingsKey::open(kPath, SettingsKey::Access::Write));
     EXPECT_FALSE(QFileInfo::exists(home.configPath() + QStringLiteral("/Maker/Product.conf")));
 }
 
 TEST(SettingsKey, CreatedKeyHoldsNoValueUntilOneIsWritten)
 {
     TempHome home;
-    ASSERT_TRUE(SettingsKey::Create(kPath));
+    ASSERT_TRUE(SettingsKey::create(kPath));
     EXPECT_TRUE(QFileInfo::exists(home.configPath() + QStringLiteral("/Maker/Product.conf")));
 
-    auto key = SettingsKey::Open(kPath, SettingsKey::Access::Write);
+    auto key = SettingsKey::open(kPath, SettingsKey::Access::Write);
     ASSERT_TRUE(key);
-    EXPECT_FALSE(key->QueryDword(QStringLiteral("IPv")));
-    EXPECT_EQ(key->SetDword(QStringLiteral("IPv"), 1), QString());
+    EXPECT_FALSE(key->value(QStringLiteral("IPv")));
+    EXPECT_EQ(key->setValue(QStringLiteral("IPv"), 1), QString());
 
-    const auto reread = SettingsKey::Open(kPath, SettingsKey::Access::Read);
+    const auto reread = SettingsKey::open(kPath, SettingsKey::Access::Read);
     ASSERT_TRUE(reread);
-    EXPECT_EQ(reread->QueryDword(QStringLiteral("IPv")), 1u);
+    EXPECT_EQ(reread->value(QStringLiteral("IPv")), 1u);
 }
 
 TEST(SettingsKey, ValueThatIsNoNumberReadsAsMissing)
 {
     TempHome home;
-    ASSERT_TRUE(SettingsKey::Create(kPath));
+    ASSERT_TRUE(SettingsKey::create(kPath));
     QFile file(home.configPath() + QStringLiteral("/Maker/Product.conf"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("[General]\nIPv=two\nOther=7\n");
     file.close();
-    const auto key = SettingsKey::Open(kPath, SettingsKey::Access::Read);
+    const auto key = SettingsKey::open(kPath, SettingsKey::Access::Read);
     ASSERT_TRUE(key);
-    EXPECT_FALSE(key->QueryDword(QStringLiteral("IPv")));
-    EXPECT_EQ(key->QueryDword(QStringLiteral("Other")), 7u);
+    EXPECT_FALSE(key->value(QStringLiteral("IPv")));
+    EXPECT_EQ(key->value(QStringLiteral("Other")), 7u);
 }
 
 } // namespace
@@ -74,17 +74,17 @@ TEST(SettingsKey, SomethingOtherThanAFileIsNeverBlockedOnAndRefusesStores)
             ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
         else
             ASSERT_TRUE(QDir().mkdir(file));
-        auto key = SettingsKey::Open(kPath, SettingsKey::Access::Write);
+        auto key = SettingsKey::open(kPath, SettingsKey::Access::Write);
         ASSERT_TRUE(key);
         auto read = std::async(std::launch::async,
-                               [&key] { return key->QueryDword(QStringLiteral("IPv")); });
+                               [&key] { return key->value(QStringLiteral("IPv")); });
         if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
             // Let the blocked reader go before failing, so the test ends.
             ::close(::open(QFile::encodeName(file).constData(), O_RDWR | O_NONBLOCK));
             FAIL() << "reading blocked";
         }
         EXPECT_FALSE(read.get());
-        EXPECT_EQ(key->SetDword(QStringLiteral("IPv"), 1), QStringLiteral("it is not a regular file"));
+        EXPECT_EQ(key->setValue(QStringLiteral("IPv"), 1), QStringLiteral("it is not a regular file"));
     }
 }
 

@@ -57,11 +57,11 @@ protected:
         QTest::keyClick(edit, Qt::Key_Return);
     }
 
-    QLineEdit* queryEdit() const { return Control<QComboBox>(*dialog, IDC_INPUT)->lineEdit(); }
-    bool idle() const { return Control(*dialog, IDC_LOOKUP)->isEnabled(); }
-    QString text(int id) const { return ShownText(*dialog, id); }
-    void spin(Qt::Key key) { QTest::keyClick(Control(*dialog, IDC_IP_TEXT), key); }
-    QProgressBar* progress() const { return Control<QProgressBar>(*dialog, IDC_PROGRESS); }
+    QLineEdit* queryEdit() const { return control<QComboBox>(*dialog, IDC_INPUT)->lineEdit(); }
+    bool idle() const { return control(*dialog, IDC_LOOKUP)->isEnabled(); }
+    QString text(int id) const { return shownText(*dialog, id); }
+    void spin(Qt::Key key) { QTest::keyClick(control(*dialog, IDC_IP_TEXT), key); }
+    QProgressBar* progress() const { return control<QProgressBar>(*dialog, IDC_PROGRESS); }
 
     TempHome home;
     ScriptedHelper helper;
@@ -84,13 +84,13 @@ TEST_F(WindowLookupTest, WhileRunningTheBoxesWaitAndTheControlsAreLocked)
     EXPECT_EQ(text(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records:"));
     EXPECT_EQ(text(IDC_RECORD_INDEX), QStringLiteral("Record: 0"));
     for (int id : kBusyControls)
-        EXPECT_FALSE(Control(*dialog, id)->isEnabled()) << id;
-    EXPECT_TRUE(Control(*dialog, IDC_STOP)->isEnabled());
+        EXPECT_FALSE(control(*dialog, id)->isEnabled()) << id;
+    EXPECT_TRUE(control(*dialog, IDC_STOP)->isEnabled());
     for (int id : {IDC_IPV4, IDC_IPV6, IDC_TOOLS_INPUT})
-        EXPECT_TRUE(Control(*dialog, id)->isEnabled()) << id;
+        EXPECT_TRUE(control(*dialog, id)->isEnabled()) << id;
 
     release();
-    ASSERT_TRUE(PumpUntil([&] { return idle(); }));
+    ASSERT_TRUE(pumpUntil([&] { return idle(); }));
     EXPECT_EQ(text(IDC_IP_TEXT), QStringLiteral("192.0.2.1"));
 }
 
@@ -98,7 +98,7 @@ TEST_F(WindowLookupTest, SuccessShowsTheFirstRecordAndTheSpinStepsWithinBounds)
 {
     helper.write(kThreeAddresses);
     lookUp(QStringLiteral("three.nimbrel.test"));
-    ASSERT_TRUE(PumpUntil([&] { return idle(); }));
+    ASSERT_TRUE(pumpUntil([&] { return idle(); }));
     // The bar ends exactly where the last reverse lookup left it.
     EXPECT_EQ(progress()->maximum(), 3);
     EXPECT_EQ(progress()->value(), 3);
@@ -107,9 +107,9 @@ TEST_F(WindowLookupTest, SuccessShowsTheFirstRecordAndTheSpinStepsWithinBounds)
     EXPECT_EQ(text(IDC_RECORD_INDEX), QStringLiteral("Record: 0"));
     EXPECT_EQ(text(IDC_IP_TEXT), QStringLiteral("192.0.2.1"));
     EXPECT_EQ(text(IDC_HOST_TEXT), QStringLiteral("one.nimbrel.test"));
-    EXPECT_FALSE(Control(*dialog, IDC_STOP)->isEnabled());
+    EXPECT_FALSE(control(*dialog, IDC_STOP)->isEnabled());
     for (int id : kBusyControls)
-        EXPECT_TRUE(Control(*dialog, id)->isEnabled()) << id;
+        EXPECT_TRUE(control(*dialog, id)->isEnabled()) << id;
 
     struct Step
     {
@@ -134,7 +134,7 @@ TEST_F(WindowLookupTest, SuccessShowsTheFirstRecordAndTheSpinStepsWithinBounds)
         EXPECT_EQ(text(IDC_HOST_TEXT), QLatin1String(step.host));
     }
     // The arrows themselves step too: the lower one forward.
-    QWidget* arrows = Control(*dialog, IDC_RECORD_SPIN);
+    QWidget* arrows = control(*dialog, IDC_RECORD_SPIN);
     QTest::mouseClick(arrows, Qt::LeftButton, {},
                       QPoint(arrows->width() / 2, arrows->height() - 2));
     EXPECT_EQ(text(IDC_RECORD_INDEX), QStringLiteral("Record: 1"));
@@ -146,9 +146,9 @@ TEST_F(WindowLookupTest, EnterAfterALookupStartsTheNextOne)
     lookUp(QStringLiteral("three.nimbrel.test"));
     // While it runs the focus is on no button, so Enter presses nothing.
     EXPECT_FALSE(qobject_cast<QAbstractButton*>(QApplication::focusWidget()));
-    ASSERT_TRUE(PumpUntil([&] { return idle(); }));
+    ASSERT_TRUE(pumpUntil([&] { return idle(); }));
     QWidget* focused = QApplication::focusWidget();
-    QWidget* queryBox = Control(*dialog, IDC_INPUT);
+    QWidget* queryBox = control(*dialog, IDC_INPUT);
     EXPECT_TRUE(focused == queryBox || queryBox->isAncestorOf(focused));
 
     helper.write(QStringLiteral("a4 198.51.100.7\n"));
@@ -156,14 +156,14 @@ TEST_F(WindowLookupTest, EnterAfterALookupStartsTheNextOne)
     // Enter starts a lookup and never closes the window.
     EXPECT_TRUE(dialog->isVisible());
     ASSERT_TRUE(
-        PumpUntil([&] { return idle() && text(IDC_IP_TEXT) == QStringLiteral("198.51.100.7"); }));
+        pumpUntil([&] { return idle() && text(IDC_IP_TEXT) == QStringLiteral("198.51.100.7"); }));
 }
 
 TEST_F(WindowLookupTest, FailureShowsItsTextInBothBoxesAndStepsKeepIt)
 {
     helper.write(QStringLiteral("error HostNotFound\n"));
     lookUp(QStringLiteral("missing.nimbrel.test"));
-    ASSERT_TRUE(PumpUntil([&] { return idle(); }));
+    ASSERT_TRUE(pumpUntil([&] { return idle(); }));
     EXPECT_EQ(text(IDC_IP_TEXT), QStringLiteral("Host not found"));
     EXPECT_EQ(text(IDC_HOST_TEXT), QStringLiteral("Host not found"));
     EXPECT_EQ(text(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 0"));
@@ -178,19 +178,19 @@ TEST_F(WindowLookupTest, StopWhileTheResolverBlocksGivesEverythingBackAtOnce)
 {
     helper.write(kThreeAddresses);
     lookUp(QStringLiteral("first.nimbrel.test"));
-    ASSERT_TRUE(PumpUntil([&] { return idle(); }));
+    ASSERT_TRUE(pumpUntil([&] { return idle(); }));
 
     helper.write(hold() + kThreeAddresses);
     lookUp(QStringLiteral("three.nimbrel.test"));
     QTest::qWait(50);
-    QTest::mouseClick(Control(*dialog, IDC_STOP), Qt::LeftButton);
+    QTest::mouseClick(control(*dialog, IDC_STOP), Qt::LeftButton);
 
     EXPECT_TRUE(idle());
     EXPECT_EQ(text(IDC_IP_TEXT), QString());
     EXPECT_EQ(text(IDC_HOST_TEXT), QString());
     EXPECT_EQ(text(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 0"));
     EXPECT_EQ(progress()->value(), 0);
-    EXPECT_FALSE(Control(*dialog, IDC_STOP)->isEnabled());
+    EXPECT_FALSE(control(*dialog, IDC_STOP)->isEnabled());
     // The earlier lookup's records are gone: no step shows them.
     spin(Qt::Key_Down);
     EXPECT_EQ(text(IDC_IP_TEXT), QString());
@@ -206,10 +206,10 @@ TEST_F(WindowLookupTest, ANewLookupStartsFromEmptySlots)
 {
     helper.write(kThreeAddresses);
     lookUp(QStringLiteral("three.nimbrel.test"));
-    ASSERT_TRUE(PumpUntil([&] { return idle(); }));
+    ASSERT_TRUE(pumpUntil([&] { return idle(); }));
     helper.write(QStringLiteral("a4 198.51.100.7\n"));
     lookUp(QStringLiteral("one.nimbrel.test"));
-    ASSERT_TRUE(PumpUntil([&] { return idle(); }));
+    ASSERT_TRUE(pumpUntil([&] { return idle(); }));
     EXPECT_EQ(text(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 1"));
     // No step reaches a record of the earlier lookup.
     for (int i = 0; i < 3; ++i) {
@@ -223,13 +223,13 @@ TEST_F(WindowLookupTest, IPv6ModeChosenDuringALookupAppliesToTheNextOne)
 {
     helper.write(hold() + kThreeAddresses + QStringLiteral("a6 2001:db8::5\n"));
     lookUp(QStringLiteral("both.nimbrel.test"));
-    QTest::mouseClick(Control(*dialog, IDC_IPV6), Qt::LeftButton);
+    QTest::mouseClick(control(*dialog, IDC_IPV6), Qt::LeftButton);
     release();
-    ASSERT_TRUE(PumpUntil([&] { return idle(); }));
+    ASSERT_TRUE(pumpUntil([&] { return idle(); }));
     EXPECT_EQ(text(IDC_IP_TEXT), QStringLiteral("192.0.2.1"));
 
     lookUp(QStringLiteral("both.nimbrel.test"));
-    ASSERT_TRUE(PumpUntil([&] { return idle(); }));
+    ASSERT_TRUE(pumpUntil([&] { return idle(); }));
     EXPECT_EQ(text(IDC_IP_TEXT), QStringLiteral("2001:db8::5"));
 }
 
@@ -240,12 +240,12 @@ TEST_F(WindowLookupTest, AfterTwelveStoppedLookupsTheThirteenthRuns)
     for (int i = 0; i < 12; ++i) {
         lookUp(QStringLiteral("never.nimbrel.test"));
         QTest::qWait(10);
-        QTest::mouseClick(Control(*dialog, IDC_STOP), Qt::LeftButton);
+        QTest::mouseClick(control(*dialog, IDC_STOP), Qt::LeftButton);
         ASSERT_TRUE(idle());
     }
     helper.write(kThreeAddresses);
     lookUp(QStringLiteral("three.nimbrel.test"));
-    ASSERT_TRUE(PumpUntil([&] { return idle(); }));
+    ASSERT_TRUE(pumpUntil([&] { return idle(); }));
     EXPECT_EQ(text(IDC_IP_TEXT), QStringLiteral("192.0.2.1"));
     EXPECT_EQ(text(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 3"));
 }
@@ -266,16 +266,16 @@ TEST_F(WindowLookupTest, AHelperThatFailsEndsTheLookupWithTheFailureText)
         SCOPED_TRACE(failure);
         helper.write(kThreeAddresses + QLatin1String(failure) + '\n');
         lookUp(QStringLiteral("three.nimbrel.test"));
-        ASSERT_TRUE(PumpUntil([&] { return idle(); }));
+        ASSERT_TRUE(pumpUntil([&] { return idle(); }));
         EXPECT_EQ(text(IDC_IP_TEXT), QStringLiteral("The lookup failed"));
         EXPECT_EQ(text(IDC_HOST_TEXT), QStringLiteral("The lookup failed"));
         EXPECT_EQ(text(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 0"));
-        EXPECT_EQ(Control(*dialog, IDC_IP_TEXT)->toolTip(),
+        EXPECT_EQ(control(*dialog, IDC_IP_TEXT)->toolTip(),
                   QStringLiteral("The lookup failed: ") + QLatin1String(reason));
 
         helper.write(kThreeAddresses);
         lookUp(QStringLiteral("three.nimbrel.test"));
-        ASSERT_TRUE(PumpUntil([&] { return idle(); }));
+        ASSERT_TRUE(pumpUntil([&] { return idle(); }));
         EXPECT_EQ(text(IDC_IP_TEXT), QStringLiteral("192.0.2.1"));
     }
 }
@@ -284,13 +284,13 @@ TEST_F(WindowLookupTest, AHelperThatCannotStartEndsTheLookupWithTheFailureText)
 {
     dialog->setLookupHelper(helper.path(QStringLiteral("no-such-helper")));
     lookUp(QStringLiteral("three.nimbrel.test"));
-    ASSERT_TRUE(PumpUntil([&] { return idle(); }));
+    ASSERT_TRUE(pumpUntil([&] { return idle(); }));
     EXPECT_EQ(text(IDC_IP_TEXT), QStringLiteral("The lookup failed"));
     EXPECT_EQ(text(IDC_HOST_TEXT), QStringLiteral("The lookup failed"));
-    EXPECT_TRUE(Control(*dialog, IDC_HOST_TEXT)
+    EXPECT_TRUE(control(*dialog, IDC_HOST_TEXT)
                     ->toolTip()
                     .startsWith(QStringLiteral("The lookup failed: cannot start ")));
-    EXPECT_FALSE(Control(*dialog, IDC_STOP)->isEnabled());
+    EXPECT_FALSE(control(*dialog, IDC_STOP)->isEnabled());
 }
 
 TEST_F(WindowLookupTest, ClosingDuringABlockedLookupDoesNotWait)

@@ -51,12 +51,12 @@ protected:
         edit->selectAll();
         QTest::keyClicks(edit, query);
         QTest::keyClick(edit, Qt::Key_Return);
-        ASSERT_TRUE(PumpUntil([&] { return Control(dialog, IDC_LOOKUP)->isEnabled(); }));
+        ASSERT_TRUE(pumpUntil([&] { return control(dialog, IDC_LOOKUP)->isEnabled(); }));
     }
 
     static QLineEdit* queryEdit(MainWindow& dialog)
     {
-        return Control<DropDownComboBox>(dialog, IDC_INPUT)->lineEdit();
+        return control<DropDownComboBox>(dialog, IDC_INPUT)->lineEdit();
     }
 
     // No field keeps a text of its own beside its contents, which a reader
@@ -65,7 +65,7 @@ protected:
     {
         QStringList result;
         for (int id : {IDC_INPUT, IDC_IP_TEXT, IDC_HOST_TEXT, IDC_RECORD_SPIN})
-            result.append(Control(dialog, id)->accessibleDescription());
+            result.append(control(dialog, id)->accessibleDescription());
         return result;
     }
 
@@ -78,7 +78,7 @@ TEST_F(WindowTextTest, AFailureTextLongerThanItsBoxShowsItsStart)
     auto dialog = start(QStringLiteral("error TryAgain\n"));
     lookUp(*dialog, QStringLiteral("slow.nimbrel.test"));
     for (int id : {IDC_IP_TEXT, IDC_HOST_TEXT}) {
-        auto* box = Control<QLineEdit>(*dialog, id);
+        auto* box = control<QLineEdit>(*dialog, id);
         ASSERT_EQ(box->text(), QStringLiteral("A temporary failure in name resolution occurred."));
         ASSERT_GT(box->fontMetrics().horizontalAdvance(box->text()), box->width());
         EXPECT_EQ(box->cursorPosition(), 0) << id;
@@ -95,7 +95,7 @@ TEST_F(WindowTextTest, TheEditDialogShowsLongEntriesFromTheirStart)
     entry.setEntry({QStringLiteral("Ping"), QStringLiteral("/usr/bin/ping"), longLine});
     entry.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&entry));
-    auto* parameters = Control<QLineEdit>(entry, IDC_ENTRY_PARAMETERS);
+    auto* parameters = control<QLineEdit>(entry, IDC_ENTRY_PARAMETERS);
     ASSERT_GT(parameters->fontMetrics().horizontalAdvance(longLine), parameters->width());
     EXPECT_EQ(parameters->text(), longLine);
     EXPECT_LE(parameters->cursorPositionAt(QPoint(4, parameters->height() / 2)), 1);
@@ -114,7 +114,7 @@ TEST_F(WindowTextTest, EachStageOfALookupIsAnnouncedOnce)
     lookUp(*dialog, QStringLiteral("three.nimbrel.test"));
     EXPECT_EQ(heard.take(),
               QStringList(QStringLiteral("Record 0 of 3: 192.0.2.1, one.nimbrel.test")));
-    EXPECT_EQ(QApplication::focusWidget(), Control(*dialog, IDC_INPUT));
+    EXPECT_EQ(QApplication::focusWidget(), control(*dialog, IDC_INPUT));
 
     const std::pair<Qt::Key, const char*> steps[] = {
         {Qt::Key_Down, "Record 1 of 3: 192.0.2.2, "},
@@ -122,7 +122,7 @@ TEST_F(WindowTextTest, EachStageOfALookupIsAnnouncedOnce)
         {Qt::Key_Down, nullptr}, // the last record: nothing moves
         {Qt::Key_Up, "Record 1 of 3: 192.0.2.2, "}};
     for (const auto& [key, expected] : steps) {
-        QTest::keyClick(Control(*dialog, IDC_IP_TEXT), key);
+        QTest::keyClick(control(*dialog, IDC_IP_TEXT), key);
         EXPECT_EQ(heard.take(),
                   expected ? QStringList(QString::fromLatin1(expected)) : QStringList());
     }
@@ -132,8 +132,8 @@ TEST_F(WindowTextTest, EachStageOfALookupIsAnnouncedOnce)
     QTest::keyClick(queryEdit(*dialog), Qt::Key_Return);
     EXPECT_EQ(heard.take(), QStringList(QStringLiteral("Please Wait")));
     helper.release(QStringLiteral("go"));
-    ASSERT_TRUE(PumpUntil([&] { return Control(*dialog, IDC_LOOKUP)->isEnabled(); }));
-    const QString failure = Control<QLineEdit>(*dialog, IDC_IP_TEXT)->text();
+    ASSERT_TRUE(pumpUntil([&] { return control(*dialog, IDC_LOOKUP)->isEnabled(); }));
+    const QString failure = control<QLineEdit>(*dialog, IDC_IP_TEXT)->text();
     ASSERT_FALSE(failure.isEmpty());
     EXPECT_EQ(heard.take(), QStringList(failure));
     EXPECT_EQ(descriptions(*dialog), QStringList(4, QString()));
@@ -152,7 +152,7 @@ TEST_F(WindowTextTest, ClipboardAndHistoryButtonsAreAnnounced)
                                                    {IDC_CLEAR_INPUT, "Cleared"},
                                                    {IDC_CLEAR_HISTORY, "History cleared"}};
     for (const auto& [id, expected] : buttons) {
-        Control<QAbstractButton>(*dialog, id)->click();
+        control<QAbstractButton>(*dialog, id)->click();
         EXPECT_EQ(heard.take(), QStringList(QString::fromLatin1(expected))) << id;
     }
 }
@@ -185,15 +185,15 @@ TEST_P(HistoryEnter, TakesOnlyAPickedEntry)
     edit->selectAll();
     QTest::keyClicks(edit, QStringLiteral("typed"));
 
-    auto* box = Control<DropDownComboBox>(*dialog, IDC_INPUT);
+    auto* box = control<DropDownComboBox>(*dialog, IDC_INPUT);
     QTest::keyClick(edit, Qt::Key_Down, Qt::AltModifier);
-    ASSERT_TRUE(PumpUntil([&] { return box->view()->isVisible(); }));
+    ASSERT_TRUE(pumpUntil([&] { return box->view()->isVisible(); }));
     QTest::qWait(50);
     for (int i = 0; i < GetParam().downPresses; ++i)
         QTest::keyClick(box->view(), Qt::Key_Down);
     QTest::keyClick(box->view(), Qt::Key_Return);
 
-    ASSERT_TRUE(PumpUntil([&] { return !box->view()->isVisible(); }));
+    ASSERT_TRUE(pumpUntil([&] { return !box->view()->isVisible(); }));
     EXPECT_EQ(dialog->query(), GetParam().query);
     EXPECT_EQ(edit->text(), GetParam().query);
 }

@@ -46,8 +46,8 @@ TEST(UserFolders, UnsetHomeIsTheAccountsHomeNotTheRoot)
     const ScopedVariable noData("XDG_DATA_HOME", {});
     const ScopedVariable noAppData("APPDATA", {});
     const QString accountHome = QFile::decodeName(::getpwuid(::getuid())->pw_dir);
-    EXPECT_EQ(UserHomeFolder(), accountHome);
-    EXPECT_EQ(UserAppDataFolder(), accountHome + QStringLiteral("/.local/share"));
+    EXPECT_EQ(userHomeFolder(), accountHome);
+    EXPECT_EQ(userAppDataFolder(), accountHome + QStringLiteral("/.local/share"));
 }
 
 // The XDG rules ignore a relative path, which would depend on the working
@@ -58,8 +58,8 @@ TEST(UserFolders, RelativeXdgFoldersAreIgnored)
     const ScopedVariable noAppData("APPDATA", {});
     const ScopedVariable data("XDG_DATA_HOME", "relative/data");
     const ScopedVariable config("XDG_CONFIG_HOME", "relative/config");
-    EXPECT_EQ(UserAppDataFolder(), home.path() + QStringLiteral("/.local/share"));
-    EXPECT_EQ(UserConfigFolder(), home.path() + QStringLiteral("/.config"));
+    EXPECT_EQ(userAppDataFolder(), home.path() + QStringLiteral("/.local/share"));
+    EXPECT_EQ(userConfigFolder(), home.path() + QStringLiteral("/.config"));
 }
 
 } // namespace

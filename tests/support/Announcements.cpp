@@ -16,7 +16,7 @@ Announcements::Announcements()
 
 QStringList Announcements::take()
 {
-    PumpUntil([] {
+    pumpUntil([] {
         for (QWidget* window : QApplication::topLevelWidgets()) {
             for (const Announcer* announcer : window->findChildren<Announcer*>()) {
                 if (announcer->pending())

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-bool PumpUntil(const std::function<bool()>& cond, int timeoutMs)
+bool pumpUntil(const std::function<bool()>& cond, int timeoutMs)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!cond()) {

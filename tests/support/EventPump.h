@@ -5,4 +5,4 @@
 
 // Runs the GUI thread's event loop until cond holds; false when timeoutMs
 // passes first. For waiting on work that reports back through queued events.
-bool PumpUntil(const std::function<bool()>& cond, int timeoutMs = 10000);
+bool pumpUntil(const std::function<bool()>& cond, int timeoutMs = 10000);

@@ -60,7 +60,7 @@ private:
 };
 
 // Answers the next modal window of class Window.
-template <class Window, class Answer> std::unique_ptr<PendingAnswer> WhenModal(Answer answer)
+template <class Window, class Answer> std::unique_ptr<PendingAnswer> whenModal(Answer answer)
 {
     return std::make_unique<PendingAnswer>(
         [] { return qobject_cast<Window*>(QApplication::activeModalWidget()); },
@@ -68,7 +68,7 @@ template <class Window, class Answer> std::unique_ptr<PendingAnswer> WhenModal(A
 }
 
 // Answers the next popup menu.
-template <class Answer> std::unique_ptr<PendingAnswer> WhenPopup(Answer answer)
+template <class Answer> std::unique_ptr<PendingAnswer> whenPopup(Answer answer)
 {
     return std::make_unique<PendingAnswer>(
         [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); },

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <map>
 
-bool SelectNameServerTests(const char* program)
+bool selectNameServerTests(const char* program)
 {
     const std::map<QByteArray, const char*> filters = {
         {"answering", "*AnsweringNameServer*"},

@@ -12,4 +12,4 @@
 // Sets Google Test's filter to the variant's tests; call it before
 // InitGoogleTest. False, after telling program's user on standard error to
 // run it through the fixture, when no known variant is named.
-bool SelectNameServerTests(const char* program);
+bool selectNameServerTests(const char* program);

@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-GetentOutput RunGetent(const QStringList& args)
+GetentOutput runGetent(const QStringList& args)
 {
     QProcess process;
     process.start(QStringLiteral("getent"), args);
@@ -16,7 +16,7 @@ GetentOutput RunGetent(const QStringList& args)
             QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)};
 }
 
-LookupHelpers FindLookupHelpers()
+LookupHelpers findLookupHelpers()
 {
     LookupHelpers found;
     const QByteArray self = QByteArray::number(getpid());

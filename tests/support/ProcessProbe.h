@@ -17,7 +17,7 @@ struct GetentOutput
 };
 
 // Runs getent with args (waiting at most 30 s).
-GetentOutput RunGetent(const QStringList& args);
+GetentOutput runGetent(const QStringList& args);
 
 struct LookupHelpers
 {
@@ -28,4 +28,4 @@ struct LookupHelpers
 };
 
 // The lookup helper processes (nimbrel-resolver) this process has started.
-LookupHelpers FindLookupHelpers();
+LookupHelpers findLookupHelpers();

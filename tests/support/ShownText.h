@@ -8,9 +8,9 @@
 #include <QString>
 
 // What the box or label with this id in dialog shows.
-inline QString ShownText(const QWidget& dialog, int id)
+inline QString shownText(const QWidget& dialog, int id)
 {
-    if (auto* box = Control<QLineEdit>(dialog, id))
+    if (auto* box = control<QLineEdit>(dialog, id))
         return box->text();
-    return Control<QLabel>(dialog, id)->text();
+    return control<QLabel>(dialog, id)->text();
 }

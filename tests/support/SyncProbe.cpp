@@ -41,13 +41,13 @@ SyncFunction real(const char* name)
 
 } // namespace
 
-std::vector<SyncCall> SyncCalls()
+std::vector<SyncCall> syncCalls()
 {
     const std::lock_guard guard(probeMutex());
     return calls();
 }
 
-void ResetSyncCalls()
+void resetSyncCalls()
 {
     const std::lock_guard guard(probeMutex());
     calls().clear();

@@ -15,5 +15,5 @@ struct SyncCall
 };
 
 // The syncs since the last reset, in order.
-std::vector<SyncCall> SyncCalls();
-void ResetSyncCalls();
+std::vector<SyncCall> syncCalls();
+void resetSyncCalls();

@@ -39,11 +39,11 @@ protected:
 
     static QLineEdit* edit(MenuItemDialog& dialog, int id)
     {
-        return Control<QLineEdit>(dialog, id);
+        return control<QLineEdit>(dialog, id);
     }
     static QPushButton* button(MenuItemDialog& dialog, int id)
     {
-        return Control<QPushButton>(dialog, id);
+        return control<QPushButton>(dialog, id);
     }
 
     TempHome home;
@@ -62,7 +62,7 @@ TEST_F(AddEditMenuItemTest, OpensWithTheRowsTextsAndTheFocusInTheCaption)
     for (int id : {IDC_ENTRY_APPLICATION, IDC_ENTRY_BROWSE, IDC_ENTRY_PARAMETERS, IDOK, IDCANCEL,
                    IDC_ENTRY_CAPTION}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), Control(*dialog, id)) << id;
+        EXPECT_EQ(QApplication::focusWidget(), control(*dialog, id)) << id;
     }
 
     EXPECT_EQ(button(*dialog, IDOK)->text(), QStringLiteral("OK"));
@@ -210,7 +210,7 @@ TEST_F(AddEditMenuItemTest, TheFileDialogOffersEveryFileAndReturnsTheFullPath)
     file.close();
 
     auto dialog = open(QString(), folder.filePath(QStringLiteral("old-tool")));
-    auto answer = WhenModal<QFileDialog>([&](QFileDialog& files) {
+    auto answer = whenModal<QFileDialog>([&](QFileDialog& files) {
         EXPECT_EQ(QDir(files.directory()).canonicalPath(), QDir(folder.path()).canonicalPath());
         EXPECT_EQ(files.nameFilters(), QStringList{QStringLiteral("All Files (*)")});
         EXPECT_EQ(files.fileMode(), QFileDialog::ExistingFile);

@@ -29,7 +29,7 @@ namespace {
 
 // MenuConf.ini text with nrows = count and sections Row 0 to Row sections-1,
 // row i holding "Tool i", "/opt/tool<i>" and "-<i> %val".
-QByteArray MenuConf(int count, int sections)
+QByteArray menuConf(int count, int sections)
 {
     QByteArray text = "[Main]\nnrows=" + QByteArray::number(count) + "\n";
     for (int i = 0; i < sections; ++i) {
@@ -40,17 +40,17 @@ QByteArray MenuConf(int count, int sections)
     return text;
 }
 
-// The row of MenuConf() as the list shows it: "caption|application|parameters".
-QString StoredRow(int i)
+// The row of menuConf() as the list shows it: "caption|application|parameters".
+QString storedRow(int i)
 {
     return QStringLiteral("Tool %1|/opt/tool%1|-%1 %val").arg(i);
 }
 
-QStringList StoredRows(std::initializer_list<int> indexes)
+QStringList storedRows(std::initializer_list<int> indexes)
 {
     QStringList rows;
     for (int i : indexes)
-        rows.append(StoredRow(i));
+        rows.append(storedRow(i));
     return rows;
 }
 
@@ -83,7 +83,7 @@ protected:
 
     static QTreeWidget* listWidget(CustomizeMenuDialog& dialog)
     {
-        return Control<QTreeWidget>(dialog, IDC_MENU_LIST);
+        return control<QTreeWidget>(dialog, IDC_MENU_LIST);
     }
 
     static QStringList rows(CustomizeMenuDialog& dialog)
@@ -103,10 +103,10 @@ protected:
         return selected.isEmpty() ? -1 : listWidget(dialog)->indexOfTopLevelItem(selected.first());
     }
 
-    static QPushButton* button(QWidget& dialog, int id) { return Control<QPushButton>(dialog, id); }
+    static QPushButton* button(QWidget& dialog, int id) { return control<QPushButton>(dialog, id); }
     static QString text(MenuItemDialog& entry, int id)
     {
-        return Control<QLineEdit>(entry, id)->text();
+        return control<QLineEdit>(entry, id)->text();
     }
 
     // The enabled ones of Add, Edit, Delete, Move Up and Move Down.
@@ -119,7 +119,7 @@ protected:
                                                        {IDC_MENU_MOVE_DOWN, "Down"}};
         QStringList enabled;
         for (const auto& [id, name] : buttons) {
-            if (Control(dialog, id)->isEnabled())
+            if (control(dialog, id)->isEnabled())
                 enabled.append(QString::fromLatin1(name));
         }
         return enabled.join(u' ');
@@ -127,7 +127,7 @@ protected:
 
     static void click(QWidget& dialog, int id)
     {
-        auto* button = Control<QAbstractButton>(dialog, id);
+        auto* button = control<QAbstractButton>(dialog, id);
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
     }
@@ -146,7 +146,7 @@ protected:
         for (auto [id, text] :
              {std::pair{IDC_ENTRY_CAPTION, caption}, std::pair{IDC_ENTRY_APPLICATION, application},
               std::pair{IDC_ENTRY_PARAMETERS, parameters}}) {
-            auto* edit = Control<QLineEdit>(entry, id);
+            auto* edit = control<QLineEdit>(entry, id);
             edit->selectAll();
             QTest::keyClicks(edit, text);
         }
@@ -194,9 +194,9 @@ TEST_F(CustomizeMenuTest, OpensWithoutAFileAsAnEmptyListAndCancelCreatesNone)
 
 TEST_F(CustomizeMenuTest, OpensWithThreeEntriesAndTheFirstSelected)
 {
-    writeConf(MenuConf(3, 3));
+    writeConf(menuConf(3, 3));
     auto dialog = open();
-    EXPECT_EQ(rows(*dialog), StoredRows({0, 1, 2}));
+    EXPECT_EQ(rows(*dialog), storedRows({0, 1, 2}));
     EXPECT_EQ(selectedRow(*dialog), 0);
     EXPECT_EQ(enabledButtons(*dialog), QStringLiteral("Add Edit Delete Down"));
     EXPECT_EQ(QApplication::focusWidget(), listWidget(*dialog));
@@ -204,7 +204,7 @@ TEST_F(CustomizeMenuTest, OpensWithThreeEntriesAndTheFirstSelected)
 
 TEST_F(CustomizeMenuTest, ClickingARowSetsTheButtonsForThatRow)
 {
-    writeConf(MenuConf(3, 3));
+    writeConf(menuConf(3, 3));
     auto dialog = open();
     const std::pair<int, const char*> steps[] = {
         {1, "Add Edit Delete Up Down"}, {2, "Add Edit Delete Up"}, {0, "Add Edit Delete Down"}};
@@ -220,19 +220,19 @@ TEST_F(CustomizeMenuTest, AddingUpToSevenRowsDisablesAddAndDeletingEnablesItAgai
     auto dialog = open();
     for (int i = 0; i < 7; ++i) {
         const QString caption = QStringLiteral("Tool %1").arg(i);
-        auto answer = WhenModal<MenuItemDialog>([&](MenuItemDialog& entry) {
+        auto answer = whenModal<MenuItemDialog>([&](MenuItemDialog& entry) {
             // Add opens with empty fields and the caption field ready.
             EXPECT_TRUE(text(entry, IDC_ENTRY_CAPTION).isEmpty());
             EXPECT_TRUE(text(entry, IDC_ENTRY_APPLICATION).isEmpty());
             EXPECT_TRUE(text(entry, IDC_ENTRY_PARAMETERS).isEmpty());
-            EXPECT_EQ(entry.focusWidget(), Control(entry, IDC_ENTRY_CAPTION));
+            EXPECT_EQ(entry.focusWidget(), control(entry, IDC_ENTRY_CAPTION));
             typeEntry(entry, caption, QStringLiteral("/opt/tool%1").arg(i),
                       QStringLiteral("-%1 %val").arg(i));
         });
         click(*dialog, IDC_MENU_ADD);
         ASSERT_TRUE(answer->answered());
         EXPECT_EQ(rows(*dialog).size(), i + 1);
-        EXPECT_EQ(rows(*dialog).last(), StoredRow(i));
+        EXPECT_EQ(rows(*dialog).last(), storedRow(i));
         EXPECT_EQ(selectedRow(*dialog), i);
         const char* expected = i == 0  ? "Add Edit Delete"
                                : i < 6 ? "Add Edit Delete Up"
@@ -241,22 +241,22 @@ TEST_F(CustomizeMenuTest, AddingUpToSevenRowsDisablesAddAndDeletingEnablesItAgai
     }
 
     click(*dialog, IDC_MENU_DELETE);
-    EXPECT_EQ(rows(*dialog), StoredRows({0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(rows(*dialog), storedRows({0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(selectedRow(*dialog), 5);
     EXPECT_EQ(enabledButtons(*dialog), QStringLiteral("Add Edit Delete Up"));
 }
 
 TEST_F(CustomizeMenuTest, AddCancelledAddsNothing)
 {
-    writeConf(MenuConf(2, 2));
+    writeConf(menuConf(2, 2));
     auto dialog = open();
-    auto answer = WhenModal<MenuItemDialog>([](MenuItemDialog& entry) {
-        QTest::keyClicks(Control(entry, IDC_ENTRY_CAPTION), QStringLiteral("x"));
+    auto answer = whenModal<MenuItemDialog>([](MenuItemDialog& entry) {
+        QTest::keyClicks(control(entry, IDC_ENTRY_CAPTION), QStringLiteral("x"));
         click(entry, IDCANCEL);
     });
     click(*dialog, IDC_MENU_ADD);
     ASSERT_TRUE(answer->answered());
-    EXPECT_EQ(rows(*dialog), StoredRows({0, 1}));
+    EXPECT_EQ(rows(*dialog), storedRows({0, 1}));
     EXPECT_EQ(selectedRow(*dialog), 0);
 }
 
@@ -284,7 +284,7 @@ class CustomizeMenuDelete : public CustomizeMenuTest,
 TEST_P(CustomizeMenuDelete, RemovesTheSelectedRowAndSelectsItsNeighbour)
 {
     const DeleteCase& row = GetParam();
-    writeConf(MenuConf(row.count, row.count));
+    writeConf(menuConf(row.count, row.count));
     auto dialog = open();
     clickRow(*dialog, row.selected);
     Announcements heard;
@@ -297,14 +297,14 @@ TEST_P(CustomizeMenuDelete, RemovesTheSelectedRowAndSelectsItsNeighbour)
 
 INSTANTIATE_TEST_SUITE_P(
     CustomizeMenu, CustomizeMenuDelete,
-    ::testing::Values(DeleteCase{"FirstSelectsTheNewFirst", 5, 0, StoredRows({1, 2, 3, 4}), 0,
+    ::testing::Values(DeleteCase{"FirstSelectsTheNewFirst", 5, 0, storedRows({1, 2, 3, 4}), 0,
                                  "Add Edit Delete Down", "Tool 0 deleted"},
-                      DeleteCase{"MiddleSelectsTheRowAbove", 5, 3, StoredRows({0, 1, 2, 4}), 2,
+                      DeleteCase{"MiddleSelectsTheRowAbove", 5, 3, storedRows({0, 1, 2, 4}), 2,
                                  "Add Edit Delete Up Down", "Tool 3 deleted"},
-                      DeleteCase{"LastSelectsTheNewLast", 3, 2, StoredRows({0, 1}), 1,
+                      DeleteCase{"LastSelectsTheNewLast", 3, 2, storedRows({0, 1}), 1,
                                  "Add Edit Delete Up", "Tool 2 deleted"},
                       DeleteCase{"OnlyLeavesNothingToEdit", 1, 0, {}, -1, "Add", "Tool 0 deleted"},
-                      DeleteCase{"FromAFullListEnablesAdd", 7, 6, StoredRows({0, 1, 2, 3, 4, 5}), 5,
+                      DeleteCase{"FromAFullListEnablesAdd", 7, 6, storedRows({0, 1, 2, 3, 4, 5}), 5,
                                  "Add Edit Delete Up", "Tool 6 deleted"}),
     CaseName());
 
@@ -333,7 +333,7 @@ class CustomizeMenuMove : public CustomizeMenuTest, public ::testing::WithParamI
 TEST_P(CustomizeMenuMove, MovesTheSelectedRowAndKeepsItSelected)
 {
     const MoveCase& row = GetParam();
-    writeConf(MenuConf(row.count, row.count));
+    writeConf(menuConf(row.count, row.count));
     auto dialog = open();
     clickRow(*dialog, row.selected);
     Announcements heard;
@@ -347,19 +347,19 @@ TEST_P(CustomizeMenuMove, MovesTheSelectedRowAndKeepsItSelected)
 INSTANTIATE_TEST_SUITE_P(
     CustomizeMenu, CustomizeMenuMove,
     ::testing::Values(
-        MoveCase{"UpOnRowOneMakesItTheFirst", 3, 1, IDC_MENU_MOVE_UP, StoredRows({1, 0, 2}), 0,
+        MoveCase{"UpOnRowOneMakesItTheFirst", 3, 1, IDC_MENU_MOVE_UP, storedRows({1, 0, 2}), 0,
                  "Add Edit Delete Down", "Tool 1 moved to row 1 of 3"},
-        MoveCase{"UpOnTheLastRow", 4, 3, IDC_MENU_MOVE_UP, StoredRows({0, 1, 3, 2}), 2,
+        MoveCase{"UpOnTheLastRow", 4, 3, IDC_MENU_MOVE_UP, storedRows({0, 1, 3, 2}), 2,
                  "Add Edit Delete Up Down", "Tool 3 moved to row 3 of 4"},
-        MoveCase{"DownOnTheFirstRow", 4, 0, IDC_MENU_MOVE_DOWN, StoredRows({1, 0, 2, 3}), 1,
+        MoveCase{"DownOnTheFirstRow", 4, 0, IDC_MENU_MOVE_DOWN, storedRows({1, 0, 2, 3}), 1,
                  "Add Edit Delete Up Down", "Tool 0 moved to row 2 of 4"},
         MoveCase{"DownOnTheSecondToLastMakesItTheLast", 4, 2, IDC_MENU_MOVE_DOWN,
-                 StoredRows({0, 1, 3, 2}), 3, "Add Edit Delete Up", "Tool 2 moved to row 4 of 4"}),
+                 storedRows({0, 1, 3, 2}), 3, "Add Edit Delete Up", "Tool 2 moved to row 4 of 4"}),
     CaseName());
 
 TEST_F(CustomizeMenuTest, WithoutASelectionTheRowCommandsOnlyAskForOne)
 {
-    writeConf(MenuConf(3, 3));
+    writeConf(menuConf(3, 3));
     auto dialog = open();
     clickRow(*dialog, 1);
     // Ctrl+click takes the selection from row 1 and gives it to no row; the
@@ -369,7 +369,7 @@ TEST_F(CustomizeMenuTest, WithoutASelectionTheRowCommandsOnlyAskForOne)
     EXPECT_EQ(enabledButtons(*dialog), QStringLiteral("Add Edit Delete Up Down"));
 
     for (int id : {IDC_MENU_EDIT, IDC_MENU_DELETE, IDC_MENU_MOVE_UP, IDC_MENU_MOVE_DOWN}) {
-        auto answer = WhenModal<QMessageBox>([](QMessageBox& box) {
+        auto answer = whenModal<QMessageBox>([](QMessageBox& box) {
             EXPECT_EQ(box.text(), QStringLiteral("Please select row."));
             EXPECT_EQ(box.icon(), QMessageBox::Warning);
             EXPECT_EQ(box.windowTitle(), QApplication::applicationName());
@@ -377,44 +377,44 @@ TEST_F(CustomizeMenuTest, WithoutASelectionTheRowCommandsOnlyAskForOne)
         });
         click(*dialog, id);
         EXPECT_TRUE(answer->answered()) << "command " << id;
-        EXPECT_EQ(rows(*dialog), StoredRows({0, 1, 2}));
+        EXPECT_EQ(rows(*dialog), storedRows({0, 1, 2}));
         EXPECT_EQ(selectedRow(*dialog), -1);
     }
 }
 
 TEST_F(CustomizeMenuTest, EditShowsTheRowAndOnlyOkChangesIt)
 {
-    writeConf(MenuConf(3, 3));
+    writeConf(menuConf(3, 3));
     auto dialog = open();
     clickRow(*dialog, 1);
 
-    auto cancelled = WhenModal<MenuItemDialog>([](MenuItemDialog& entry) {
+    auto cancelled = whenModal<MenuItemDialog>([](MenuItemDialog& entry) {
         EXPECT_EQ(text(entry, IDC_ENTRY_CAPTION), QStringLiteral("Tool 1"));
         EXPECT_EQ(text(entry, IDC_ENTRY_APPLICATION), QStringLiteral("/opt/tool1"));
         EXPECT_EQ(text(entry, IDC_ENTRY_PARAMETERS), QStringLiteral("-1 %val"));
-        QTest::keyClicks(Control(entry, IDC_ENTRY_CAPTION), QStringLiteral("changed"));
+        QTest::keyClicks(control(entry, IDC_ENTRY_CAPTION), QStringLiteral("changed"));
         click(entry, IDCANCEL);
     });
     click(*dialog, IDC_MENU_EDIT);
     ASSERT_TRUE(cancelled->answered());
-    EXPECT_EQ(rows(*dialog), StoredRows({0, 1, 2}));
+    EXPECT_EQ(rows(*dialog), storedRows({0, 1, 2}));
     EXPECT_EQ(selectedRow(*dialog), 1);
     EXPECT_EQ(enabledButtons(*dialog), QStringLiteral("Add Edit Delete Up Down"));
 
-    auto accepted = WhenModal<MenuItemDialog>([](MenuItemDialog& entry) {
+    auto accepted = whenModal<MenuItemDialog>([](MenuItemDialog& entry) {
         typeEntry(entry, QStringLiteral("Ping"), QStringLiteral("ping"),
                   QStringLiteral("-c 4 %val"));
     });
     click(*dialog, IDC_MENU_EDIT);
     ASSERT_TRUE(accepted->answered());
     EXPECT_EQ(rows(*dialog),
-              (QStringList{StoredRow(0), QStringLiteral("Ping|ping|-c 4 %val"), StoredRow(2)}));
+              (QStringList{storedRow(0), QStringLiteral("Ping|ping|-c 4 %val"), storedRow(2)}));
     EXPECT_EQ(selectedRow(*dialog), 1);
 }
 
 TEST_F(CustomizeMenuTest, OkWithAnEmptyListStoresZeroAndLeavesTheSections)
 {
-    writeConf(MenuConf(3, 3));
+    writeConf(menuConf(3, 3));
     auto dialog = open();
     for (int i = 0; i < 3; ++i)
         click(*dialog, IDC_MENU_DELETE);
@@ -424,12 +424,12 @@ TEST_F(CustomizeMenuTest, OkWithAnEmptyListStoresZeroAndLeavesTheSections)
     EXPECT_FALSE(dialog->isVisible());
 
     IniFile ini;
-    ini.SetFileName(confPath());
-    EXPECT_EQ(ini.GetString(QStringLiteral("Main"), QStringLiteral("nrows"), {}),
+    ini.setFileName(confPath());
+    EXPECT_EQ(ini.value(QStringLiteral("Main"), QStringLiteral("nrows"), {}),
               QStringLiteral("0"));
-    EXPECT_EQ(ini.GetString(QStringLiteral("Row 2"), QStringLiteral("Caption"), {}),
+    EXPECT_EQ(ini.value(QStringLiteral("Row 2"), QStringLiteral("Caption"), {}),
               QStringLiteral("Tool 2"));
-    EXPECT_TRUE(ReadMenuConfForCustomize(ini).rows.isEmpty());
+    EXPECT_TRUE(readMenuConfForCustomize(ini).rows.isEmpty());
 }
 
 // A save that fails is told at once, and the dialog stays open with the
@@ -437,13 +437,13 @@ TEST_F(CustomizeMenuTest, OkWithAnEmptyListStoresZeroAndLeavesTheSections)
 TEST_F(CustomizeMenuTest, OkThatCannotSaveTellsWhyAndKeepsTheEdits)
 {
     // Too large to read whole, so it must never be saved over.
-    QByteArray text = MenuConf(3, 3);
+    QByteArray text = menuConf(3, 3);
     while (text.size() <= 4 * 1024 * 1024)
         text += "; a comment line that makes the file too large to read whole\r\n";
     writeConf(text);
     auto dialog = open();
     click(*dialog, IDC_MENU_DELETE);
-    auto answer = WhenModal<QMessageBox>([](QMessageBox& box) {
+    auto answer = whenModal<QMessageBox>([](QMessageBox& box) {
         EXPECT_EQ(box.text(),
                   QStringLiteral("MenuConf.ini could not be saved: the file is larger than 4 MiB"));
         EXPECT_EQ(box.icon(), QMessageBox::Warning);
@@ -452,30 +452,30 @@ TEST_F(CustomizeMenuTest, OkThatCannotSaveTellsWhyAndKeepsTheEdits)
     click(*dialog, IDOK);
     EXPECT_TRUE(answer->answered());
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(rows(*dialog), StoredRows({1, 2}));
+    EXPECT_EQ(rows(*dialog), storedRows({1, 2}));
     EXPECT_EQ(readConf(), text);
 }
 
 TEST_F(CustomizeMenuTest, OkStoresTheFirstSevenInTheirShownOrderAndLeavesHigherSections)
 {
-    writeConf(MenuConf(9, 9));
+    writeConf(menuConf(9, 9));
     auto dialog = open();
-    EXPECT_EQ(rows(*dialog), StoredRows({0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(rows(*dialog), storedRows({0, 1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(enabledButtons(*dialog), QStringLiteral("Edit Delete Down"));
     click(*dialog, IDC_MENU_MOVE_DOWN);
     click(*dialog, IDOK);
 
     IniFile ini;
-    ini.SetFileName(confPath());
-    const MenuConfRows stored = ReadMenuConfForCustomize(ini);
+    ini.setFileName(confPath());
+    const MenuConfRows stored = readMenuConfForCustomize(ini);
     EXPECT_EQ(stored.count, 7);
-    QStringList storedRows;
+    QStringList onDisk;
     for (const ToolMenuEntry& entry : stored.rows)
-        storedRows.append(entry.caption + u'|' + entry.application + u'|' + entry.parameters);
-    EXPECT_EQ(storedRows, StoredRows({1, 0, 2, 3, 4, 5, 6}));
+        onDisk.append(entry.caption + u'|' + entry.application + u'|' + entry.parameters);
+    EXPECT_EQ(onDisk, storedRows({1, 0, 2, 3, 4, 5, 6}));
     for (int i : {7, 8}) {
         const QString section = QStringLiteral("Row %1").arg(i);
-        EXPECT_EQ(ini.GetString(section, QStringLiteral("Caption"), {}),
+        EXPECT_EQ(ini.value(section, QStringLiteral("Caption"), {}),
                   QStringLiteral("Tool %1").arg(i));
     }
 }
@@ -503,7 +503,7 @@ TEST_P(CustomizeMenuCancel, LeavesTheFileByteForByte)
                                 "[Row 0]\nCaption=Tool 0\nApplication=/opt/tool0\n";
     writeConf(original);
     auto dialog = open();
-    auto answer = WhenModal<MenuItemDialog>([](MenuItemDialog& entry) {
+    auto answer = whenModal<MenuItemDialog>([](MenuItemDialog& entry) {
         typeEntry(entry, QStringLiteral("New"), QStringLiteral("new"), {});
     });
     click(*dialog, IDC_MENU_ADD);
@@ -523,11 +523,11 @@ INSTANTIATE_TEST_SUITE_P(
     CustomizeMenu, CustomizeMenuCancel,
     ::testing::Values(CancelCase{"CancelButton",
                                  [](CustomizeMenuDialog& dialog) {
-                                     QTest::mouseClick(Control(dialog, IDCANCEL), Qt::LeftButton);
+                                     QTest::mouseClick(control(dialog, IDCANCEL), Qt::LeftButton);
                                  }},
                       CancelCase{"EscapeKey",
                                  [](CustomizeMenuDialog& dialog) {
-                                     QTest::keyClick(Control(dialog, IDC_MENU_LIST),
+                                     QTest::keyClick(control(dialog, IDC_MENU_LIST),
                                                      Qt::Key_Escape);
                                  }},
                       CancelCase{"CloseBox", [](CustomizeMenuDialog& dialog) { dialog.close(); }}),
@@ -544,7 +544,7 @@ TEST_P(CustomizeColumns, HoldTheirCaptionsAtEveryDesktopFontSize)
 {
     const DesktopFont desktop(QFont(QStringLiteral("DejaVu Sans"), GetParam()));
     auto dialog = open();
-    auto* list = Control<QTreeWidget>(*dialog, IDC_MENU_LIST);
+    auto* list = control<QTreeWidget>(*dialog, IDC_MENU_LIST);
     for (int column = 0; column < list->columnCount(); ++column) {
         EXPECT_GE(list->columnWidth(column), list->header()->sectionSizeHint(column))
             << list->headerItem()->text(column).toStdString();

@@ -20,16 +20,16 @@
 namespace {
 
 // An entry of the Tools menu a new user gets, read as the popup reads it.
-std::optional<ToolMenuEntry> ShippedEntry(const QString& caption)
+std::optional<ToolMenuEntry> shippedEntry(const QString& caption)
 {
-    return MenuEntryByCaption(QStringLiteral(NIMBREL_DEFAULT_MENU_CONF), caption);
+    return menuEntryByCaption(QStringLiteral(NIMBREL_DEFAULT_MENU_CONF), caption);
 }
 
 // Stand-ins for the programs the entries start. Each appends one line to
 // $NIMBREL_FAKE_LOG: its name and its arguments, separated by 0x1f. The
 // terminal runs its "-e" command at once, with no input, so a "read" in it
 // returns.
-bool InstallFakes(const QString& bin, const QStringList& tools)
+bool installFakes(const QString& bin, const QStringList& tools)
 {
     const QByteArray recorder =
         "#!/bin/sh\n"
@@ -75,10 +75,10 @@ class DefaultMenuTest : public ::testing::TestWithParam<DefaultEntryCase>
 TEST_P(DefaultMenuTest, StartsTheToolWithTheValueGuarded)
 {
     const DefaultEntryCase& c = GetParam();
-    const std::optional<ToolMenuEntry> entry = ShippedEntry(c.caption);
+    const std::optional<ToolMenuEntry> entry = shippedEntry(c.caption);
     ASSERT_TRUE(entry.has_value()) << "no entry " << c.caption.toStdString();
 
-    const QStringList arguments = SplitParameterLine(entry->parameters, c.value);
+    const QStringList arguments = splitParameterLine(entry->parameters, c.value);
     const qsizetype script = arguments.indexOf(QStringLiteral("-c")) + 1;
     ASSERT_GT(script, 0) << "not started through sh -c";
     ASSERT_EQ(arguments.size(), script + 3) << "script, name and value after -c";
@@ -88,7 +88,7 @@ TEST_P(DefaultMenuTest, StartsTheToolWithTheValueGuarded)
     TempHome home;
     const QString bin = home.path() + QStringLiteral("/bin");
     ASSERT_TRUE(QDir().mkpath(bin));
-    ASSERT_TRUE(InstallFakes(bin, c.installed));
+    ASSERT_TRUE(installFakes(bin, c.installed));
     const QString program = QStandardPaths::findExecutable(entry->application, {bin});
     ASSERT_FALSE(program.isEmpty()) << entry->application.toStdString() << " not on PATH";
 

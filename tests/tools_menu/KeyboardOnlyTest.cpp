@@ -46,7 +46,7 @@ const QByteArray kThreeRows = "[Main]\nnrows=3\n"
 // focused control of the modal window on top, else to the focused control.
 // The offscreen platform has no window manager to make a window that opens,
 // or that is uncovered, the active one; the test does that here.
-QWidget* KeyTarget()
+QWidget* keyTarget()
 {
     // Activation changes already queued (a closed popup hands the focus back
     // to its window) land first, so the target is not chosen from a state
@@ -64,16 +64,16 @@ QWidget* KeyTarget()
     return modal->focusWidget() ? modal->focusWidget() : modal;
 }
 
-void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QWidget* target = KeyTarget();
+    QWidget* target = keyTarget();
     ASSERT_NE(target, nullptr);
     QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
 }
 
 // A dialog the keys should have closed is closed here, so a failure cannot
 // leave the test waiting on it.
-void ExpectClosed(QDialog& dialog)
+void expectClosed(QDialog& dialog)
 {
     if (dialog.isVisible()) {
         ADD_FAILURE() << dialog.metaObject()->className() << " stayed open";
@@ -81,9 +81,9 @@ void ExpectClosed(QDialog& dialog)
     }
 }
 
-void Type(const QString& text)
+void type(const QString& text)
 {
-    QTest::keyClicks(KeyTarget(), text);
+    QTest::keyClicks(keyTarget(), text);
 }
 
 class KeyboardOnlyTest : public ::testing::Test
@@ -112,9 +112,9 @@ protected:
     QStringList storedCaptions() const
     {
         IniFile ini;
-        ini.SetFileName(confPath());
+        ini.setFileName(confPath());
         QStringList captions;
-        for (const ToolMenuEntry& entry : ReadMenuConfForCustomize(ini).rows)
+        for (const ToolMenuEntry& entry : readMenuConfForCustomize(ini).rows)
             captions.append(entry.caption);
         return captions;
     }
@@ -123,12 +123,12 @@ protected:
     // a whole round of the window's Tab stops does not reach it.
     static bool tabTo(QWidget& dialog, int id)
     {
-        QWidget* target = Control(dialog, id);
+        QWidget* target = control(dialog, id);
         for (int i = 0; i < 40; ++i) {
             QWidget* focused = QApplication::focusWidget();
             if (focused == target || target->isAncestorOf(focused))
                 return true;
-            Press(Qt::Key_Tab);
+            press(Qt::Key_Tab);
         }
         return false;
     }
@@ -138,17 +138,17 @@ protected:
     void inCustomize(MainWindow& dialog, const std::function<void(CustomizeMenuDialog&)>& use)
     {
         ASSERT_TRUE(tabTo(dialog, IDC_TOOLS_INPUT));
-        auto popup = WhenPopup([](QMenu&) {
-            Press(Qt::Key_Up);
-            Press(Qt::Key_Return);
+        auto popup = whenPopup([](QMenu&) {
+            press(Qt::Key_Up);
+            press(Qt::Key_Return);
         });
-        auto answer = WhenModal<CustomizeMenuDialog>([&use](CustomizeMenuDialog& customize) {
+        auto answer = whenModal<CustomizeMenuDialog>([&use](CustomizeMenuDialog& customize) {
             use(customize);
             if (customize.isVisible())
-                Press(Qt::Key_Return);
-            ExpectClosed(customize);
+                press(Qt::Key_Return);
+            expectClosed(customize);
         });
-        Press(Qt::Key_Space);
+        press(Qt::Key_Space);
         ASSERT_TRUE(popup->answered());
         ASSERT_TRUE(answer->answered());
     }
@@ -161,28 +161,28 @@ TEST_F(KeyboardOnlyTest, TheCheckedRadioButtonIsTheGroupsTabStopAndArrowsChooseT
 {
     const QString settings = home.configPath() + QStringLiteral("/Caldrimo/Nimbrel.conf");
     auto dialog = start();
-    auto* ipv4 = Control<QRadioButton>(*dialog, IDC_IPV4);
-    auto* ipv6 = Control<QRadioButton>(*dialog, IDC_IPV6);
+    auto* ipv4 = control<QRadioButton>(*dialog, IDC_IPV4);
+    auto* ipv6 = control<QRadioButton>(*dialog, IDC_IPV6);
     ASSERT_TRUE(tabTo(*dialog, IDC_IPV4));
 
-    Press(Qt::Key_Right);
+    press(Qt::Key_Right);
     EXPECT_TRUE(ipv6->isChecked());
     EXPECT_EQ(QApplication::focusWidget(), ipv6);
-    EXPECT_EQ(Control<QLabel>(*dialog, IDC_QUERY_LABEL)->text(),
+    EXPECT_EQ(control<QLabel>(*dialog, IDC_QUERY_LABEL)->text(),
               QStringLiteral("IPv6 Address, Host or Comp. Name:"));
     EXPECT_EQ(QSettings(settings, QSettings::IniFormat).value(QStringLiteral("IPv")).toInt(), 1);
 
     // Tab leaves the group and comes back to the checked button only.
-    Press(Qt::Key_Backtab);
+    press(Qt::Key_Backtab);
     EXPECT_NE(QApplication::focusWidget(), ipv4);
     EXPECT_NE(QApplication::focusWidget(), ipv6);
-    Press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), ipv6);
-    Press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
     EXPECT_NE(QApplication::focusWidget(), ipv4);
 
     ASSERT_TRUE(tabTo(*dialog, IDC_IPV6));
-    Press(Qt::Key_Left);
+    press(Qt::Key_Left);
     EXPECT_TRUE(ipv4->isChecked());
     EXPECT_EQ(QSettings(settings, QSettings::IniFormat).value(QStringLiteral("IPv")).toInt(), 0);
 }
@@ -214,15 +214,15 @@ TEST_P(CustomizeKeys, PressTheRowButtons)
     bool entryOpened = false;
     inCustomize(*dialog, [&](CustomizeMenuDialog&) {
         for (int i = 0; i < c.row; ++i)
-            Press(Qt::Key_Down);
-        auto answer = WhenModal<MenuItemDialog>([&](MenuItemDialog& entry) {
+            press(Qt::Key_Down);
+        auto answer = whenModal<MenuItemDialog>([&](MenuItemDialog& entry) {
             entryOpened = true;
-            Press(Qt::Key_A, Qt::ControlModifier);
-            Type(c.typedCaption);
-            Press(Qt::Key_Return);
-            ExpectClosed(entry);
+            press(Qt::Key_A, Qt::ControlModifier);
+            type(c.typedCaption);
+            press(Qt::Key_Return);
+            expectClosed(entry);
         });
-        Press(c.key, c.modifiers);
+        press(c.key, c.modifiers);
     });
     EXPECT_EQ(entryOpened, !c.typedCaption.isEmpty());
     EXPECT_EQ(storedCaptions(), c.stored);
@@ -243,11 +243,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // What Tab visits from the focused control, count presses, by caption (a
 // button) or control id.
-QStringList TabWalk(int count)
+QStringList tabWalk(int count)
 {
     QStringList visited;
     for (int i = 0; i < count; ++i) {
-        Press(Qt::Key_Tab);
+        press(Qt::Key_Tab);
         QWidget* focused = QApplication::focusWidget();
         auto* button = qobject_cast<QPushButton*>(focused);
         visited.append(button ? button->text() : focused ? focused->objectName() : QString());
@@ -262,12 +262,12 @@ TEST_F(KeyboardOnlyTest, TabReachesEveryButtonOfCustomize)
     auto dialog = start();
     const QString list = QString::number(IDC_MENU_LIST);
     inCustomize(*dialog, [&](CustomizeMenuDialog&) {
-        EXPECT_EQ(TabWalk(8),
+        EXPECT_EQ(tabWalk(8),
                   QStringList({"Add", "Edit", "Delete", "Move Down", "OK", "Cancel", list, "Add"}));
-        Press(Qt::Key_Tab, Qt::ShiftModifier);
-        Press(Qt::Key_Down); // row 1: both moves are possible
-        EXPECT_EQ(TabWalk(5), QStringList({"Add", "Edit", "Delete", "Move Up", "Move Down"}));
-        Press(Qt::Key_Escape);
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        press(Qt::Key_Down); // row 1: both moves are possible
+        EXPECT_EQ(tabWalk(5), QStringList({"Add", "Edit", "Delete", "Move Up", "Move Down"}));
+        press(Qt::Key_Escape);
     });
 }
 
@@ -283,19 +283,19 @@ TEST_F(KeyboardOnlyTest, AltBAndF4InTheApplicationFieldPressTheBrowseButton)
     });
     entry.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&entry));
-    ASSERT_EQ(QApplication::focusWidget(), Control(entry, IDC_ENTRY_CAPTION));
+    ASSERT_EQ(QApplication::focusWidget(), control(entry, IDC_ENTRY_CAPTION));
 
-    Press(Qt::Key_B, Qt::AltModifier);
+    press(Qt::Key_B, Qt::AltModifier);
     EXPECT_EQ(picks, 1);
     EXPECT_EQ(entry.entry().application, QStringLiteral("/usr/bin/dig"));
     // The chosen path's field has the focus, in the active window.
     EXPECT_TRUE(entry.isActiveWindow());
-    ASSERT_EQ(QApplication::focusWidget(), Control(entry, IDC_ENTRY_APPLICATION));
-    Press(Qt::Key_Tab, Qt::ShiftModifier);
-    Press(Qt::Key_F4);
+    ASSERT_EQ(QApplication::focusWidget(), control(entry, IDC_ENTRY_APPLICATION));
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    press(Qt::Key_F4);
     EXPECT_EQ(picks, 1);
-    Press(Qt::Key_Tab);
-    Press(Qt::Key_F4);
+    press(Qt::Key_Tab);
+    press(Qt::Key_F4);
     EXPECT_EQ(picks, 2);
 }
 
@@ -307,19 +307,19 @@ TEST_F(KeyboardOnlyTest, HelpTextIsReadByCaretLineAndPage)
     int afterPageDown = -1;
     int afterCtrlEnd = -1;
     int lines = 0;
-    auto answer = WhenModal<HelpDialog>([&](HelpDialog& help) {
-        auto* text = Control<QPlainTextEdit>(help, IDC_HELP_TEXT);
+    auto answer = whenModal<HelpDialog>([&](HelpDialog& help) {
+        auto* text = control<QPlainTextEdit>(help, IDC_HELP_TEXT);
         lines = text->document()->blockCount();
-        Press(Qt::Key_Down);
+        press(Qt::Key_Down);
         afterDown = text->textCursor().blockNumber();
-        Press(Qt::Key_PageDown);
+        press(Qt::Key_PageDown);
         afterPageDown = text->textCursor().blockNumber();
-        Press(Qt::Key_End, Qt::ControlModifier);
+        press(Qt::Key_End, Qt::ControlModifier);
         afterCtrlEnd = text->textCursor().blockNumber();
-        Press(Qt::Key_Escape);
-        ExpectClosed(help);
+        press(Qt::Key_Escape);
+        expectClosed(help);
     });
-    Press(Qt::Key_Space);
+    press(Qt::Key_Space);
     ASSERT_TRUE(answer->answered());
     EXPECT_EQ(afterDown, 1);
     EXPECT_GT(afterPageDown, 10);
@@ -330,7 +330,7 @@ TEST_F(KeyboardOnlyTest, HomeLinkOpensWithSpace)
 {
     auto dialog = start();
     ASSERT_TRUE(tabTo(*dialog, IDC_HOME_LINK));
-    Press(Qt::Key_Space);
+    press(Qt::Key_Space);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened.front().startsWith(QStringLiteral("https://caldrimo.example/nimbrel/")));
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tools_menu/MenuConfig.h"
 
+#include "CommitValue.h"
 #include "SyncProbe.h"
 #include "TableTest.h"
 #include "TempHome.h"
@@ -28,7 +29,7 @@ namespace {
 
 const QString kMissing = QStringLiteral("<absent>");
 
-ToolMenuEntry FixtureRow(int i)
+ToolMenuEntry fixtureRow(int i)
 {
     return {QStringLiteral("Tool %1").arg(i), QStringLiteral("/usr/bin/tool%1").arg(i),
             QStringLiteral("-n %1 %val").arg(i)};
@@ -46,14 +47,14 @@ public:
                 << fixture.toStdString();
             QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         }
-        m_ini.SetFileName(m_path);
+        m_ini.setFileName(m_path);
     }
 
-    IniFile& Ini() { return m_ini; }
+    IniFile& ini() { return m_ini; }
     // The file on disk once the queued writes are stored.
-    QString Text() const
+    QString text() const
     {
-        EXPECT_TRUE(m_ini.Flush(std::chrono::seconds(10)));
+        EXPECT_TRUE(m_ini.flush(std::chrono::seconds(10)));
         QFile file(m_path);
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
@@ -66,7 +67,7 @@ private:
 
 // Fills the popup's table with entries that no reader would produce, so a
 // test can see which ones a read left alone.
-std::array<ToolMenuEntry, kMaxToolMenuEntries> UntouchedEntries()
+std::array<ToolMenuEntry, kMaxToolMenuEntries> untouchedEntries()
 {
     std::array<ToolMenuEntry, kMaxToolMenuEntries> entries;
     for (auto& entry : entries)
@@ -95,21 +96,21 @@ TEST_P(MenuConfCountTest, ReadersClampTheStoredCount)
     const CountCase& c = GetParam();
     MenuConfFile file(QStringLiteral("nine_rows.ini"));
     ASSERT_TRUE(
-        file.Ini().WriteString(QStringLiteral("Main"), QStringLiteral("nrows"), c.storedCount));
+        commitValue(file.ini(), QStringLiteral("Main"), QStringLiteral("nrows"), c.storedCount));
 
-    auto entries = UntouchedEntries();
-    ASSERT_EQ(ReadMenuConfForPopup(file.Ini(), entries), c.popupCount);
+    auto entries = untouchedEntries();
+    ASSERT_EQ(readMenuConfForPopup(file.ini(), entries), c.popupCount);
     for (std::size_t j = 0; j < kMaxToolMenuEntries; ++j) {
         const ToolMenuEntry expected =
-            j < c.popupCount ? FixtureRow(static_cast<int>(j)) : UntouchedEntries()[j];
+            j < c.popupCount ? fixtureRow(static_cast<int>(j)) : untouchedEntries()[j];
         EXPECT_EQ(entries[j], expected) << "entry " << j;
     }
 
-    const MenuConfRows customize = ReadMenuConfForCustomize(file.Ini());
+    const MenuConfRows customize = readMenuConfForCustomize(file.ini());
     EXPECT_EQ(customize.count, c.customizeCount);
     ASSERT_EQ(customize.rows.size(), std::max(0, c.customizeCount));
     for (qsizetype i = 0; i < customize.rows.size(); ++i)
-        EXPECT_EQ(customize.rows[i], FixtureRow(static_cast<int>(i))) << "row " << i;
+        EXPECT_EQ(customize.rows[i], fixtureRow(static_cast<int>(i))) << "row " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,11 +127,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MenuConfigTest, MissingFileGivesNoEntries)
 {
     MenuConfFile file;
-    auto entries = UntouchedEntries();
-    EXPECT_EQ(ReadMenuConfForPopup(file.Ini(), entries), 0u);
-    EXPECT_EQ(entries, UntouchedEntries());
+    auto entries = untouchedEntries();
+    EXPECT_EQ(readMenuConfForPopup(file.ini(), entries), 0u);
+    EXPECT_EQ(entries, untouchedEntries());
 
-    const MenuConfRows customize = ReadMenuConfForCustomize(file.Ini());
+    const MenuConfRows customize = readMenuConfForCustomize(file.ini());
     EXPECT_EQ(customize.count, 0);
     EXPECT_TRUE(customize.rows.isEmpty());
 }
@@ -140,12 +141,12 @@ TEST(MenuConfigTest, MissingFileGivesNoEntries)
 TEST(MenuConfigTest, AbsentKeysTakeEachReadersDefaults)
 {
     MenuConfFile file(QStringLiteral("row_without_caption.ini"));
-    auto entries = UntouchedEntries();
-    ASSERT_EQ(ReadMenuConfForPopup(file.Ini(), entries), 2u);
+    auto entries = untouchedEntries();
+    ASSERT_EQ(readMenuConfForPopup(file.ini(), entries), 2u);
     EXPECT_EQ(entries[0], (ToolMenuEntry{"Empty", "/usr/bin/ping", "-c 1 %val"}));
     EXPECT_EQ(entries[1], (ToolMenuEntry{"", "", "%val"}));
 
-    const MenuConfRows customize = ReadMenuConfForCustomize(file.Ini());
+    const MenuConfRows customize = readMenuConfForCustomize(file.ini());
     EXPECT_EQ(customize.rows,
               (QList<ToolMenuEntry>{{"", "/usr/bin/ping", "-c 1 %val"}, {"", "", "%val"}}));
 }
@@ -155,8 +156,8 @@ TEST(MenuConfigTest, AbsentKeysTakeEachReadersDefaults)
 TEST(MenuConfigTest, MinusOneCountWithMissingRows)
 {
     MenuConfFile file(QStringLiteral("nrows_minus_1.ini"));
-    auto entries = UntouchedEntries();
-    ASSERT_EQ(ReadMenuConfForPopup(file.Ini(), entries), 7u);
+    auto entries = untouchedEntries();
+    ASSERT_EQ(readMenuConfForPopup(file.ini(), entries), 7u);
     const ToolMenuEntry empty{"Empty", "", ""};
     const std::array<ToolMenuEntry, kMaxToolMenuEntries> expected = {
         ToolMenuEntry{"First", "/usr/bin/first", "%val"},
@@ -168,7 +169,7 @@ TEST(MenuConfigTest, MinusOneCountWithMissingRows)
         empty};
     EXPECT_EQ(entries, expected);
 
-    const MenuConfRows customize = ReadMenuConfForCustomize(file.Ini());
+    const MenuConfRows customize = readMenuConfForCustomize(file.ini());
     EXPECT_EQ(customize.count, -1);
     EXPECT_TRUE(customize.rows.isEmpty());
 }
@@ -179,26 +180,26 @@ TEST(MenuConfigTest, MinusOneCountWithMissingRows)
 TEST(MenuConfigTest, WriterStoresRowsAndLeavesTheRest)
 {
     MenuConfFile file(QStringLiteral("nine_rows.ini"));
-    QList<ToolMenuEntry> rows = ReadMenuConfForCustomize(file.Ini()).rows;
+    QList<ToolMenuEntry> rows = readMenuConfForCustomize(file.ini()).rows;
     ASSERT_EQ(rows.size(), 7);
     rows[2] = {"", "", ""};
     rows.swapItemsAt(0, 6);
 
-    WriteMenuConf(file.Ini(), rows);
+    writeMenuConf(file.ini(), rows);
 
-    EXPECT_EQ(file.Ini().GetString("Main", "nrows", kMissing), "7");
-    EXPECT_EQ(ReadMenuConfForCustomize(file.Ini()).rows, rows);
+    EXPECT_EQ(file.ini().value("Main", "nrows", kMissing), "7");
+    EXPECT_EQ(readMenuConfForCustomize(file.ini()).rows, rows);
     for (const char* key : {"Caption", "Application", "Parameters"})
-        EXPECT_EQ(file.Ini().GetString("Row 2", key, kMissing), "") << key;
+        EXPECT_EQ(file.ini().value("Row 2", key, kMissing), "") << key;
     for (int i : {7, 8}) {
         const QString section = QStringLiteral("Row %1").arg(i);
-        const ToolMenuEntry stored{file.Ini().GetString(section, "Caption", kMissing),
-                                   file.Ini().GetString(section, "Application", kMissing),
-                                   file.Ini().GetString(section, "Parameters", kMissing)};
-        EXPECT_EQ(stored, FixtureRow(i)) << "Row " << i;
+        const ToolMenuEntry stored{file.ini().value(section, "Caption", kMissing),
+                                   file.ini().value(section, "Application", kMissing),
+                                   file.ini().value(section, "Parameters", kMissing)};
+        EXPECT_EQ(stored, fixtureRow(i)) << "Row " << i;
     }
     for (int i = 0; i < 9; ++i) {
-        EXPECT_EQ(file.Ini().GetString(QStringLiteral("Row %1").arg(i), "Icon", kMissing),
+        EXPECT_EQ(file.ini().value(QStringLiteral("Row %1").arg(i), "Icon", kMissing),
                   QStringLiteral("keep %1").arg(i));
     }
 }
@@ -208,18 +209,18 @@ TEST(MenuConfigTest, WriterStoresRowsAndLeavesTheRest)
 TEST(MenuConfigTest, WriterSavesTheListInOneUpdate)
 {
     MenuConfFile file(QStringLiteral("nine_rows.ini"));
-    ASSERT_TRUE(file.Ini().Flush(std::chrono::seconds(10)));
-    ResetSyncCalls();
+    ASSERT_TRUE(file.ini().flush(std::chrono::seconds(10)));
+    resetSyncCalls();
 
-    QList<ToolMenuEntry> rows = ReadMenuConfForCustomize(file.Ini()).rows;
+    QList<ToolMenuEntry> rows = readMenuConfForCustomize(file.ini()).rows;
     std::reverse(rows.begin(), rows.end());
-    WriteMenuConf(file.Ini(), rows);
-    ASSERT_TRUE(file.Ini().Flush(std::chrono::seconds(10)));
-    ASSERT_EQ(ReadMenuConfForCustomize(file.Ini()).rows, rows);
+    writeMenuConf(file.ini(), rows);
+    ASSERT_TRUE(file.ini().flush(std::chrono::seconds(10)));
+    ASSERT_EQ(readMenuConfForCustomize(file.ini()).rows, rows);
 
-    const std::string folder = QFileInfo(file.Ini().GetFileName()).path().toStdString();
+    const std::string folder = QFileInfo(file.ini().fileName()).path().toStdString();
     int syncs = 0;
-    for (const SyncCall& call : SyncCalls())
+    for (const SyncCall& call : syncCalls())
         syncs += call.path.starts_with(folder) ? 1 : 0;
     EXPECT_EQ(syncs, 1);
 }
@@ -229,13 +230,13 @@ TEST(MenuConfigTest, WriterSavesTheListInOneUpdate)
 TEST(MenuConfigTest, WriterWithEmptyListKeepsSections)
 {
     MenuConfFile file(QStringLiteral("nine_rows.ini"));
-    WriteMenuConf(file.Ini(), {});
+    writeMenuConf(file.ini(), {});
 
-    EXPECT_EQ(file.Ini().GetString("Main", "nrows", kMissing), "0");
-    EXPECT_EQ(file.Ini().GetString("Row 0", "Caption", kMissing), "Tool 0");
-    auto entries = UntouchedEntries();
-    EXPECT_EQ(ReadMenuConfForPopup(file.Ini(), entries), 0u);
-    EXPECT_TRUE(ReadMenuConfForCustomize(file.Ini()).rows.isEmpty());
+    EXPECT_EQ(file.ini().value("Main", "nrows", kMissing), "0");
+    EXPECT_EQ(file.ini().value("Row 0", "Caption", kMissing), "Tool 0");
+    auto entries = untouchedEntries();
+    EXPECT_EQ(readMenuConfForPopup(file.ini(), entries), 0u);
+    EXPECT_TRUE(readMenuConfForCustomize(file.ini()).rows.isEmpty());
 }
 
 // The order of the writes shows in a new file, where each new section and
@@ -243,9 +244,9 @@ TEST(MenuConfigTest, WriterWithEmptyListKeepsSections)
 TEST(MenuConfigTest, WriterOnNewFileWritesCountFirst)
 {
     MenuConfFile file;
-    WriteMenuConf(file.Ini(), {{"Ping", "/bin/ping", "-c 1 %val"}, {"", "", ""}});
+    writeMenuConf(file.ini(), {{"Ping", "/bin/ping", "-c 1 %val"}, {"", "", ""}});
 
-    const QString text = file.Text();
+    const QString text = file.text();
     const QStringList inOrder = {"[Main]",
                                  "nrows=2",
                                  "[Row 0]",
@@ -272,14 +273,14 @@ TEST(MenuConfigTest, LongValueStoredWholeReadCut)
     QString longText;
     for (int i = 0; longText.size() < 300; ++i)
         longText += QString::number(i % 10);
-    WriteMenuConf(file.Ini(), {{longText, longText, longText}});
+    writeMenuConf(file.ini(), {{longText, longText, longText}});
 
-    EXPECT_EQ(file.Text().count(longText), 3);
+    EXPECT_EQ(file.text().count(longText), 3);
     const QString cut = longText.left(255);
-    auto entries = UntouchedEntries();
-    ASSERT_EQ(ReadMenuConfForPopup(file.Ini(), entries), 1u);
+    auto entries = untouchedEntries();
+    ASSERT_EQ(readMenuConfForPopup(file.ini(), entries), 1u);
     EXPECT_EQ(entries[0], (ToolMenuEntry{cut, cut, cut}));
-    EXPECT_EQ(ReadMenuConfForCustomize(file.Ini()).rows, (QList<ToolMenuEntry>{{cut, cut, cut}}));
+    EXPECT_EQ(readMenuConfForCustomize(file.ini()).rows, (QList<ToolMenuEntry>{{cut, cut, cut}}));
 }
 
 } // namespace

@@ -24,7 +24,7 @@ class SubstituteValTest : public ::testing::TestWithParam<SubstituteCase>
 TEST_P(SubstituteValTest, ReplacesEveryExactToken)
 {
     const SubstituteCase& c = GetParam();
-    EXPECT_EQ(SubstituteVal(c.text, c.value), c.expected);
+    EXPECT_EQ(substituteVal(c.text, c.value), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -59,7 +59,7 @@ class SplitParameterLineTest : public ::testing::TestWithParam<SplitCase>
 TEST_P(SplitParameterLineTest, GivesExactlyTheseArguments)
 {
     const SplitCase& c = GetParam();
-    EXPECT_EQ(SplitPosixParameterLine(c.line, c.value), c.expected)
+    EXPECT_EQ(splitPosixParameterLine(c.line, c.value), c.expected)
         << "line: " << c.line.toStdString() << "\nvalue: " << c.value.toStdString();
 }
 
@@ -128,7 +128,7 @@ class SplitWindowsParameterLineTest : public ::testing::TestWithParam<SplitCase>
 TEST_P(SplitWindowsParameterLineTest, GivesExactlyTheseArguments)
 {
     const SplitCase& c = GetParam();
-    EXPECT_EQ(SplitWindowsParameterLine(c.line, c.value), c.expected)
+    EXPECT_EQ(splitWindowsParameterLine(c.line, c.value), c.expected)
         << "line: " << c.line.toStdString() << "\nvalue: " << c.value.toStdString();
 }
 

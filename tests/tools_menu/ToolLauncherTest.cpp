@@ -29,7 +29,7 @@ struct LaunchRecorder
     QList<std::pair<QString, QStringList>> started;
     QList<QUrl> opened;
 
-    ToolLauncher Launcher()
+    ToolLauncher launcher()
     {
         return ToolLauncher(
             [this](const QString& program, const QStringList& arguments) {
@@ -71,7 +71,7 @@ private:
     QString m_old;
 };
 
-bool WriteFile(const QString& path, const QByteArray& content, bool executable)
+bool writeFile(const QString& path, const QByteArray& content, bool executable)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
@@ -84,26 +84,26 @@ bool WriteFile(const QString& path, const QByteArray& content, bool executable)
 
 // A script that runs a loop printing NUL-terminated items into outFile. It
 // writes to a side file and renames it, so a poll never sees half a list.
-bool WriteReportingScript(const QString& scriptPath, const QString& outFile, const QByteArray& loop)
+bool writeReportingScript(const QString& scriptPath, const QString& outFile, const QByteArray& loop)
 {
     const QByteArray out = outFile.toUtf8();
-    return WriteFile(scriptPath,
+    return writeFile(scriptPath,
                      "#!/bin/sh\n" + loop + " > '" + out + ".part' && mv '" + out + ".part' '" +
                          out + "'\n",
                      true);
 }
 
 // Reports each argument the script gets.
-bool WriteArgumentDumper(const QString& scriptPath, const QString& outFile)
+bool writeArgumentDumper(const QString& scriptPath, const QString& outFile)
 {
-    return WriteReportingScript(scriptPath, outFile,
+    return writeReportingScript(scriptPath, outFile,
                                 "for a in \"$@\"; do printf '%s\\0' \"$a\"; done");
 }
 
 // Reports what each of the script's open descriptors refers to.
-bool WriteDescriptorLister(const QString& scriptPath, const QString& outFile)
+bool writeDescriptorLister(const QString& scriptPath, const QString& outFile)
 {
-    return WriteReportingScript(
+    return writeReportingScript(
         scriptPath, outFile,
         "for f in /proc/$$/fd/*; do printf '%s\\0' \"$(readlink \"$f\")\"; done");
 }
@@ -129,7 +129,7 @@ private:
     int m_fd;
 };
 
-std::optional<QStringList> WaitForArguments(const QString& outFile)
+std::optional<QStringList> waitForArguments(const QString& outFile)
 {
     const QDeadlineTimer deadline(20000);
     while (!QFile::exists(outFile)) {
@@ -173,7 +173,7 @@ TEST_P(RealLaunchTest, ProgramReceivesExactlyTheSplitArguments)
     ASSERT_TRUE(bin.isValid());
     const QString outFile = home.path() + QStringLiteral("/args.out");
     const QString pwned = home.path() + QStringLiteral("/pwned");
-    ASSERT_TRUE(WriteArgumentDumper(bin.filePath(QStringLiteral("nimbrel-dump-args")), outFile));
+    ASSERT_TRUE(writeArgumentDumper(bin.filePath(QStringLiteral("nimbrel-dump-args")), outFile));
 
     const QByteArray path = bin.path().toLocal8Bit() + ':' + qgetenv("PATH");
     ScopedEnv pathEnv("PATH", path);
@@ -184,9 +184,9 @@ TEST_P(RealLaunchTest, ProgramReceivesExactlyTheSplitArguments)
     QStringList expected = c.expected;
     expected.replaceInStrings(QStringLiteral("PWNED"), pwned);
 
-    ToolLauncher().Launch({QStringLiteral("Dump"), application, c.parameters}, value);
+    ToolLauncher().launch({QStringLiteral("Dump"), application, c.parameters}, value);
 
-    const std::optional<QStringList> received = WaitForArguments(outFile);
+    const std::optional<QStringList> received = waitForArguments(outFile);
     ASSERT_TRUE(received.has_value()) << "the program did not run";
     EXPECT_EQ(*received, expected);
     EXPECT_FALSE(QFile::exists(pwned)) << "text of the value was run";
@@ -216,14 +216,14 @@ TEST(ToolLauncherTest, InheritableDescriptorDoesNotReachTheProgram)
     const QString marker = home.path() + QStringLiteral("/held-open");
     const QString outFile = home.path() + QStringLiteral("/fds.out");
     const QString lister = home.path() + QStringLiteral("/nimbrel-list-fds");
-    ASSERT_TRUE(WriteFile(marker, "x", false));
-    ASSERT_TRUE(WriteDescriptorLister(lister, outFile));
+    ASSERT_TRUE(writeFile(marker, "x", false));
+    ASSERT_TRUE(writeDescriptorLister(lister, outFile));
     const InheritableDescriptor held(marker);
     ASSERT_TRUE(held.isInheritable());
 
-    ToolLauncher().Launch({QStringLiteral("List"), lister, QString()}, QString());
+    ToolLauncher().launch({QStringLiteral("List"), lister, QString()}, QString());
 
-    const std::optional<QStringList> targets = WaitForArguments(outFile);
+    const std::optional<QStringList> targets = waitForArguments(outFile);
     ASSERT_TRUE(targets.has_value()) << "the program did not run";
     EXPECT_FALSE(targets->isEmpty());
     EXPECT_FALSE(targets->contains(marker)) << "descriptors: " << targets->join(u' ').toStdString();
@@ -235,7 +235,7 @@ TEST(ToolLauncherTest, MissingApplicationIsReported)
 {
     TempHome home;
     ScopedCurrentDir cwd(home.path());
-    ASSERT_TRUE(WriteFile(home.path() + QStringLiteral("/local-tool"), "#!/bin/sh\n", true));
+    ASSERT_TRUE(writeFile(home.path() + QStringLiteral("/local-tool"), "#!/bin/sh\n", true));
 
     const QList<std::pair<QString, QString>> cases = {
         {QStringLiteral("/nonexistent/nimbrel/tool"), QStringLiteral("No such file or directory")},
@@ -248,7 +248,7 @@ TEST(ToolLauncherTest, MissingApplicationIsReported)
     };
     for (const auto& [application, reason] : cases) {
         LaunchRecorder recorder;
-        const std::optional<ToolLaunchFailure> failure = recorder.Launcher().Launch(
+        const std::optional<ToolLaunchFailure> failure = recorder.launcher().launch(
             {QStringLiteral("x"), QStringLiteral(" ") + application, QStringLiteral("%val")},
             QStringLiteral("v"));
         EXPECT_TRUE(recorder.started.isEmpty()) << application.toStdString();
@@ -264,8 +264,8 @@ TEST(ToolLauncherTest, EmptyApplicationDoesNothing)
 {
     for (const QString& application : {QString(), QStringLiteral("   ")}) {
         LaunchRecorder recorder;
-        EXPECT_FALSE(recorder.Launcher()
-                         .Launch({QStringLiteral("x"), application, QStringLiteral("%val")},
+        EXPECT_FALSE(recorder.launcher()
+                         .launch({QStringLiteral("x"), application, QStringLiteral("%val")},
                                  QStringLiteral("v"))
                          .has_value());
         EXPECT_TRUE(recorder.started.isEmpty());
@@ -279,17 +279,17 @@ TEST(ToolLauncherTest, ProgramThatCannotStartIsReported)
 {
     TempHome home;
     const QString garbage = home.path() + QStringLiteral("/not-a-program");
-    ASSERT_TRUE(WriteFile(garbage, QByteArray("\x01\x02\x03 not a program", 17), true));
+    ASSERT_TRUE(writeFile(garbage, QByteArray("\x01\x02\x03 not a program", 17), true));
     const QString folder = home.path() + QStringLiteral("/tool-folder");
     ASSERT_TRUE(QDir().mkpath(folder));
 
     const std::optional<ToolLaunchFailure> failure =
-        ToolLauncher().Launch({QStringLiteral("x"), garbage, QString()}, QString());
+        ToolLauncher().launch({QStringLiteral("x"), garbage, QString()}, QString());
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->application, garbage);
     EXPECT_EQ(failure->reason, QString::fromLocal8Bit(std::strerror(ENOEXEC)));
 
-    const ToolStartResult folderStart = StartToolProcess(folder, {});
+    const ToolStartResult folderStart = startToolProcess(folder, {});
     EXPECT_FALSE(folderStart.started);
     EXPECT_EQ(folderStart.reason, QString::fromLocal8Bit(std::strerror(EACCES)));
 }
@@ -301,7 +301,7 @@ TEST(ToolLauncherTest, NonExecutableGoesToDesktopOpener)
     TempHome home;
     ScopedCurrentDir cwd(home.path());
     const QString notes = home.path() + QStringLiteral("/notes.txt");
-    ASSERT_TRUE(WriteFile(notes, "text\n", false));
+    ASSERT_TRUE(writeFile(notes, "text\n", false));
 
     const QList<std::pair<QString, QUrl>> cases = {
         {notes, QUrl::fromLocalFile(notes)},
@@ -314,7 +314,7 @@ TEST(ToolLauncherTest, NonExecutableGoesToDesktopOpener)
     };
     for (const auto& [application, url] : cases) {
         LaunchRecorder recorder;
-        recorder.Launcher().Launch({QStringLiteral("x"), application, QStringLiteral("-x %val")},
+        recorder.launcher().launch({QStringLiteral("x"), application, QStringLiteral("-x %val")},
                                    QStringLiteral("v"));
         EXPECT_TRUE(recorder.started.isEmpty()) << application.toStdString();
         EXPECT_EQ(recorder.opened, QList<QUrl>{url}) << application.toStdString();
@@ -328,7 +328,7 @@ TEST(ToolLauncherTest, ExecutableGoesToProcessStarter)
     ScopedCurrentDir cwd(home.path());
     QDir(home.path()).mkpath(QStringLiteral("bin"));
     const QString tool = home.path() + QStringLiteral("/bin/nimbrel-tool");
-    ASSERT_TRUE(WriteFile(tool, "#!/bin/sh\n", true));
+    ASSERT_TRUE(writeFile(tool, "#!/bin/sh\n", true));
     const QString sh = QStandardPaths::findExecutable(QStringLiteral("sh"));
     ASSERT_FALSE(sh.isEmpty());
 
@@ -342,8 +342,8 @@ TEST(ToolLauncherTest, ExecutableGoesToProcessStarter)
     };
     for (const auto& [application, program] : cases) {
         LaunchRecorder recorder;
-        EXPECT_FALSE(recorder.Launcher()
-                         .Launch({QStringLiteral("x"), application, QStringLiteral("-c '%val'")},
+        EXPECT_FALSE(recorder.launcher()
+                         .launch({QStringLiteral("x"), application, QStringLiteral("-c '%val'")},
                                  QStringLiteral("a b"))
                          .has_value())
             << application.toStdString();

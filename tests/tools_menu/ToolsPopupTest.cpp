@@ -36,7 +36,7 @@ namespace {
 
 // MenuConf.ini text with nrows = count and the sections Row 0 to
 // Row sections-1; row i is "Tool i", started as /bin/sh with "-n <i> %val".
-QByteArray MenuConf(int count, int sections)
+QByteArray menuConf(int count, int sections)
 {
     QByteArray text = "[Main]\nnrows=" + QByteArray::number(count) + "\n";
     for (int i = 0; i < sections; ++i) {
@@ -101,13 +101,13 @@ protected:
         for (const QAction* action : menu.actions())
             result.append(action->isSeparator()
                               ? QStringLiteral("-")
-                              : action->text() + u'=' + QString::number(MenuCommandOf(action)));
+                              : action->text() + u'=' + QString::number(menuCommandOf(action)));
         return result;
     }
 
     static IconButton* toolsButton(MainWindow& dialog, int id)
     {
-        return Control<IconButton>(dialog, id);
+        return control<IconButton>(dialog, id);
     }
 
     // Opens the popup from a "T" button as the user does and chooses the
@@ -116,13 +116,13 @@ protected:
     static QStringList choose(MainWindow& dialog, int buttonId, int commandId)
     {
         QStringList shown;
-        auto answer = WhenPopup([commandId, &shown](QMenu& menu) {
+        auto answer = whenPopup([commandId, &shown](QMenu& menu) {
             shown = items(menu);
             if (commandId == 0) {
                 QTest::keyClick(&menu, Qt::Key_Escape);
                 return;
             }
-            QAction* item = FindMenuCommand(menu, commandId);
+            QAction* item = findMenuCommand(menu, commandId);
             ASSERT_NE(item, nullptr);
             menu.setActiveAction(item);
             QTest::keyClick(&menu, Qt::Key_Return);
@@ -165,9 +165,9 @@ TEST_P(ToolsPopupItems, ListEntriesThenSeparatorAndCustomize)
     // The blue ball beside the entries, the gear beside "Customize", each
     // at its stored size.
     MenuIconBitmap toolImage;
-    toolImage.Load(IDI_MENU_TOOL);
+    toolImage.load(IDI_MENU_TOOL);
     MenuIconBitmap gearImage;
-    gearImage.Load(IDI_MENU_CUSTOMIZE);
+    gearImage.load(IDI_MENU_CUSTOMIZE);
     EXPECT_EQ(QSize(toolImage.width, toolImage.height), QSize(14, 14));
     EXPECT_EQ(QSize(gearImage.width, gearImage.height), QSize(16, 16));
     const QImage tool = toolImage.bitmap.toImage();
@@ -177,13 +177,13 @@ TEST_P(ToolsPopupItems, ListEntriesThenSeparatorAndCustomize)
     for (const QAction* action : menu->actions()) {
         if (action->isSeparator())
             continue;
-        const QImage& expected = MenuCommandOf(action) == ID_TOOLS_CUSTOMIZE ? gear : tool;
+        const QImage& expected = menuCommandOf(action) == ID_TOOLS_CUSTOMIZE ? gear : tool;
         EXPECT_EQ(action->icon().pixmap(expected.size()).toImage(), expected)
             << action->text().toStdString();
     }
 }
 
-QStringList Entries(int count)
+QStringList entries(int count)
 {
     QStringList result;
     for (int i = 0; i < count; ++i)
@@ -193,10 +193,10 @@ QStringList Entries(int count)
 
 INSTANTIATE_TEST_SUITE_P(
     ToolsPopup, ToolsPopupItems,
-    ::testing::Values(PopupCase{"NoFile", std::nullopt, Entries(0)},
-                      PopupCase{"NoRows", MenuConf(0, 3), Entries(0)},
-                      PopupCase{"ThreeRows", MenuConf(3, 5), Entries(3)},
-                      PopupCase{"TwelveRowsShowSeven", MenuConf(12, 12), Entries(7)},
+    ::testing::Values(PopupCase{"NoFile", std::nullopt, entries(0)},
+                      PopupCase{"NoRows", menuConf(0, 3), entries(0)},
+                      PopupCase{"ThreeRows", menuConf(3, 5), entries(3)},
+                      PopupCase{"TwelveRowsShowSeven", menuConf(12, 12), entries(7)},
                       // Captions are shown as stored, an absent one as "Empty".
                       PopupCase{"CaptionsAsStored",
                                 "[Main]\nnrows=2\n[Row 0]\nCaption=&Ping\n[Row 1]\n",
@@ -223,11 +223,11 @@ class ToolsPopupLaunch : public ToolsPopupTest, public ::testing::WithParamInter
 TEST_P(ToolsPopupLaunch, StartsTheEntryWithTheValueOfTheFieldBesideTheButton)
 {
     auto dialog = start();
-    writeConf(MenuConf(3, 3));
+    writeConf(menuConf(3, 3));
     // What the fields show is the value.
-    Control<QLineEdit>(*dialog, IDC_IP_TEXT)->setText(QStringLiteral("192.0.2.7"));
-    Control<QLineEdit>(*dialog, IDC_HOST_TEXT)->setText(QStringLiteral("server1"));
-    Control<QComboBox>(*dialog, IDC_INPUT)->setEditText(QStringLiteral("10.0.0.1"));
+    control<QLineEdit>(*dialog, IDC_IP_TEXT)->setText(QStringLiteral("192.0.2.7"));
+    control<QLineEdit>(*dialog, IDC_HOST_TEXT)->setText(QStringLiteral("server1"));
+    control<QComboBox>(*dialog, IDC_INPUT)->setEditText(QStringLiteral("10.0.0.1"));
 
     choose(*dialog, GetParam().button, ID_TOOLS_ENTRY_FIRST + 1);
     EXPECT_EQ(launched,
@@ -244,9 +244,9 @@ INSTANTIATE_TEST_SUITE_P(ToolsPopup, ToolsPopupLaunch,
 TEST_F(ToolsPopupTest, AValueWithBlanksAndShellSyntaxArrivesAsOneArgument)
 {
     auto dialog = start();
-    writeConf(MenuConf(1, 1));
+    writeConf(menuConf(1, 1));
     const QString hostile = QStringLiteral("-x a b; $(rm -rf ~) \"q\" 'r'");
-    Control<QLineEdit>(*dialog, IDC_HOST_TEXT)->setText(hostile);
+    control<QLineEdit>(*dialog, IDC_HOST_TEXT)->setText(hostile);
     choose(*dialog, IDC_TOOLS_HOST, ID_TOOLS_ENTRY_FIRST);
     EXPECT_EQ(launched, (QList<Launch>{{QStringLiteral("/bin/sh"),
                                         {QStringLiteral("-n"), QStringLiteral("0"), hostile}}}));
@@ -260,7 +260,7 @@ TEST_F(ToolsPopupTest, AFailedLaunchIsReported)
     dialog->setToolLauncher(ToolLauncher());
     writeConf("[Main]\nnrows=1\n[Row 0]\nCaption=Gone\nApplication=/nonexistent/nimbrel-tool\n");
     QString message;
-    auto box = WhenModal<QMessageBox>([&message](QMessageBox& shown) {
+    auto box = whenModal<QMessageBox>([&message](QMessageBox& shown) {
         EXPECT_EQ(shown.icon(), QMessageBox::Warning);
         message = shown.text();
         shown.button(QMessageBox::Ok)->click();
@@ -275,7 +275,7 @@ TEST_F(ToolsPopupTest, AFailedLaunchIsReported)
 TEST_F(ToolsPopupTest, DismissingThePopupDoesNothing)
 {
     auto dialog = start();
-    const QByteArray conf = MenuConf(3, 3);
+    const QByteArray conf = menuConf(3, 3);
     writeConf(conf);
     choose(*dialog, IDC_TOOLS_INPUT, 0);
     EXPECT_TRUE(launched.isEmpty());
@@ -288,12 +288,12 @@ TEST_F(ToolsPopupTest, DismissingThePopupDoesNothing)
 TEST_F(ToolsPopupTest, CustomizeEditsTheWindowsFileAndTheNextPopupShowsTheChange)
 {
     auto dialog = start();
-    writeConf(MenuConf(3, 3));
-    auto customize = WhenModal<CustomizeMenuDialog>([&](CustomizeMenuDialog& menu) {
+    writeConf(menuConf(3, 3));
+    auto customize = whenModal<CustomizeMenuDialog>([&](CustomizeMenuDialog& menu) {
         EXPECT_EQ(menu.parentWidget(), dialog.get());
-        EXPECT_EQ(Control<QTreeWidget>(menu, IDC_MENU_LIST)->topLevelItemCount(), 3);
-        QTest::mouseClick(Control(menu, IDC_MENU_DELETE), Qt::LeftButton);
-        QTest::mouseClick(Control(menu, IDOK), Qt::LeftButton);
+        EXPECT_EQ(control<QTreeWidget>(menu, IDC_MENU_LIST)->topLevelItemCount(), 3);
+        QTest::mouseClick(control(menu, IDC_MENU_DELETE), Qt::LeftButton);
+        QTest::mouseClick(control(menu, IDOK), Qt::LeftButton);
     });
     choose(*dialog, IDC_TOOLS_IP, ID_TOOLS_CUSTOMIZE);
     ASSERT_TRUE(customize->answered());
@@ -326,14 +326,14 @@ class ToolsPopupPlacement : public ToolsPopupTest,
 TEST_P(ToolsPopupPlacement, OpensAtThePointerOnAClickAndUnderTheButtonFromAKey)
 {
     auto dialog = start();
-    writeConf(MenuConf(1, 1));
+    writeConf(menuConf(1, 1));
     for (int id : {IDC_TOOLS_IP, IDC_TOOLS_HOST, IDC_TOOLS_INPUT}) {
         IconButton* button = toolsButton(*dialog, id);
         const QPoint onButton = button->mapToGlobal(QPoint(3, 2));
         const QPoint farAway = button->screen()->geometry().bottomRight() - QPoint(2, 2);
         QCursor::setPos(GetParam().byKey ? farAway : onButton);
         QPoint openedAt;
-        auto answer = WhenPopup([&openedAt](QMenu& menu) {
+        auto answer = whenPopup([&openedAt](QMenu& menu) {
             openedAt = menu.pos();
             QTest::keyClick(&menu, Qt::Key_Escape);
         });

@@ -203,7 +203,7 @@ TEST(IconButton, ShowsItsTooltipOnlyWhileEnabled)
 // modal dialog, follows from the event loop.
 TEST(LinkControl, AnAssistivePressClicksAfterItReturns)
 {
-    InstallAccessibleControls();
+    installAccessibleControls();
     QWidget window;
     LinkControl link(&window);
     link.setMarkup(QStringLiteral("<a>Help</a>"));

@@ -22,7 +22,7 @@ namespace {
 
 enum : int { kEdit = 10, kSpin = 11, kRadio = 12, kGo = 13, kOther = 14 };
 
-DialogTemplate TestTemplate(DialogFrame frame)
+DialogTemplate testTemplate(DialogFrame frame)
 {
     return {
         1,
@@ -42,29 +42,29 @@ DialogTemplate TestTemplate(DialogFrame frame)
 
 TEST(DialogBuilder, PlacesNamedControlsInDialogUnitsOfTheDialogFont)
 {
-    const DialogTemplate dialogTemplate = TestTemplate(DialogFrame::Plain);
+    const DialogTemplate dialogTemplate = testTemplate(DialogFrame::Plain);
     QDialog dialog;
-    const DialogBaseUnits base = BuildDialog(dialog, dialogTemplate).base;
-    EXPECT_EQ(base.charWidth, DialogBaseUnitsForFont(dialog.font()).charWidth);
+    const DialogBaseUnits base = buildDialog(dialog, dialogTemplate).base;
+    EXPECT_EQ(base.charWidth, dialogBaseUnitsForFont(dialog.font()).charWidth);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Test"));
     EXPECT_EQ(dialog.size(),
-              QSize(DialogUnitsToPixelsX(200, base), DialogUnitsToPixelsY(100, base)));
-    EXPECT_EQ(Control(dialog, kGo)->geometry(), DialogUnitsToPixels({5, 40, 40, 14}, base));
-    EXPECT_EQ(Control<QLineEdit>(dialog, kEdit)->text(), QStringLiteral("text"));
-    EXPECT_EQ(Control<QRadioButton>(dialog, kRadio)->text(), QStringLiteral("A"));
+              QSize(dialogUnitsToPixelsX(200, base), dialogUnitsToPixelsY(100, base)));
+    EXPECT_EQ(control(dialog, kGo)->geometry(), dialogUnitsToPixels({5, 40, 40, 14}, base));
+    EXPECT_EQ(control<QLineEdit>(dialog, kEdit)->text(), QStringLiteral("text"));
+    EXPECT_EQ(control<QRadioButton>(dialog, kRadio)->text(), QStringLiteral("A"));
     // A control of another kind, or an id nobody has, gives null.
-    EXPECT_EQ(Control<QLineEdit>(dialog, kGo), nullptr);
-    EXPECT_EQ(Control(dialog, 99), nullptr);
+    EXPECT_EQ(control<QLineEdit>(dialog, kGo), nullptr);
+    EXPECT_EQ(control(dialog, 99), nullptr);
     // The up-down takes the right end of the control before it.
-    auto* spin = Control<UpDownControl>(dialog, kSpin);
-    EXPECT_EQ(spin->buddy(), Control(dialog, kEdit));
-    EXPECT_EQ(spin->geometry().right(), DialogUnitsToPixels({5, 5, 80, 14}, base).right());
+    auto* spin = control<UpDownControl>(dialog, kSpin);
+    EXPECT_EQ(spin->buddy(), control(dialog, kEdit));
+    EXPECT_EQ(spin->geometry().right(), dialogUnitsToPixels({5, 5, 80, 14}, base).right());
 
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-    EXPECT_EQ(QApplication::focusWidget(), Control(dialog, kEdit));
+    EXPECT_EQ(QApplication::focusWidget(), control(dialog, kEdit));
     QSignalSpy steps(spin, &UpDownControl::stepped);
-    QTest::keyClick(Control(dialog, kEdit), Qt::Key_Down);
+    QTest::keyClick(control(dialog, kEdit), Qt::Key_Down);
     EXPECT_EQ(steps.size(), 1);
 }
 
@@ -80,12 +80,12 @@ TEST_P(DesktopFontSizes, DialogTextIsTheDesktopsInterfaceFont)
     const int size = GetParam();
     const DesktopFont desktop(QFont(QStringLiteral("DejaVu Sans"), size));
     QDialog dialog;
-    const DialogMetrics metrics = BuildDialog(dialog, TestTemplate(DialogFrame::Plain));
+    const DialogMetrics metrics = buildDialog(dialog, testTemplate(DialogFrame::Plain));
     EXPECT_EQ(dialog.font().family(), QStringLiteral("DejaVu Sans"));
-    EXPECT_EQ(Control(dialog, kGo)->font().pointSize(), size);
+    EXPECT_EQ(control(dialog, kGo)->font().pointSize(), size);
     EXPECT_DOUBLE_EQ(metrics.fontScale, size / 8.0);
     EXPECT_EQ(metrics.base.charHeight, QFontMetrics(QApplication::font()).height());
-    EXPECT_EQ(dialog.height(), DialogUnitsToPixelsY(100, metrics.base));
+    EXPECT_EQ(dialog.height(), dialogUnitsToPixelsY(100, metrics.base));
 }
 
 INSTANTIATE_TEST_SUITE_P(DialogBuilder, DesktopFontSizes, ::testing::ValuesIn(kDesktopFontSizes));
@@ -97,7 +97,7 @@ TEST(DialogBuilder, DesktopFontInPixelsCountsAtItsPointSize)
     pixelFont.setPixelSize(24);
     const DesktopFont desktop(pixelFont);
     QDialog dialog;
-    const DialogMetrics metrics = BuildDialog(dialog, TestTemplate(DialogFrame::Plain));
+    const DialogMetrics metrics = buildDialog(dialog, testTemplate(DialogFrame::Plain));
     const qreal drawnSize = QFontInfo(pixelFont).pointSizeF();
     EXPECT_GT(drawnSize, 8);
     EXPECT_DOUBLE_EQ(dialog.font().pointSizeF(), drawnSize);
@@ -120,9 +120,9 @@ class DialogFrames : public ::testing::TestWithParam<FrameCase>
 // minimise box, transient for nobody); the other dialogs stay dialogs.
 TEST_P(DialogFrames, GiveTheTemplatesWindowKind)
 {
-    const DialogTemplate dialogTemplate = TestTemplate(GetParam().frame);
+    const DialogTemplate dialogTemplate = testTemplate(GetParam().frame);
     QDialog dialog;
-    BuildDialog(dialog, dialogTemplate);
+    buildDialog(dialog, dialogTemplate);
     EXPECT_EQ(dialog.windowType(), GetParam().type);
     EXPECT_EQ(dialog.windowFlags().testFlag(Qt::WindowMinimizeButtonHint), GetParam().minimiseBox);
     EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowCloseButtonHint));
@@ -138,16 +138,16 @@ INSTANTIATE_TEST_SUITE_P(
 // Qt would move the focus on to "Other", where Enter would press it.
 TEST(DialogBuilder, DisablingTheFocusedControlLeavesEnterWithTheDefaultButton)
 {
-    const DialogTemplate dialogTemplate = TestTemplate(DialogFrame::Plain);
+    const DialogTemplate dialogTemplate = testTemplate(DialogFrame::Plain);
     QDialog dialog;
-    BuildDialog(dialog, dialogTemplate);
+    buildDialog(dialog, dialogTemplate);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-    QSignalSpy go(Control<QPushButton>(dialog, kGo), &QPushButton::clicked);
-    QSignalSpy other(Control<QPushButton>(dialog, kOther), &QPushButton::clicked);
+    QSignalSpy go(control<QPushButton>(dialog, kGo), &QPushButton::clicked);
+    QSignalSpy other(control<QPushButton>(dialog, kOther), &QPushButton::clicked);
 
-    Control(dialog, kEdit)->setFocus();
-    SetControlEnabled(Control(dialog, kEdit), false);
+    control(dialog, kEdit)->setFocus();
+    setControlEnabled(control(dialog, kEdit), false);
     EXPECT_EQ(QApplication::focusWidget(), &dialog);
     QTest::keyClick(&dialog, Qt::Key_Return);
     EXPECT_EQ(go.size(), 1);

@@ -33,7 +33,7 @@ class DialogUnitsTest : public ::testing::TestWithParam<Case>
 TEST_P(DialogUnitsTest, ConvertsEdgesWithRounding)
 {
     const Case& c = GetParam();
-    EXPECT_EQ(DialogUnitsToPixels(c.units, c.base), c.pixels);
+    EXPECT_EQ(dialogUnitsToPixels(c.units, c.base), c.pixels);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rects, DialogUnitsTest, ::testing::ValuesIn(kCases),
@@ -49,8 +49,8 @@ TEST(DialogBaseUnits, FollowTheFontSize)
     small.setPointSize(8);
     QFont large = small;
     large.setPointSize(16);
-    const DialogBaseUnits a = DialogBaseUnitsForFont(small);
-    const DialogBaseUnits b = DialogBaseUnitsForFont(large);
+    const DialogBaseUnits a = dialogBaseUnitsForFont(small);
+    const DialogBaseUnits b = dialogBaseUnitsForFont(large);
     EXPECT_GT(a.charWidth, 0);
     EXPECT_GT(a.charHeight, 0);
     EXPECT_GT(b.charWidth, a.charWidth);

@@ -25,7 +25,7 @@ private:
     QPalette m_old;
 };
 
-QPalette PaletteWithButtonText(QColor active, QColor disabled)
+QPalette paletteWithButtonText(QColor active, QColor disabled)
 {
     QPalette palette = QApplication::palette();
     palette.setColor(QPalette::Active, QPalette::ButtonText, active);
@@ -40,9 +40,9 @@ QPalette PaletteWithButtonText(QColor active, QColor disabled)
 // loaded before a change of theme follows it.
 TEST(IconsTest, DropArrowTakesThePalettesButtonTextColour)
 {
-    const QIcon arrow = LoadIconResource(IDI_DROP_ARROW);
+    const QIcon arrow = loadIconResource(IDI_DROP_ARROW);
     ASSERT_FALSE(arrow.isNull());
-    const QSize size = IconResourceSize(IDI_DROP_ARROW);
+    const QSize size = iconResourceSize(IDI_DROP_ARROW);
     ASSERT_EQ(size, QSize(6, 4));
 
     const struct
@@ -53,7 +53,7 @@ TEST(IconsTest, DropArrowTakesThePalettesButtonTextColour)
     } themes[] = {{"light", Qt::black, QColor(0x80, 0x80, 0x80)},
                   {"dark", QColor(0xee, 0xee, 0xee), QColor(0x6e, 0x6e, 0x6e)}};
     for (const auto& theme : themes) {
-        const ScopedPalette palette(PaletteWithButtonText(theme.active, theme.disabled));
+        const ScopedPalette palette(paletteWithButtonText(theme.active, theme.disabled));
         // The middle of the triangle's top edge is fully covered.
         const QImage normal = arrow.pixmap(size, 1.0, QIcon::Normal).toImage();
         const QImage disabled = arrow.pixmap(size, 1.0, QIcon::Disabled).toImage();
@@ -67,14 +67,14 @@ TEST(IconsTest, DropArrowTakesThePalettesButtonTextColour)
 // Colourful icons are drawn as they are, whatever the palette.
 TEST(IconsTest, ColourfulIconIgnoresThePalette)
 {
-    const QSize size = IconResourceSize(IDI_STOP);
+    const QSize size = iconResourceSize(IDI_STOP);
     QImage light;
     {
-        const ScopedPalette palette(PaletteWithButtonText(Qt::black, Qt::gray));
-        light = LoadIconResource(IDI_STOP).pixmap(size, 1.0).toImage();
+        const ScopedPalette palette(paletteWithButtonText(Qt::black, Qt::gray));
+        light = loadIconResource(IDI_STOP).pixmap(size, 1.0).toImage();
     }
-    const ScopedPalette palette(PaletteWithButtonText(Qt::white, Qt::darkGray));
-    EXPECT_EQ(LoadIconResource(IDI_STOP).pixmap(size, 1.0).toImage(), light);
+    const ScopedPalette palette(paletteWithButtonText(Qt::white, Qt::darkGray));
+    EXPECT_EQ(loadIconResource(IDI_STOP).pixmap(size, 1.0).toImage(), light);
 }
 
 } // namespace

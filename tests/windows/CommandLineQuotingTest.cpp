@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The Tools launcher's start on Windows: each row's value goes through
-// StartToolProcess to argv_echo, which reports the arguments it received as
+// startToolProcess to argv_echo, which reports the arguments it received as
 // the C runtime and CommandLineToArgvW split its command line.
 
 #include "tools_menu/ParameterLine.h"
@@ -61,7 +61,7 @@ TEST_P(CommandLineQuoting, ValueArrivesAsOneArgument)
     // Arguments before and after show that the value neither swallows nor
     // splits its neighbours.
     ASSERT_TRUE(
-        StartToolProcess(kEcho, {base, QStringLiteral("before"), value, QStringLiteral("after")})
+        startToolProcess(kEcho, {base, QStringLiteral("before"), value, QStringLiteral("after")})
             .started);
     const QStringList expected{QStringLiteral("before"), value, QStringLiteral("after")};
     EXPECT_EQ(waitForArguments(base + QStringLiteral(".crt")), expected);
@@ -113,7 +113,7 @@ TEST(WindowsParameterLine, SplitsAsCommandLineToArgvW)
           R"(a\\\"b c\\"d e" f)", R"(x"y z"w)", R"("a""b c")", R"("""a""" b)", R"(a "b c)",
           R"("" x)", R"(C:\ x\\)", "a\tb   c"}) {
         const QString text = QString::fromLatin1(line);
-        EXPECT_EQ(SplitWindowsParameterLine(text, QString()), shellSplit(text)) << line;
+        EXPECT_EQ(splitWindowsParameterLine(text, QString()), shellSplit(text)) << line;
     }
 }
 
@@ -123,10 +123,10 @@ TEST(WindowsParameterLine, PathsArriveWhole)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString base = dir.filePath(QStringLiteral("argv"));
-    const QStringList arguments = SplitParameterLine(
+    const QStringList arguments = splitParameterLine(
         QStringLiteral(R"(/log C:\Temp\out.txt \\%val\c$ "\\%val\share name" %val)"),
         QStringLiteral("host1"));
-    ASSERT_TRUE(StartToolProcess(kEcho, QStringList{base} + arguments).started);
+    ASSERT_TRUE(startToolProcess(kEcho, QStringList{base} + arguments).started);
     const QStringList expected{QStringLiteral("/log"), QStringLiteral(R"(C:\Temp\out.txt)"),
                                QStringLiteral(R"(\\host1\c$)"),
                                QStringLiteral(R"(\\host1\share name)"), QStringLiteral("host1")};
@@ -147,7 +147,7 @@ TEST(ToolStart, CommandScriptIsNotStarted)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("echo ran > \"" + QDir::toNativeSeparators(marker).toLocal8Bit() + "\"\r\n");
         file.close();
-        const ToolStartResult result = StartToolProcess(script, {QStringLiteral("x & echo y")});
+        const ToolStartResult result = startToolProcess(script, {QStringLiteral("x & echo y")});
         EXPECT_FALSE(result.started) << suffix.toStdString();
         EXPECT_TRUE(result.reason.contains(QStringLiteral(".bat, .cmd")))
             << result.reason.toStdString();
@@ -160,7 +160,7 @@ TEST(ToolStart, CommandScriptIsNotStarted)
 TEST(ToolStart, MissingProgramFailsWithTheSystemsReason)
 {
     QTemporaryDir dir;
-    const ToolStartResult result = StartToolProcess(dir.filePath(QStringLiteral("none.exe")), {});
+    const ToolStartResult result = startToolProcess(dir.filePath(QStringLiteral("none.exe")), {});
     EXPECT_FALSE(result.started);
     wchar_t expected[256] = {};
     ASSERT_GT(::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
@@ -175,7 +175,7 @@ TEST(ToolStart, OnlyWebAndLocalUrlsAreOpened)
     // anything is handed to the shell.
     for (const char* url : {"mailto:someone@example.test", "ftp://example.test/",
                             "ms-settings:network", "javascript:alert(1)"})
-        EXPECT_FALSE(OpenToolUrl(QUrl(QString::fromLatin1(url))).started) << url;
+        EXPECT_FALSE(openToolUrl(QUrl(QString::fromLatin1(url))).started) << url;
 }
 
 } // namespace

@@ -28,7 +28,7 @@ class DefaultMenuWindows : public ::testing::TestWithParam<ShippedCase>
 protected:
     static std::optional<ToolMenuEntry> entry(const QString& caption)
     {
-        return MenuEntryByCaption(QStringLiteral(NIMBREL_WINDOWS_MENU_CONF), caption);
+        return menuEntryByCaption(QStringLiteral(NIMBREL_WINDOWS_MENU_CONF), caption);
     }
 };
 
@@ -37,14 +37,14 @@ TEST_P(DefaultMenuWindows, StartsItsProgramWithTheValueAsOneArgument)
     const std::optional<ToolMenuEntry> shipped = entry(QString::fromUtf8(GetParam().caption));
     ASSERT_TRUE(shipped);
     EXPECT_EQ(shipped->application, QString::fromUtf8(GetParam().application));
-    EXPECT_EQ(SplitParameterLine(shipped->parameters, QStringLiteral("VALUE")),
+    EXPECT_EQ(splitParameterLine(shipped->parameters, QStringLiteral("VALUE")),
               GetParam().arguments);
 
     // A hostile value changes only the argument it sits in.
     const QString hostile = QStringLiteral("a b\" & calc & \" 'c' %PATH%");
     QStringList expected = GetParam().arguments;
     expected.replaceInStrings(QStringLiteral("VALUE"), hostile);
-    EXPECT_EQ(SplitParameterLine(shipped->parameters, hostile), expected);
+    EXPECT_EQ(splitParameterLine(shipped->parameters, hostile), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

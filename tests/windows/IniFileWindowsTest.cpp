@@ -78,9 +78,9 @@ TEST(IniFileWindows, LockFileGoesWithItsLastHolder)
     EXPECT_FALSE(QFile::exists(lockPath));
 
     IniFile ini;
-    ini.SetFileName(dir.filePath(QStringLiteral("History.ini")));
-    RecordQueryInHistoryFile(ini, QStringLiteral("localhost"));
-    ASSERT_TRUE(ini.Flush(10s));
+    ini.setFileName(dir.filePath(QStringLiteral("History.ini")));
+    recordQueryInHistoryFile(ini, QStringLiteral("localhost"));
+    ASSERT_TRUE(ini.flush(10s));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("History.ini")});
 }
 
@@ -117,15 +117,15 @@ TEST(IniFileWindows, ProfileFunctionsReadTheHistory)
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("History.ini"));
     IniFile ini;
-    ini.SetFileName(path);
+    ini.setFileName(path);
     const QStringList history{QStringLiteral("localhost"), QStringLiteral("192.0.2.7"),
                               QStringLiteral("host with blanks"),
                               QStringLiteral("\u00fcn\u00efc\u00f6d\u00e9.example"),
                               QStringLiteral("\u65e5\u672c.example")};
     // Recorded oldest first, so the list reads most recent first.
     for (auto query = history.crbegin(); query != history.crend(); ++query)
-        RecordQueryInHistoryFile(ini, *query);
-    ASSERT_TRUE(ini.Flush(10s));
+        recordQueryInHistoryFile(ini, *query);
+    ASSERT_TRUE(ini.flush(10s));
     EXPECT_TRUE(contentOf(path).startsWith(QByteArray("\xFF\xFE[\0", 4)))
         << contentOf(path).left(8).toHex().constData();
 
@@ -136,7 +136,7 @@ TEST(IniFileWindows, ProfileFunctionsReadTheHistory)
         EXPECT_EQ(profileString(path, L"History", wide(key)), history[i]) << i;
     }
     EXPECT_EQ(profileString(path, L"History", L"ind-5"), QStringLiteral("<missing>"));
-    EXPECT_EQ(ReadHistoryFile(ini), history);
+    EXPECT_EQ(readHistoryFile(ini), history);
 }
 
 // A file that exists keeps the encoding it has, here UTF-8 without a mark.
@@ -147,9 +147,9 @@ TEST(IniFileWindows, ExistingFileKeepsItsEncoding)
     const QString path = dir.filePath(QStringLiteral("History.ini"));
     ASSERT_EQ(replaceIniFile(path, documentOf("[main]\r\nnrec=0\r\n")), QString());
     IniFile ini;
-    ini.SetFileName(path);
-    RecordQueryInHistoryFile(ini, QStringLiteral("\u00fc.example"));
-    ASSERT_TRUE(ini.Flush(10s));
+    ini.setFileName(path);
+    recordQueryInHistoryFile(ini, QStringLiteral("\u00fc.example"));
+    ASSERT_TRUE(ini.flush(10s));
     EXPECT_TRUE(contentOf(path).startsWith("[main]\r\n"));
     EXPECT_TRUE(contentOf(path).contains("ind-0=\xC3\xBC.example"));
 }

@@ -51,10 +51,10 @@ TEST_P(ProgramResources, VersionRecordIconAndManifest)
                   .arg(LOWORD(fixed->dwFileVersionMS))
                   .arg(HIWORD(fixed->dwFileVersionLS))
                   .arg(LOWORD(fixed->dwFileVersionLS)),
-              QStringLiteral("1.8.0.0"));
+              QStringLiteral(NIMBREL_PROJECT_VERSION));
     EXPECT_EQ(versionString(record, L"ProductName"), QStringLiteral("Nimbrel"));
     EXPECT_EQ(versionString(record, L"CompanyName"), QStringLiteral("Caldrimo"));
-    EXPECT_EQ(versionString(record, L"ProductVersion"), QStringLiteral("1.8.0.0"));
+    EXPECT_EQ(versionString(record, L"ProductVersion"), QStringLiteral(NIMBREL_PROJECT_VERSION));
     EXPECT_FALSE(versionString(record, L"FileDescription").isEmpty());
     EXPECT_TRUE(versionString(record, L"LegalCopyright").startsWith(QStringLiteral("Copyright")));
     std::printf("%s: %s; %s %s; %s; %s\n", GetParam(),

@@ -70,19 +70,19 @@ private:
 
 TEST_F(RegistrySetting, WrittenModeIsADword)
 {
-    EXPECT_EQ(ReadIpVersionSetting(), std::nullopt);
-    CreateIpVersionKey();
+    EXPECT_EQ(readIpVersionSetting(), std::nullopt);
+    createIpVersionKey();
     EXPECT_TRUE(keyExists());
     EXPECT_EQ(readRaw(), std::nullopt); // created without values
-    EXPECT_EQ(ReadIpVersionSetting(), 0);
+    EXPECT_EQ(readIpVersionSetting(), 0);
 
     for (const int ipv : {1, 0}) {
-        WriteIpVersionSetting(ipv);
+        writeIpVersionSetting(ipv);
         const std::optional<RawValue> raw = readRaw();
         ASSERT_TRUE(raw);
         EXPECT_EQ(raw->type, static_cast<DWORD>(REG_DWORD));
         EXPECT_EQ(raw->data, static_cast<DWORD>(ipv));
-        EXPECT_EQ(ReadIpVersionSetting(), ipv);
+        EXPECT_EQ(readIpVersionSetting(), ipv);
     }
 }
 
@@ -96,14 +96,14 @@ TEST_F(RegistrySetting, DwordWrittenByOthersIsRead)
         ASSERT_EQ(::RegSetValueExW(key, kValue, 0, REG_DWORD,
                                    reinterpret_cast<const BYTE*>(&stored), sizeof stored),
                   ERROR_SUCCESS);
-        EXPECT_EQ(ReadIpVersionSetting(), read) << stored;
+        EXPECT_EQ(readIpVersionSetting(), read) << stored;
     }
     ::RegCloseKey(key);
 }
 
 TEST_F(RegistrySetting, WriteWithoutKeyCreatesNothing)
 {
-    WriteIpVersionSetting(1);
+    writeIpVersionSetting(1);
     EXPECT_FALSE(keyExists());
 }
 

@@ -48,7 +48,7 @@ TEST(WindowSmoke, LooksUpLocalhostAndClosesWithEsc)
     MainWindow window;
     window.setLookupHelper(QStringLiteral(NIMBREL_RESOLVER_HELPER));
     window.setQuery(QStringLiteral("localhost"));
-    GiveTaskbarEntry(window); // as the program does
+    giveTaskbarEntry(window); // as the program does
     window.show();
     ASSERT_TRUE(waitFor([&] { return window.isActiveWindow() || window.isVisible(); }, 10000));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Nimbrel (64-bit)"));
@@ -58,8 +58,8 @@ TEST(WindowSmoke, LooksUpLocalhostAndClosesWithEsc)
     EXPECT_EQ(::GetAwarenessFromDpiAwarenessContext(::GetWindowDpiAwarenessContext(handle)),
               DPI_AWARENESS_PER_MONITOR_AWARE);
 
-    const auto* address = Control<QLineEdit>(window, IDC_IP_TEXT);
-    const auto* host = Control<QLineEdit>(window, IDC_HOST_TEXT);
+    const auto* address = control<QLineEdit>(window, IDC_IP_TEXT);
+    const auto* host = control<QLineEdit>(window, IDC_HOST_TEXT);
     ASSERT_TRUE(address && host);
     pressKey(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Return);
     // The box shows a wait text until the record arrives.
