@@ -13,7 +13,8 @@
 //     f/g. the longest event-loop block during a lookup in the real window,
 //          and Enter to the controls back with the first record shown, with
 //          the window's and its helper's CPU apart (and a window with the
-//          baseline helper, when one is named);
+//          baseline helper, when one is named); then, in runs of their own,
+//          the paint events of a lookup, widget by widget;
 //   delayed name server (every PTR answer held back):
 //     c.   the same lookup through the client, against the calls one after
 //          another;
