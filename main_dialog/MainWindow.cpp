@@ -18,6 +18,7 @@
 #include "widgets/Icons.h"
 #include "widgets/LimitedLineEdit.h"
 #include "widgets/LinkControl.h"
+#include "widgets/ProgressBar.h"
 #include "widgets/UpDownControl.h"
 #include "os/UserFolders.h"
 #include "resources/DialogTemplates.h"
@@ -31,7 +32,6 @@
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -122,7 +122,7 @@ void MainWindow::takeControls()
     m_toolsAddressButton = Control<IconButton>(*this, IDC_TOOLS_IP);
     m_toolsHostButton = Control<IconButton>(*this, IDC_TOOLS_HOST);
     m_toolsQueryButton = Control<IconButton>(*this, IDC_TOOLS_INPUT);
-    m_progress = Control<QProgressBar>(*this, IDC_PROGRESS);
+    m_progress = Control<ProgressBar>(*this, IDC_PROGRESS);
 }
 
 // In the order of the window's routing: buttons, links, the lookup's end,
@@ -307,7 +307,7 @@ LookupClient* MainWindow::lookupClient()
     if (!m_helperProgram.isEmpty())
         m_lookupClient->setHelperProgram(m_helperProgram, m_helperArguments);
     connect(m_lookupClient, &LookupClient::progressRange, this, &MainWindow::setProgressRange);
-    connect(m_lookupClient, &LookupClient::progressPos, m_progress, &QProgressBar::setValue);
+    connect(m_lookupClient, &LookupClient::progressPos, m_progress, &ProgressBar::setProgress);
     // A failed helper arrives here too, as a result with the failure text.
     connect(m_lookupClient, &LookupClient::finished, this, &MainWindow::showResult);
     return m_lookupClient;
@@ -332,7 +332,7 @@ void MainWindow::startLookup()
     m_recordCount->setText(QStringLiteral("Nu. of Records:"));
     describeLeftOut();
     setLookupControlsEnabled(false);
-    m_progress->setValue(0);
+    m_progress->setProgress(0);
     showTexts(m_result.ipText, m_result.hostText);
     announceRecord();
     lookupClient()->start(ipVersion(), NarrowQuery(query()));
@@ -394,7 +394,7 @@ void MainWindow::stopLookup()
     m_result.ipText.clear();
     m_result.hostText.clear();
     m_currentRecord = 0;
-    m_progress->setValue(0);
+    m_progress->setProgress(0);
     finishLookup();
 }
 

@@ -37,9 +37,9 @@ class IconButton;
 class LimitedLineEdit;
 class LinkControl;
 class LookupClient;
+class ProgressBar;
 class QAction;
 class QLabel;
-class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QShowEvent;
@@ -136,7 +136,7 @@ private:
     IconButton* m_toolsAddressButton = nullptr;
     IconButton* m_toolsHostButton = nullptr;
     IconButton* m_toolsQueryButton = nullptr;
-    QProgressBar* m_progress = nullptr;
+    ProgressBar* m_progress = nullptr;
     QAction* m_copyAllAction = nullptr;
     Announcer* m_announcer = nullptr;
 
