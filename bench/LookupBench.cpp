@@ -13,7 +13,8 @@
 //     f/g. the longest event-loop block during a lookup in the real window,
 //          and Enter to the controls back with the first record shown, with
 //          the window's and its helper's CPU apart (and a window with the
-//          baseline helper, when one is named);
+//          baseline helper, when one is named); then, in runs of their own,
+//          the paint events of a lookup, widget by widget;
 //   delayed name server (every PTR answer held back):
 //     c.   the same lookup through the client, against the calls one after
 //          another;
@@ -59,6 +60,8 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -352,6 +355,49 @@ private:
     QEventLoop& m_loop;
 };
 
+// Counts the paint events each widget gets, for the figures of what a
+// lookup repaints. It sees every event of the application, so it is only
+// installed for runs that are not timed.
+class PaintCounter : public QObject
+{
+public:
+    PaintCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    ~PaintCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    const std::map<std::string, int>& counts() const { return m_counts; }
+    int total() const
+    {
+        int sum = 0;
+        for (const auto& [widget, count] : m_counts)
+            sum += count;
+        return sum;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_counts[widgetName(watched)];
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // Its class and, for a dialog control, its accessible name or id.
+    static std::string widgetName(const QObject* object)
+    {
+        std::string name = object->metaObject()->className();
+        const auto* widget = qobject_cast<const QWidget*>(object);
+        QString label = widget ? widget->accessibleName() : QString();
+        if (label.isEmpty())
+            label = object->objectName();
+        if (!label.isEmpty())
+            name += " \"" + label.toStdString() + "\"";
+        return name;
+    }
+
+    std::map<std::string, int> m_counts;
+};
+
 // Nanoseconds on a CPU of every thread of a process, from the scheduler's
 // own count (getrusage cannot see a child that is not reaped yet).
 double processCpuMs(pid_t pid)
@@ -366,12 +412,13 @@ double processCpuMs(pid_t pid)
     return ns / 1e6;
 }
 
-// CPU (ms) of this process, and of its helpers: the live ones by their
+// CPU (ms) of this process (or, with RUSAGE_THREAD, of the calling thread
+// alone), and of its helpers: the live ones by their
 // scheduler counts, the reaped ones by getrusage.
-double selfCpuMs()
+double selfCpuMs(int who = RUSAGE_SELF)
 {
     rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
+    getrusage(who, &usage);
     const auto tv = [](const timeval& t) {
         return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
     };
@@ -392,9 +439,15 @@ double helpersCpuMs()
 // f/g for one window: its figures per lookup.
 struct WindowRuns
 {
+    WindowRuns(std::string runsName, std::unique_ptr<Window> runsWindow)
+        : name(std::move(runsName)), window(std::move(runsWindow))
+    {}
+
     std::string name;
     std::unique_ptr<Window> window;
-    std::vector<double> longest, handler, total, windowCpu, helperCpu;
+    std::vector<double> longest, handler, total, windowCpu, windowThreadCpu, helperCpu;
+    std::vector<double> paints;
+    std::map<std::string, int> paintsByWidget;
 };
 
 // One 15-record lookup in the window, Enter to the controls back, while the
@@ -402,7 +455,7 @@ struct WindowRuns
 // block (and keeps the thread busy, so that run gives no other figure);
 // without, the run gives the wall and CPU times. False when the window did
 // not do the lookup.
-bool windowLookup(WindowRuns& runs, bool ticks)
+bool windowLookup(WindowRuns& runs, bool ticks, bool countPaints = false)
 {
     Window& window = *runs.window;
     window.type(QString::fromStdString(kManyName));
@@ -418,28 +471,42 @@ bool windowLookup(WindowRuns& runs, bool ticks)
     QEventLoop loop;
     const EnabledWatcher watcher(control(*window.dialog, IDC_LOOKUP), loop);
     QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-    const double windowBefore = selfCpuMs();
+    // The helpers' count reads /proc, which costs this process CPU: it is
+    // taken outside the window's.
     const double helperBefore = helpersCpuMs();
+    const double windowBefore = selfCpuMs();
+    const double threadBefore = selfCpuMs(RUSAGE_THREAD);
     if (ticks)
         ticker.start();
+    std::optional<PaintCounter> paints;
+    if (countPaints)
+        paints.emplace();
     const Clock::time_point start = Clock::now();
     QTest::keyClick(window.edit, Qt::Key_Return);
     // The key press runs the request handler, which also records the query
     // in the history file: a block of its own, reported apart.
-    runs.handler.push_back(ms(Clock::now() - start));
+    if (!countPaints)
+        runs.handler.push_back(ms(Clock::now() - start));
     last = Clock::now();
     if (window.idle()) {
         std::printf("  Enter did not start a lookup; no figures\n");
         return false;
     }
     loop.exec(QEventLoop::WaitForMoreEvents);
-    if (ticks) {
+    if (paints) {
+        // The controls given back are painted once the loop runs again.
+        QTest::qWait(250);
+        runs.paints.push_back(paints->total());
+        for (const auto& [widget, count] : paints->counts())
+            runs.paintsByWidget[widget] += count;
+    } else if (ticks) {
         ticker.stop();
         runs.longest.push_back(worst);
     } else {
         runs.total.push_back(ms(Clock::now() - start));
-        runs.helperCpu.push_back(helpersCpuMs() - helperBefore);
+        runs.windowThreadCpu.push_back(selfCpuMs(RUSAGE_THREAD) - threadBefore);
         runs.windowCpu.push_back(selfCpuMs() - windowBefore);
+        runs.helperCpu.push_back(helpersCpuMs() - helperBefore);
     }
     if (control<QLabel>(*window.dialog, IDC_RECORD_COUNT)->text() !=
             QStringLiteral("Nu. of Records: 15") ||
@@ -460,11 +527,10 @@ void benchWindow(const char* server)
     constexpr int kRuns = 100;
     SystemResolver resolver;
     std::vector<WindowRuns> windows;
-    windows.push_back({"client + helper", std::make_unique<Window>(), {}, {}, {}, {}, {}});
+    windows.emplace_back("client + helper", std::make_unique<Window>());
     if (const QString baseline = qEnvironmentVariable("NIMBREL_BASELINE_HELPER");
         !baseline.isEmpty())
-        windows.push_back(
-            {"client + baseline helper", std::make_unique<Window>(baseline), {}, {}, {}, {}, {}});
+        windows.emplace_back("client + baseline helper", std::make_unique<Window>(baseline));
     std::vector<double> direct, directCpu;
     for (int i = 0; i < kRuns; ++i) {
         const double cpuBefore = selfCpuMs();
@@ -477,6 +543,16 @@ void benchWindow(const char* server)
                 return;
         }
     }
+    // What a lookup repaints, from Enter until the window has settled
+    // (the announcement included), counted apart from the timed runs.
+    constexpr int kCountedRuns = 10;
+    for (WindowRuns& runs : windows) {
+        QTest::qWait(250);
+        for (int i = 0; i < kCountedRuns; ++i) {
+            if (!windowLookup(runs, false, true))
+                return;
+        }
+    }
     std::printf("f/g. real window, 15-record lookup of %s, %s\n", kManyName.c_str(), server);
     print("direct calls one after another", direct);
     print("   their CPU", directCpu);
@@ -486,7 +562,13 @@ void benchWindow(const char* server)
         print("   the Enter handler (History.ini write)", runs.handler);
         print("g. Enter to controls back, first record shown", runs.total);
         print("   the window's CPU", runs.windowCpu);
+        print("   of which its GUI thread's", runs.windowThreadCpu);
         print("   the helper's CPU", runs.helperCpu);
+        std::printf("  paint events per lookup, Enter to controls back: median %.0f, max %.0f\n",
+                    stats(runs.paints).median, stats(runs.paints).max);
+        for (const auto& [widget, count] : runs.paintsByWidget)
+            std::printf("    %-50s %5.1f\n", widget.c_str(),
+                        static_cast<double>(count) / static_cast<double>(runs.paints.size()));
         std::printf("  ratio of medians g: %.3f of the direct calls\n",
                     stats(runs.total).median / stats(direct).median);
     }

@@ -19,6 +19,7 @@
 #include "widgets/Icons.h"
 #include "widgets/LimitedLineEdit.h"
 #include "widgets/LinkControl.h"
+#include "widgets/ProgressBar.h"
 #include "widgets/UpDownControl.h"
 #include "os/UserFolders.h"
 #include "resources/DialogTemplates.h"
@@ -32,7 +33,6 @@
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -123,7 +123,7 @@ void MainWindow::takeControls()
     m_toolsAddressButton = control<IconButton>(*this, IDC_TOOLS_IP);
     m_toolsHostButton = control<IconButton>(*this, IDC_TOOLS_HOST);
     m_toolsQueryButton = control<IconButton>(*this, IDC_TOOLS_INPUT);
-    m_progress = control<QProgressBar>(*this, IDC_PROGRESS);
+    m_progress = control<ProgressBar>(*this, IDC_PROGRESS);
 }
 
 // In the order of the window's routing: buttons, links, the lookup's end,
@@ -310,7 +310,7 @@ LookupClient* MainWindow::lookupClient()
     if (!m_helperProgram.isEmpty())
         m_lookupClient->setHelperProgram(m_helperProgram, m_helperArguments);
     connect(m_lookupClient, &LookupClient::progressRange, this, &MainWindow::setProgressRange);
-    connect(m_lookupClient, &LookupClient::progressPos, m_progress, &QProgressBar::setValue);
+    connect(m_lookupClient, &LookupClient::progressPos, m_progress, &ProgressBar::setProgress);
     // A failed helper arrives here too, as a result with the failure text.
     connect(m_lookupClient, &LookupClient::finished, this, &MainWindow::showResult);
     return m_lookupClient;
@@ -335,7 +335,7 @@ void MainWindow::startLookup()
     m_recordCount->setText(QStringLiteral("Nu. of Records:"));
     describeLeftOut();
     setLookupControlsEnabled(false);
-    m_progress->setValue(0);
+    m_progress->setProgress(0);
     showTexts(lookupTexts(m_result));
     announceRecord();
     lookupClient()->start({ipVersion(), narrowQuery(query())});
@@ -399,7 +399,7 @@ void MainWindow::stopLookup()
     m_result = LookupResult();
     m_result.status = LookupStatus::Stopped;
     m_currentRecord = 0;
-    m_progress->setValue(0);
+    m_progress->setProgress(0);
     finishLookup();
 }
 

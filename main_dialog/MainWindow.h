@@ -38,10 +38,10 @@ class IconButton;
 class LimitedLineEdit;
 class LinkControl;
 class LookupClient;
+class ProgressBar;
 struct LookupTexts;
 class QAction;
 class QLabel;
-class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QShowEvent;
@@ -138,7 +138,7 @@ private:
     IconButton* m_toolsAddressButton = nullptr;
     IconButton* m_toolsHostButton = nullptr;
     IconButton* m_toolsQueryButton = nullptr;
-    QProgressBar* m_progress = nullptr;
+    ProgressBar* m_progress = nullptr;
     QAction* m_copyAllAction = nullptr;
     Announcer* m_announcer = nullptr;
 

@@ -5,12 +5,12 @@
 #include "widgets/IconButton.h"
 #include "widgets/LimitedLineEdit.h"
 #include "widgets/LinkControl.h"
+#include "widgets/ProgressBar.h"
 #include "widgets/UpDownControl.h"
 
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -69,7 +69,7 @@ QWidget* makeWidget(const ControlTemplate& control, QWidget* parent)
         // Its template text is never shown.
         return new IconButton(parent);
     case ControlKind::ProgressBar: {
-        auto* bar = new QProgressBar(parent);
+        auto* bar = new ProgressBar(parent);
         bar->setTextVisible(false);
         bar->setRange(0, 100);
         bar->setValue(0);

@@ -8,6 +8,9 @@
 #include <QPalette>
 #include <QSvgRenderer>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 QString iconPath(int id)
@@ -22,6 +25,10 @@ const QByteArray kCurrentColor = QByteArrayLiteral("currentColor");
 // glyph stays visible on a dark theme and follows a change of theme, and on
 // the usual light palettes it stays black, as drawn. A disabled icon takes
 // the palette's disabled button-text colour, as a disabled button's text.
+//
+// A button paints its icon each time it is enabled or disabled, so the
+// pixmaps are kept, by size and colour: only a size or colour not drawn
+// before parses and renders the SVG.
 class PaletteGlyphEngine : public QIconEngine
 {
 public:
@@ -29,27 +36,58 @@ public:
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
     {
-        const QPalette::ColorGroup group =
-            mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active;
-        const QColor colour = QGuiApplication::palette().color(group, QPalette::ButtonText);
-        QByteArray svg = m_svg;
-        svg.replace(kCurrentColor, colour.name(QColor::HexRgb).toLatin1());
-        QSvgRenderer(svg).render(painter, rect);
+        render(painter, rect, colourFor(mode));
     }
 
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
     {
+        const QRgb colour = colourFor(mode);
+        const auto kept = std::find_if(m_drawn.cbegin(), m_drawn.cend(), [&](const Drawn& drawn) {
+            return drawn.size == size && drawn.colour == colour;
+        });
+        if (kept != m_drawn.cend())
+            return kept->pixmap;
         QPixmap image(size);
         image.fill(Qt::transparent);
-        QPainter painter(&image);
-        paint(&painter, QRect(QPoint(), size), mode, state);
+        {
+            QPainter painter(&image);
+            render(&painter, QRect(QPoint(), size), colour);
+        }
+        // A few sizes and two colours per theme; a theme changed over and
+        // over does not pile pixmaps up.
+        if (m_drawn.size() >= kMostKept)
+            m_drawn.erase(m_drawn.begin());
+        m_drawn.push_back({size, colour, image});
         return image;
     }
 
     QIconEngine* clone() const override { return new PaletteGlyphEngine(m_svg); }
 
 private:
+    struct Drawn
+    {
+        QSize size;
+        QRgb colour;
+        QPixmap pixmap;
+    };
+    static constexpr std::size_t kMostKept = 8;
+
+    static QRgb colourFor(QIcon::Mode mode)
+    {
+        const QPalette::ColorGroup group =
+            mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active;
+        return QGuiApplication::palette().color(group, QPalette::ButtonText).rgb();
+    }
+
+    void render(QPainter* painter, const QRect& rect, QRgb colour) const
+    {
+        QByteArray svg = m_svg;
+        svg.replace(kCurrentColor, QColor(colour).name(QColor::HexRgb).toLatin1());
+        QSvgRenderer(svg).render(painter, rect);
+    }
+
     QByteArray m_svg;
+    std::vector<Drawn> m_drawn;
 };
 
 } // namespace

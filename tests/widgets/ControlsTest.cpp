@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
+#include "EventPump.h"
 #include "widgets/AccessibleControls.h"
 #include "widgets/IconButton.h"
 #include "widgets/LimitedLineEdit.h"
 #include "widgets/LinkControl.h"
+#include "widgets/ProgressBar.h"
 #include "widgets/UpDownControl.h"
 
 #include <QAccessible>
@@ -195,6 +197,48 @@ TEST(IconButton, ShowsItsTooltipOnlyWhileEnabled)
         EXPECT_EQ(QToolTip::text(), enabled ? QStringLiteral("Cancel") : QString()) << enabled;
     }
     QToolTip::hideText();
+}
+
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// QProgressBar::setValue paints at once; a step here waits for the window's
+// next paint, and a step to the value shown paints nothing.
+TEST(ProgressBar, AStepIsPaintedWithTheNextPaint)
+{
+    QWidget window;
+    ProgressBar bar(&window);
+    bar.setRange(0, 15);
+    bar.setGeometry(0, 0, 100, 10);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    const PaintCounter counter(&bar);
+    const QSignalSpy changes(&bar, &QProgressBar::valueChanged);
+
+    bar.setProgress(5);
+    EXPECT_EQ(bar.value(), 5);
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(counter.paints, 0);
+    EXPECT_TRUE(pumpUntil([&] { return counter.paints > 0; }));
+
+    const int painted = counter.paints;
+    bar.setProgress(5);
+    QTest::qWait(50);
+    EXPECT_EQ(counter.paints, painted);
+    EXPECT_EQ(changes.count(), 1);
 }
 
 } // namespace
