@@ -9,7 +9,7 @@
 //          resolver calls made one after another in this process, against
 //          the floor of a parallel design (15 threads side by side) and,
 //          when NIMBREL_BASELINE_HELPER names one, against another build
-//          of the helper;
+//          of the helper (one that speaks the same stream);
 //     f/g. the longest event-loop block during a lookup in the real window,
 //          and Enter to the controls back with the first record shown, with
 //          the window's and its helper's CPU apart (and a window with the
