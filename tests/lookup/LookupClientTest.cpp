@@ -21,10 +21,6 @@
 
 namespace {
 
-const QString kThreeAddresses = QStringLiteral("a4 192.0.2.1 one.nimbrel.test\n"
-                                               "a4 192.0.2.2\n"
-                                               "a4 192.0.2.3 three.nimbrel.test\n");
-
 struct ClientLog
 {
     explicit ClientLog(LookupClient& client)

@@ -26,9 +26,6 @@
 
 namespace {
 
-const QString kThreeAddresses = QStringLiteral("a4 192.0.2.1 one.nimbrel.test\n"
-                                               "a4 192.0.2.2\n"
-                                               "a4 192.0.2.3 three.nimbrel.test\n");
 // The lines nimbrel-lookup prints for the same answer.
 const QString kThreeLines = QStringLiteral("192.0.2.1\tone.nimbrel.test\n"
                                            "192.0.2.2\t\n"

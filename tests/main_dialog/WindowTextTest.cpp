@@ -26,10 +26,6 @@
 
 namespace {
 
-const QString kThreeAddresses = QStringLiteral("a4 192.0.2.1 one.nimbrel.test\n"
-                                               "a4 192.0.2.2\n"
-                                               "a4 192.0.2.3 three.nimbrel.test\n");
-
 class WindowTextTest : public ::testing::Test
 {
 protected:

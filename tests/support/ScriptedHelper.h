@@ -40,3 +40,9 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// The answer most tests look up: three IPv4 addresses, the second without a
+// name.
+inline const QString kThreeAddresses = QStringLiteral("a4 192.0.2.1 one.nimbrel.test\n"
+                                                      "a4 192.0.2.2\n"
+                                                      "a4 192.0.2.3 three.nimbrel.test\n");
