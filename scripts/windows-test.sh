@@ -7,7 +7,8 @@
 # installer (installed, run and uninstalled silently).
 #
 # NIMBREL_WINQT_DIR: folder holding qt6.4.2-mingw64-posix.tar.xz
-#   (default: shared/winqt beside the repository's folder)
+#   (default: shared/winqt beside the repository's folder, or beside the
+#   local repository it was cloned from)
 # NIMBREL_QT_MINGW_PARENT: where the prefix is unpacked (default /opt; the
 #   prefix was built for /opt/qt6-mingw)
 set -euo pipefail
@@ -18,8 +19,13 @@ source scripts/ensure-packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
 
 # The toolchain sits in the workspace's shared folder, beside the
-# repository; a clone made elsewhere names it through NIMBREL_WINQT_DIR.
+# repository. A clone made elsewhere finds it beside the local repository it
+# was cloned from, or is told through NIMBREL_WINQT_DIR.
 winqt=${NIMBREL_WINQT_DIR:-$root/../shared/winqt}
+if [ -z "${NIMBREL_WINQT_DIR:-}" ] && [ ! -f "$winqt/qt6.4.2-mingw64-posix.tar.xz" ]; then
+    origin=$(git config --get remote.origin.url || true)
+    [ -d "$origin" ] && winqt=$(cd "$origin" && pwd)/../shared/winqt
+fi
 parent=${NIMBREL_QT_MINGW_PARENT:-/opt}
 prefix=$parent/qt6-mingw
 if [ ! -x "$prefix/bin/qt-cmake" ]; then
