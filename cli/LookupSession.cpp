@@ -1,13 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "cli/LookupSession.h"
 
-#include "cli/QueryJob.h"
 #include "cli/QueryRefusal.h"
+#include "lookup/NarrowQuery.h"
+
+#include <algorithm>
 
 LookupSession::LookupSession(const LookupOptions& options, OrderedOutput::Sink sink,
                              QObject* parent)
     : QObject(parent), m_options(options), m_output(std::move(sink))
 {
+    connect(&m_client, &LookupClient::answered, this, &LookupSession::takeAnswer);
+    m_deadline.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early; a query must get its full time.
+    m_deadline.setTimerType(Qt::PreciseTimer);
+    connect(&m_deadline, &QTimer::timeout, this, &LookupSession::giveUpLate);
     connect(&m_stdin, &StdinQueries::query, this, &LookupSession::enqueue);
     connect(&m_stdin, &StdinQueries::lineTooLong, this, [this](qsizetype lineNumber) {
         failInput(QStringLiteral("standard input line %1: longer than %2 bytes, skipped")
@@ -63,13 +70,50 @@ void LookupSession::enqueue(const QString& query)
     dispatch();
 }
 
-// Runs inside the client's finished signal, so the job's next query starts
-// from the event loop, once the client has returned from that signal.
-void LookupSession::takeOutcome(qsizetype index, const QueryOutcome& outcome)
+void LookupSession::takeAnswer(int tag, const LookupResult& result)
 {
-    if (!m_pending.empty())
-        QMetaObject::invokeMethod(this, &LookupSession::dispatch, Qt::QueuedConnection);
+    const auto running = std::find_if(m_running.begin(), m_running.end(),
+                                      [tag](const Running& r) { return r.tag == tag && !r.ended; });
+    if (running == m_running.end())
+        return;
+    running->ended = true;
+    --m_inFlight;
+    const QueryOutcome outcome =
+        QueryOutcome::fromResult(running->query, m_options.ipVersion, result);
+    const qsizetype index = running->index;
+    settle();
     output(index, outcome);
+    dispatch();
+}
+
+// Every query past its deadline ends as timed out, its lookup forgotten.
+void LookupSession::giveUpLate()
+{
+    for (Running& running : m_running) {
+        if (running.ended)
+            continue;
+        if (!running.deadline.hasExpired())
+            break;
+        running.ended = true;
+        --m_inFlight;
+        m_client.forget(running.tag);
+        output(running.index,
+               QueryOutcome::timedOut(running.query, m_options.ipVersion, *m_options.timeoutMs));
+    }
+    settle();
+    dispatch();
+}
+
+// Drops the ended queries from the front and sets the timer for the oldest
+// one still running.
+void LookupSession::settle()
+{
+    while (!m_running.empty() && m_running.front().ended)
+        m_running.pop_front();
+    if (m_running.empty() || !m_options.timeoutMs)
+        m_deadline.stop();
+    else
+        m_deadline.start(std::chrono::milliseconds(m_running.front().deadline.remainingTime()));
 }
 
 void LookupSession::output(qsizetype index, const QueryOutcome& outcome)
@@ -82,33 +126,19 @@ void LookupSession::output(qsizetype index, const QueryOutcome& outcome)
 
 void LookupSession::dispatch()
 {
-    while (!m_pending.empty()) {
-        QueryJob* job = jobWithRoom();
-        if (!job)
-            return;
+    const bool wasIdle = m_inFlight == 0;
+    while (!m_pending.empty() && m_inFlight < m_options.jobs) {
         auto [index, query] = std::move(m_pending.front());
         m_pending.pop_front();
-        job->add(index, query);
+        const int tag = m_client.begin({m_options.ipVersion, narrowQuery(query)});
+        const QDeadlineTimer deadline =
+            m_options.timeoutMs ? QDeadlineTimer(*m_options.timeoutMs, Qt::PreciseTimer)
+                                : QDeadlineTimer(QDeadlineTimer::Forever);
+        m_running.push_back({tag, index, query, deadline});
+        ++m_inFlight;
     }
-}
-
-// The job holding the fewest queries, as long as it has room for one more; a
-// new one while every job is busy and there are fewer than the options allow;
-// or none.
-QueryJob* LookupSession::jobWithRoom()
-{
-    QueryJob* least = nullptr;
-    for (const auto& job : m_jobs)
-        if (!least || job->held() < least->held())
-            least = job.get();
-    if (least && least->held() == 0)
-        return least;
-    if (static_cast<int>(m_jobs.size()) >= m_options.jobs)
-        return least && least->hasRoom() ? least : nullptr;
-    auto job = std::make_unique<QueryJob>(m_options.ipVersion, m_options.timeoutMs);
-    connect(job.get(), &QueryJob::finished, this, &LookupSession::takeOutcome);
-    m_jobs.push_back(std::move(job));
-    return m_jobs.back().get();
+    if (wasIdle && m_inFlight > 0)
+        settle();
 }
 
 void LookupSession::finishIfDone()

@@ -4,21 +4,21 @@
 #include "cli/CommandLine.h"
 #include "cli/OrderedOutput.h"
 #include "cli/StdinQueries.h"
+#include "lookup/LookupClient.h"
 
+#include <QDeadlineTimer>
 #include <QObject>
+#include <QTimer>
 
 #include <deque>
-#include <memory>
-#include <vector>
-
-class QueryJob;
 
 // Runs the queries of one nimbrel-lookup command: takes them from the
-// arguments and standard input in order, resolves up to options.jobs at once
-// (one QueryJob each, made as needed, each holding the next query ready
-// behind the running one), and hands each outcome to the sink in
-// the queries' order as soon as the earlier ones are out. A query that cannot
-// be looked up whole (queryRefusal) is refused without a lookup.
+// arguments and standard input in order, resolves up to options.jobs at once,
+// side by side in one helper, each with its own deadline, and hands each
+// outcome to the sink in the queries' order as soon as the earlier ones are
+// out. A query that cannot be looked up whole (queryRefusal) is refused
+// without a lookup. A query past its deadline is given up at once and its
+// lookup forgotten, so it holds back none of the others.
 //
 // Memory stays bounded whatever the input: standard input is read only while
 // fewer than kQueuedPerJob * options.jobs queries wait for a lookup or for
@@ -48,12 +48,23 @@ signals:
 private:
     void takeArguments();
     void enqueue(const QString& query);
-    void takeOutcome(qsizetype index, const QueryOutcome& outcome);
+    void takeAnswer(int tag, const LookupResult& result);
+    void giveUpLate();
     void output(qsizetype index, const QueryOutcome& outcome);
     void failInput(const QString& errorText);
     void dispatch();
-    QueryJob* jobWithRoom();
+    void settle();
     void finishIfDone();
+
+    // A query begun and not yet given to the output.
+    struct Running
+    {
+        int tag;
+        qsizetype index;
+        QString query;
+        QDeadlineTimer deadline;
+        bool ended = false;
+    };
 
     const LookupOptions m_options;
     OrderedOutput m_output;
@@ -64,5 +75,10 @@ private:
     bool m_finished = false;
     qsizetype m_queryCount = 0;
     std::deque<std::pair<qsizetype, QString>> m_pending;
-    std::vector<std::unique_ptr<QueryJob>> m_jobs;
+    LookupClient m_client;
+    // In the order begun; those ended are dropped from the front.
+    std::deque<Running> m_running;
+    int m_inFlight = 0;
+    // Due at the deadline of the oldest query still running.
+    QTimer m_deadline;
 };

@@ -11,6 +11,7 @@
 #include <QHash>
 
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -85,7 +86,7 @@ void LookupClient::setHelperProgram(const QString& program, const QStringList& a
 {
     m_program = program;
     m_arguments = arguments;
-    if (m_outstanding == 0) {
+    if (outstanding() == 0) {
         retireHelper();
         startHelper();
     }
@@ -97,9 +98,11 @@ void LookupClient::start(const LookupRequest& request)
     queue(request);
 }
 
-void LookupClient::queue(const LookupRequest& request)
+// The first lookup after a quiet spell goes to a helper of the current
+// program.
+void LookupClient::readyHelper()
 {
-    if (m_outstanding == 0) {
+    if (outstanding() == 0) {
         if (m_helper &&
             (m_helper->program() != m_program || m_helper->arguments() != m_arguments))
             retireHelper();
@@ -107,30 +110,73 @@ void LookupClient::queue(const LookupRequest& request)
             startHelper();
         m_failureReason.clear();
     }
+}
+
+void LookupClient::queue(const LookupRequest& request)
+{
+    readyHelper();
     ++m_outstanding;
+    send(request);
+}
+
+int LookupClient::begin(const LookupRequest& request)
+{
+    readyHelper();
+    const int tag = m_nextTag;
+    m_nextTag = tag == std::numeric_limits<int>::max() ? 0 : tag + 1;
+    m_begun.emplace(tag, request);
+    send(LookupProtocol::TaggedRequest{tag, request});
+    return tag;
+}
+
+void LookupClient::forget(int tag)
+{
+    if (m_begun.erase(tag) == 0 || !m_helper)
+        return;
+    m_forgotten.insert(tag);
+    if (m_forgotten.size() <= kMostForgotten)
+        return;
+    retireHelper();
+    startHelper();
     if (!m_helper) {
-        // Once, for all the lookups queued before it runs.
-        if (m_outstanding == 1) {
-            QMetaObject::invokeMethod(
-                this,
-                [this, generation = m_generation] {
-                    if (m_generation == generation)
-                        failLookups();
-                },
-                Qt::QueuedConnection);
-        }
+        failLater();
         return;
     }
-    const std::string frame = LookupProtocol::encode(request);
+    for (const auto& [wanted, request] : m_begun)
+        send(LookupProtocol::TaggedRequest{wanted, request});
+}
+
+// With no helper, the lookups sent fail from the event loop: once, for all
+// those sent before it runs.
+void LookupClient::send(const LookupProtocol::Message& message)
+{
+    if (!m_helper) {
+        if (outstanding() == 1)
+            failLater();
+        return;
+    }
+    const std::string frame = LookupProtocol::encode(message);
     m_helper->write(frame.data(), static_cast<qint64>(frame.size()));
+}
+
+void LookupClient::failLater()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation = m_generation] {
+            if (m_generation == generation)
+                failLookups();
+        },
+        Qt::QueuedConnection);
 }
 
 void LookupClient::abandon()
 {
     ++m_generation;
-    if (m_outstanding == 0)
+    if (outstanding() == 0)
         return;
     m_outstanding = 0;
+    m_begun.clear();
     retireHelper();
     replenishLater();
 }
@@ -180,6 +226,7 @@ void LookupClient::startHelper()
 
 void LookupClient::retireHelper()
 {
+    m_forgotten.clear();
     QProcess* helper = std::exchange(m_helper, nullptr);
     if (!helper)
         return;
@@ -210,19 +257,7 @@ void LookupClient::readHelper()
     const QByteArray bytes = helper->readAllStandardOutput();
     m_reader.append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     while (std::optional<LookupProtocol::Message> message = m_reader.next()) {
-        if (m_outstanding == 0) {
-            helperFailed();
-            return;
-        }
-        if (const auto* progress = std::get_if<LookupProtocol::Progress>(&*message)) {
-            emitProgress(*progress);
-        } else if (const auto* done = std::get_if<LookupProtocol::Finished>(&*message)) {
-            emitProgress(done->progress);
-            if (m_helper != helper || m_outstanding == 0)
-                return;
-            --m_outstanding;
-            emit finished(done->result);
-        } else {
+        if (!take(helper, *message)) {
             m_failureReason = tr("the lookup helper sent a damaged answer");
             helperFailed();
             return;
@@ -235,6 +270,33 @@ void LookupClient::readHelper()
         m_failureReason = tr("the lookup helper sent a damaged answer");
         helperFailed();
     }
+}
+
+// Whether message answers a lookup the helper holds.
+bool LookupClient::take(QProcess* helper, const LookupProtocol::Message& message)
+{
+    if (const auto* answer = std::get_if<LookupProtocol::TaggedFinished>(&message)) {
+        if (m_forgotten.erase(answer->tag) != 0)
+            return true;
+        if (m_begun.erase(answer->tag) == 0)
+            return false;
+        emit answered(answer->tag, answer->result);
+        return true;
+    }
+    if (m_outstanding == 0)
+        return false;
+    if (const auto* progress = std::get_if<LookupProtocol::Progress>(&message)) {
+        emitProgress(*progress);
+    } else if (const auto* done = std::get_if<LookupProtocol::Finished>(&message)) {
+        emitProgress(done->progress);
+        if (m_helper == helper && m_outstanding > 0) {
+            --m_outstanding;
+            emit finished(done->result);
+        }
+    } else {
+        return false;
+    }
+    return true;
 }
 
 void LookupClient::emitProgress(const LookupProtocol::Progress& progress)
@@ -257,7 +319,7 @@ void LookupClient::helperGone(QProcess* helper)
 void LookupClient::helperFailed()
 {
     retireHelper();
-    if (m_outstanding == 0)
+    if (outstanding() == 0)
         return;
     replenishLater();
     failLookups();
@@ -271,8 +333,11 @@ void LookupClient::failLookups()
     LookupResult result;
     result.status = LookupStatus::HelperFailed;
     result.failureReason = std::exchange(m_failureReason, {}).toStdString();
-    // Lookups a slot queues meanwhile go to a fresh helper.
+    // Lookups a slot sends meanwhile go to a fresh helper.
     for (int failing = std::exchange(m_outstanding, 0); failing > 0 && m_generation == generation;
          --failing)
         emit finished(result);
+    const std::map<int, LookupRequest> begun = std::exchange(m_begun, {});
+    for (auto it = begun.begin(); it != begun.end() && m_generation == generation; ++it)
+        emit answered(it->first, result);
 }

@@ -9,6 +9,9 @@
 #include <QObject>
 #include <QStringList>
 
+#include <map>
+#include <set>
+
 class QProcess;
 
 // Runs lookups in a helper process (nimbrel-resolver) for a window or a
@@ -58,12 +61,26 @@ public:
     // lookup it held.
     void queue(const LookupRequest& request);
 
+    // Begins request beside the other lookups begun this way: the helper
+    // runs them side by side, each from when it arrives, and each ends with
+    // its own answered(), in the order they end. They show no progress.
+    // Returns the lookup's tag. A helper that fails fails each of them.
+    int begin(const LookupRequest& request);
+
+    // The lookup begun with tag is no longer wanted: no answered() of its
+    // comes. Its helper still runs it to its end, as killing the helper
+    // would end the others too; a helper left running more than
+    // kMostForgotten such lookups is replaced, and the wanted ones it held
+    // begin again in the fresh one.
+    void forget(int tag);
+    static constexpr std::size_t kMostForgotten = 64;
+
     // Ends the current lookups at once, if any: their helper is killed, and
     // no signal of theirs is emitted afterwards.
     void abandon();
 
     // Whether a lookup sent has neither finished nor been abandoned.
-    bool isRunning() const { return m_outstanding > 0; }
+    bool isRunning() const { return outstanding() > 0; }
 
 signals:
     // The progress range becomes 0..max.
@@ -72,16 +89,23 @@ signals:
     void progressPos(int pos);
     // The lookup has ended; isRunning() is already false.
     void finished(const LookupResult& result);
+    // The lookup begun with tag has ended.
+    void answered(int tag, const LookupResult& result);
 
 private:
     void startHelper();
+    void readyHelper();
     void retireHelper();
     void replenishLater();
     void readHelper();
     void helperGone(QProcess* helper);
     void helperFailed();
     void failLookups();
+    void failLater();
     void emitProgress(const LookupProtocol::Progress& progress);
+    bool take(QProcess* helper, const LookupProtocol::Message& message);
+    void send(const LookupProtocol::Message& message);
+    int outstanding() const { return m_outstanding + static_cast<int>(m_begun.size()); }
 
     QString m_program;
     QStringList m_arguments;
@@ -89,6 +113,11 @@ private:
     LookupProtocol::Reader m_reader;
     // Lookups sent and not yet finished, the oldest the one running.
     int m_outstanding = 0;
+    // Lookups begun side by side and not yet answered, by tag.
+    std::map<int, LookupRequest> m_begun;
+    // Those the current helper still runs though nobody wants them.
+    std::set<int> m_forgotten;
+    int m_nextTag = 0;
     // Counts abandons and failures, so a queued failure of lookups that are
     // gone by then does nothing.
     quint64 m_generation = 0;

@@ -6,12 +6,19 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 namespace LookupProtocol {
 
 namespace {
 
-enum Kind : std::uint8_t { kQuery = 1, kProgress = 2, kFinished = 3 };
+enum Kind : std::uint8_t {
+    kQuery = 1,
+    kProgress = 2,
+    kFinished = 3,
+    kTaggedQuery = 4,
+    kTaggedFinished = 5
+};
 
 constexpr std::size_t kHeaderBytes = 4;
 constexpr int kMaxRecords = static_cast<int>(LookupResult::kMaxRecords);
@@ -54,13 +61,16 @@ void putProgress(std::string& out, const Progress& progress)
     putInt(out, progress.pos);
 }
 
-void putFinished(std::string& out, const Finished& finished)
+void putRequest(std::string& out, const LookupRequest& request)
 {
-    const LookupResult& result = finished.result;
+    putInt(out, request.ipVersion == IpVersion::Ipv4 ? 0 : 1);
+    putBytes(out, std::string_view(request.narrowQuery).substr(0, kMaxQueryBytes));
+}
+
+void putResult(std::string& out, const LookupResult& result)
+{
     const bool found = result.status == LookupStatus::Found;
     const int count = found ? std::min(static_cast<int>(result.records.size()), kMaxRecords) : 0;
-    out += static_cast<char>(kFinished);
-    putProgress(out, finished.progress);
     putInt(out, static_cast<int>(result.status));
     putInt(out, static_cast<int>(result.error.condition));
     putInt(out, result.error.code);
@@ -138,11 +148,17 @@ private:
     bool m_ok = true;
 };
 
-Finished readFinished(FieldReader& in)
+LookupRequest readRequest(FieldReader& in)
 {
-    Finished finished;
-    finished.progress = in.progress();
-    LookupResult& result = finished.result;
+    LookupRequest request;
+    request.ipVersion = in.intIn(0, 1) == 0 ? IpVersion::Ipv4 : IpVersion::Ipv6;
+    request.narrowQuery = std::string(in.bytes(kMaxQueryBytes));
+    return request;
+}
+
+LookupResult readResult(FieldReader& in)
+{
+    LookupResult result;
     result.status = static_cast<LookupStatus>(in.intIn(0, kLastSentStatus));
     result.error.condition = static_cast<ResolverCondition>(in.intIn(0, kLastCondition));
     result.error.code = static_cast<std::int32_t>(in.uint());
@@ -154,7 +170,12 @@ Finished readFinished(FieldReader& in)
         record.hostName = in.text();
         result.records.push_back(std::move(record));
     }
-    return finished;
+    return result;
+}
+
+int readTag(FieldReader& in)
+{
+    return in.intIn(0, std::numeric_limits<std::int32_t>::max());
 }
 
 std::optional<Message> decodeFrame(std::string_view frame)
@@ -164,19 +185,27 @@ std::optional<Message> decodeFrame(std::string_view frame)
     FieldReader in(frame.substr(1));
     Message message;
     switch (static_cast<unsigned char>(frame[0])) {
-    case kQuery: {
-        LookupRequest query;
-        query.ipVersion = in.intIn(0, 1) == 0 ? IpVersion::Ipv4 : IpVersion::Ipv6;
-        query.narrowQuery = std::string(in.bytes(kMaxQueryBytes));
-        message = std::move(query);
+    case kQuery:
+        message = readRequest(in);
         break;
-    }
     case kProgress:
         message = in.progress();
         break;
-    case kFinished:
-        message = readFinished(in);
+    case kFinished: {
+        const Progress progress = in.progress();
+        message = Finished{progress, readResult(in)};
         break;
+    }
+    case kTaggedQuery: {
+        const int tag = readTag(in);
+        message = TaggedRequest{tag, readRequest(in)};
+        break;
+    }
+    case kTaggedFinished: {
+        const int tag = readTag(in);
+        message = TaggedFinished{tag, readResult(in)};
+        break;
+    }
     default:
         return std::nullopt;
     }
@@ -191,16 +220,31 @@ void encode(const Message& message, std::string& out)
 {
     const std::size_t header = out.size();
     putUint(out, 0); // the length, filled in below
-    if (const auto* query = std::get_if<LookupRequest>(&message)) {
-        out += static_cast<char>(kQuery);
-        putInt(out, query->ipVersion == IpVersion::Ipv4 ? 0 : 1);
-        putBytes(out, std::string_view(query->narrowQuery).substr(0, kMaxQueryBytes));
-    } else if (const auto* progress = std::get_if<Progress>(&message)) {
-        out += static_cast<char>(kProgress);
-        putProgress(out, *progress);
-    } else {
-        putFinished(out, std::get<Finished>(message));
-    }
+    std::visit(
+        [&out](const auto& m) {
+            using T = std::decay_t<decltype(m)>;
+            if constexpr (std::is_same_v<T, LookupRequest>) {
+                out += static_cast<char>(kQuery);
+                putRequest(out, m);
+            } else if constexpr (std::is_same_v<T, Progress>) {
+                out += static_cast<char>(kProgress);
+                putProgress(out, m);
+            } else if constexpr (std::is_same_v<T, Finished>) {
+                out += static_cast<char>(kFinished);
+                putProgress(out, m.progress);
+                putResult(out, m.result);
+            } else if constexpr (std::is_same_v<T, TaggedRequest>) {
+                out += static_cast<char>(kTaggedQuery);
+                putInt(out, m.tag);
+                putRequest(out, m.request);
+            } else {
+                static_assert(std::is_same_v<T, TaggedFinished>);
+                out += static_cast<char>(kTaggedFinished);
+                putInt(out, m.tag);
+                putResult(out, m.result);
+            }
+        },
+        message);
     std::string length;
     putUint(length, static_cast<std::uint32_t>(out.size() - header - kHeaderBytes));
     out.replace(header, kHeaderBytes, length);

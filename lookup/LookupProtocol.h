@@ -22,6 +22,16 @@
 //                                       found), addresses found (the record
 //                                       count, or more when that is 15), per
 //                                       record its address and host name
+//   kind 4, tagged    client -> helper  tag (0 or more), then as a query
+//           query
+//   kind 5, tagged    helper -> client  tag, then as finished from status on
+//           finished
+//
+// Queries run one after another, each answered by progress and its finished
+// message before the next begins. Tagged queries run side by side, each
+// begun as it arrives; each is answered by one tagged finished message with
+// its tag, in the order they end, and by no progress. A client that has many
+// lookups to make and no progress bar to show uses them.
 //
 // range and pos are the progress bar's latest range maximum and position, 0
 // to 15, or -1 when the lookup has set none yet. The helper sends progress at
@@ -66,7 +76,23 @@ struct Finished
     friend bool operator==(const Finished&, const Finished&) = default;
 };
 
-using Message = std::variant<LookupRequest, Progress, Finished>;
+struct TaggedRequest
+{
+    int tag = 0;
+    LookupRequest request;
+
+    friend bool operator==(const TaggedRequest&, const TaggedRequest&) = default;
+};
+
+struct TaggedFinished
+{
+    int tag = 0;
+    LookupResult result;
+
+    friend bool operator==(const TaggedFinished&, const TaggedFinished&) = default;
+};
+
+using Message = std::variant<LookupRequest, Progress, Finished, TaggedRequest, TaggedFinished>;
 
 // The frame for message, appended to out. A text longer than kMaxTextBytes
 // is cut to at most that many bytes at a character boundary, a query to

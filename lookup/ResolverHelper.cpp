@@ -6,6 +6,7 @@
 #include "lookup/LookupResult.h"
 #include "lookup/LookupRun.h"
 #include "lookup/ReverseLookupPool.h"
+#include "lookup/TaggedLookups.h"
 #include "os/WriteAll.h"
 
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <mutex>
 
 namespace {
 
@@ -21,10 +23,15 @@ using Clock = std::chrono::steady_clock;
 // About one frame: the window is woken for progress no more often.
 constexpr auto kProgressInterval = std::chrono::milliseconds(16);
 
+// Tagged lookups answer from threads of their own: one frame at a time.
+std::mutex sendMutex;
+
 // Nobody reads what cannot be written any more: the helper's work is over.
 void send(int fd, const LookupProtocol::Message& message)
 {
-    if (writeAll(fd, LookupProtocol::encode(message)) != 0)
+    const std::string frame = LookupProtocol::encode(message);
+    const std::lock_guard lock(sendMutex);
+    if (writeAll(fd, frame) != 0)
         std::_Exit(1);
 }
 
@@ -90,10 +97,17 @@ int runResolverHelper(Resolver& resolver, int in, int out)
 {
     ReverseLookupPool pool;
     CoalescingReporter reporter(out);
+    TaggedLookups tagged(resolver, [out](const LookupProtocol::TaggedFinished& answer) {
+        send(out, answer);
+    });
     LookupProtocol::Reader reader;
     char buffer[4096];
     for (;;) {
         while (std::optional<LookupProtocol::Message> message = reader.next()) {
+            if (auto* request = std::get_if<LookupProtocol::TaggedRequest>(&*message)) {
+                tagged.run(std::move(*request));
+                continue;
+            }
             const auto* request = std::get_if<LookupRequest>(&*message);
             if (!request)
                 return 1;

@@ -235,3 +235,110 @@ TEST_F(LookupClientTest, QueuedLookupsEndInOrderAndAllFailWithTheirHelper)
             EXPECT_EQ(result.status, c.status);
     }
 }
+
+namespace {
+
+struct TaggedLog
+{
+    explicit TaggedLog(LookupClient& client)
+    {
+        QObject::connect(&client, &LookupClient::answered,
+                         [this](int tag, const LookupResult& result) {
+                             answers.emplace_back(tag, result);
+                         });
+    }
+    std::vector<std::pair<int, LookupResult>> answers;
+};
+
+// The pid the scripted helper wrote to its describe file.
+qint64 describedPid(const QString& file)
+{
+    QFile described(file);
+    if (!described.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray first = described.readLine().trimmed();
+    return first.startsWith("pid ") ? first.mid(4).toLongLong() : -1;
+}
+
+} // namespace
+
+// A lookup held in its resolver holds back none begun after it; one
+// forgotten is never answered, and its helper serves on.
+TEST_F(LookupClientTest, LookupsBegunSideBySideAnswerAsTheyEnd)
+{
+    TaggedLog tagged(client);
+    const QString described = helper.path(QStringLiteral("described"));
+    helper.write(QStringLiteral("describe ") + described + QStringLiteral("\nhold ") +
+                 helper.path(QStringLiteral("go")) + '\n' + kThreeAddresses);
+    const int held = client.begin({IpVersion::Ipv4, "held.nimbrel.test"});
+    ASSERT_TRUE(pumpUntil([&] { return QFile::exists(described); }));
+    const qint64 pid = describedPid(described);
+
+    const QString again = helper.path(QStringLiteral("again"));
+    helper.write(kThreeAddresses + QStringLiteral("describe ") + again + '\n');
+    const int quick = client.begin({IpVersion::Ipv4, "quick.nimbrel.test"});
+    ASSERT_TRUE(pumpUntil([&] { return tagged.answers.size() == 1; }));
+    EXPECT_EQ(tagged.answers[0].first, quick);
+    EXPECT_EQ(tagged.answers[0].second.status, LookupStatus::Found);
+    EXPECT_EQ(tagged.answers[0].second.records.size(), 3u);
+    EXPECT_TRUE(client.isRunning());
+
+    client.forget(held);
+    EXPECT_FALSE(client.isRunning());
+    helper.release(QStringLiteral("go"));
+    QFile::remove(again);
+    const int after = client.begin({IpVersion::Ipv4, "after.nimbrel.test"});
+    ASSERT_TRUE(pumpUntil([&] { return tagged.answers.size() == 2; }));
+    pumpUntil([] { return false; }, 50);
+    ASSERT_EQ(tagged.answers.size(), 2u);
+    EXPECT_EQ(tagged.answers[1].first, after);
+    EXPECT_EQ(describedPid(again), pid);
+    EXPECT_TRUE(log.results.empty());
+}
+
+// A helper that dies fails every lookup it ran side by side.
+TEST_F(LookupClientTest, LookupsBegunSideBySideAllFailWithTheirHelper)
+{
+    TaggedLog tagged(client);
+    helper.write(QStringLiteral("hold ") + helper.path(QStringLiteral("go")) +
+                 QStringLiteral("\ncrash\n"));
+    const int first = client.begin({IpVersion::Ipv4, "first.nimbrel.test"});
+    const int second = client.begin({IpVersion::Ipv4, "second.nimbrel.test"});
+    helper.release(QStringLiteral("go"));
+    ASSERT_TRUE(pumpUntil([&] { return tagged.answers.size() == 2; }));
+    EXPECT_EQ(tagged.answers[0].first, first);
+    EXPECT_EQ(tagged.answers[1].first, second);
+    for (const auto& [tag, result] : tagged.answers) {
+        EXPECT_EQ(result.status, LookupStatus::HelperFailed);
+        EXPECT_EQ(result.failureReason, "the lookup helper crashed");
+    }
+    EXPECT_FALSE(client.isRunning());
+}
+
+// Past kMostForgotten lookups left running, the helper is replaced and the
+// wanted lookup it held begins again in the fresh one.
+TEST_F(LookupClientTest, AHelperLeftWithTooManyForgottenLookupsIsReplaced)
+{
+    TaggedLog tagged(client);
+    const QString described = helper.path(QStringLiteral("described"));
+    helper.write(QStringLiteral("describe ") + described + QStringLiteral("\nhold ") +
+                 helper.path(QStringLiteral("go")) + '\n' + kThreeAddresses);
+    const int wanted = client.begin({IpVersion::Ipv4, "wanted.nimbrel.test"});
+    ASSERT_TRUE(pumpUntil([&] { return QFile::exists(described); }));
+    const qint64 firstPid = describedPid(described);
+    std::vector<int> forgotten;
+    for (std::size_t i = 0; i <= LookupClient::kMostForgotten; ++i)
+        forgotten.push_back(client.begin({IpVersion::Ipv4, "forgotten.nimbrel.test"}));
+    for (const int tag : forgotten)
+        client.forget(tag);
+    QFile::remove(described);
+    helper.release(QStringLiteral("go"));
+    ASSERT_TRUE(pumpUntil([&] { return !tagged.answers.empty(); }));
+    pumpUntil([] { return false; }, 50);
+    ASSERT_EQ(tagged.answers.size(), 1u);
+    EXPECT_EQ(tagged.answers[0].first, wanted);
+    EXPECT_EQ(tagged.answers[0].second.status, LookupStatus::Found);
+    const qint64 secondPid = describedPid(described);
+    EXPECT_GT(secondPid, 0);
+    EXPECT_NE(secondPid, firstPid);
+}

@@ -43,7 +43,11 @@ TEST(LookupProtocol, EveryMessageComesBackWholeWhateverPiecesTheStreamArrivesIn)
     LookupResult noIpv6;
     noIpv6.status = LookupStatus::NoAddressOfVersion;
     const Finished none{{0, 0}, noIpv6};
-    const std::vector<Message> sent = {query, progress, finished, failure, none};
+    const TaggedRequest taggedQuery{2147483647, query};
+    const TaggedFinished taggedFound{7, twoRecords()};
+    const TaggedFinished taggedFailure{0, failedWith({ResolverCondition::HostNotFound, 1})};
+    const std::vector<Message> sent = {query,       progress,    finished,     failure,
+                                       none,        taggedQuery, taggedFound, taggedFailure};
     std::string stream;
     for (const Message& message : sent)
         encode(message, stream);
@@ -153,6 +157,9 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"RangeBelowMinusOne", "0000000902fffffffe00000001"},
         MalformedCase{"IpVersionNotZeroOrOne", "00000009010000000200000000"},
         MalformedCase{"QueryOver99Bytes", "00000009010000000000000064"},
+        // A tagged query: kind 04, tag, IP version, an empty query.
+        MalformedCase{"NegativeTag", "0000000d04ffffffff0000000000000000"},
+        MalformedCase{"TaggedQueryWithoutItsTag", "00000009040000000000000000"},
         MalformedCase{"RecordCountSixteen", "0000001d03ffffffffffffffff00000000000000050000"
                                             "00000000001000000010"},
         MalformedCase{"StatusOnlyAClientGives", "0000001d03ffffffffffffffff0000000400000005"

@@ -18,6 +18,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -75,42 +76,46 @@ public:
 
     HostEntry hostByName(const std::string& name) override
     {
-        begin();
-        return m_script->hostByName(name);
+        return begin()->hostByName(name);
     }
     AddressInfo addressInfo(const std::string& name) override
     {
-        begin();
-        return m_script->addressInfo(name);
+        return begin()->addressInfo(name);
     }
     std::optional<std::string> hostByAddress(const Ipv4Address& address) override
     {
-        reverseDelay();
-        return m_script->hostByAddress(address);
+        return reverseScript()->hostByAddress(address);
     }
     std::optional<std::string> nameInfo(const Ipv6Address& address) override
     {
-        reverseDelay();
-        return m_script->nameInfo(address);
+        return reverseScript()->nameInfo(address);
     }
     std::optional<std::string> addressToText(int family,
                                              std::span<const std::uint8_t> address) override
     {
-        return m_script->addressToText(family, address);
+        return m_plain.addressToText(family, address);
     }
     std::optional<std::vector<std::uint8_t>> textToAddress(int family,
                                                            const std::string& text) override
     {
-        return m_script->textToAddress(family, text);
+        return m_plain.textToAddress(family, text);
     }
     bool supportsIpv6() override { return true; }
 
 private:
-    // Reads the script and does what it says before the forward answer.
-    void begin()
+    // The script a lookup read, shared with the threads of its reverse
+    // lookups; lookups side by side each read their own.
+    struct Script
     {
-        m_script = std::make_unique<ScriptedResolver>();
-        m_reverseDelayMs = 0;
+        ScriptedResolver answers;
+        unsigned long reverseDelayMs = 0;
+    };
+
+    // Reads the script and does what it says before the forward answer.
+    std::shared_ptr<ScriptedResolver> begin()
+    {
+        auto script = std::make_shared<Script>();
+        ScriptedResolver* const answers = &script->answers;
         QFile file(m_path);
         if (!file.open(QIODevice::ReadOnly)) {
             std::fprintf(stderr, "scripted helper: cannot read %s\n", qPrintable(m_path));
@@ -118,9 +123,9 @@ private:
         }
         HostEntry host;
         AddressInfo info;
-        const QList<QByteArray> script = file.readAll().split('\n');
+        const QList<QByteArray> lines = file.readAll().split('\n');
         file.close();
-        for (const QByteArray& raw : script) {
+        for (const QByteArray& raw : lines) {
             const QList<QByteArray> words = raw.simplified().split(' ');
             const QByteArray& verb = words.value(0);
             const std::string arg = words.value(1).toStdString();
@@ -128,11 +133,11 @@ private:
             if (verb == "a4") {
                 host.addresses.push_back(ScriptedResolver::ipv4(arg));
                 if (!name.empty())
-                    m_script->setReverseName(ScriptedResolver::ipv4(arg), name);
+                    answers->setReverseName(ScriptedResolver::ipv4(arg), name);
             } else if (verb == "a6") {
                 info.entries.push_back(ScriptedResolver::ipv6Entry(arg));
                 if (!name.empty())
-                    m_script->setNameInfo(ScriptedResolver::ipv6(arg), name);
+                    answers->setNameInfo(ScriptedResolver::ipv6(arg), name);
             } else if (verb == "error") {
                 const ResolverError error{kConditions.at(words.value(1)), 1};
                 host.error = error;
@@ -140,7 +145,7 @@ private:
             } else if (verb == "hold") {
                 waitForFile(QString::fromStdString(arg));
             } else if (verb == "reverse-delay") {
-                m_reverseDelayMs = std::stoul(arg);
+                script->reverseDelayMs = std::stoul(arg);
             } else if (verb == "crash") {
                 std::raise(SIGSEGV);
             } else if (verb == "exit") {
@@ -157,19 +162,30 @@ private:
                 describeProcess(QString::fromStdString(arg));
             }
         }
-        m_script->setHostEntry(host);
-        m_script->setAddressInfo(info);
+        answers->setHostEntry(host);
+        answers->setAddressInfo(info);
+        const std::lock_guard lock(m_mutex);
+        m_script = script;
+        return {script, answers};
     }
 
-    void reverseDelay() const
+    // The latest lookup's script, after its reverse delay.
+    std::shared_ptr<ScriptedResolver> reverseScript() const
     {
-        if (m_reverseDelayMs > 0)
-            QThread::msleep(m_reverseDelayMs);
+        std::shared_ptr<Script> script;
+        {
+            const std::lock_guard lock(m_mutex);
+            script = m_script;
+        }
+        if (script->reverseDelayMs > 0)
+            QThread::msleep(script->reverseDelayMs);
+        return {script, &script->answers};
     }
 
     const QString m_path;
-    std::unique_ptr<ScriptedResolver> m_script;
-    unsigned long m_reverseDelayMs = 0;
+    ScriptedResolver m_plain;
+    mutable std::mutex m_mutex;
+    std::shared_ptr<Script> m_script;
 };
 
 } // namespace
