@@ -4,17 +4,15 @@
 #include "cli/QueryRefusal.h"
 #include "lookup/NarrowQuery.h"
 
-#include <algorithm>
 
 LookupSession::LookupSession(const LookupOptions& options, OrderedOutput::Sink sink,
                              QObject* parent)
-    : QObject(parent), m_options(options), m_output(std::move(sink))
+    : QObject(parent),
+      m_options(options),
+      m_output(std::move(sink)),
+      m_client({QStringLiteral("--at-once"), QString::number(options.jobs)})
 {
     connect(&m_client, &LookupClient::answered, this, &LookupSession::takeAnswer);
-    m_deadline.setSingleShot(true);
-    // A coarse timer may fire up to 5 % early; a query must get its full time.
-    m_deadline.setTimerType(Qt::PreciseTimer);
-    connect(&m_deadline, &QTimer::timeout, this, &LookupSession::giveUpLate);
     connect(&m_stdin, &StdinQueries::query, this, &LookupSession::enqueue);
     connect(&m_stdin, &StdinQueries::lineTooLong, this, [this](qsizetype lineNumber) {
         failInput(QStringLiteral("standard input line %1: longer than %2 bytes, skipped")
@@ -72,48 +70,15 @@ void LookupSession::enqueue(const QString& query)
 
 void LookupSession::takeAnswer(int tag, const LookupResult& result)
 {
-    const auto running = std::find_if(m_running.begin(), m_running.end(),
-                                      [tag](const Running& r) { return r.tag == tag && !r.ended; });
-    if (running == m_running.end())
+    const auto sent = m_sent.find(tag);
+    if (sent == m_sent.end())
         return;
-    running->ended = true;
-    --m_inFlight;
-    const QueryOutcome outcome =
-        QueryOutcome::fromResult(running->query, m_options.ipVersion, result);
-    const qsizetype index = running->index;
-    settle();
-    output(index, outcome);
+    const auto [index, query] = std::move(sent->second);
+    m_sent.erase(sent);
+    output(index, result.status == LookupStatus::TimedOut
+                      ? QueryOutcome::timedOut(query, m_options.ipVersion, *m_options.timeoutMs)
+                      : QueryOutcome::fromResult(query, m_options.ipVersion, result));
     dispatch();
-}
-
-// Every query past its deadline ends as timed out, its lookup forgotten.
-void LookupSession::giveUpLate()
-{
-    for (Running& running : m_running) {
-        if (running.ended)
-            continue;
-        if (!running.deadline.hasExpired())
-            break;
-        running.ended = true;
-        --m_inFlight;
-        m_client.forget(running.tag);
-        output(running.index,
-               QueryOutcome::timedOut(running.query, m_options.ipVersion, *m_options.timeoutMs));
-    }
-    settle();
-    dispatch();
-}
-
-// Drops the ended queries from the front and sets the timer for the oldest
-// one still running.
-void LookupSession::settle()
-{
-    while (!m_running.empty() && m_running.front().ended)
-        m_running.pop_front();
-    if (m_running.empty() || !m_options.timeoutMs)
-        m_deadline.stop();
-    else
-        m_deadline.start(std::chrono::milliseconds(m_running.front().deadline.remainingTime()));
 }
 
 void LookupSession::output(qsizetype index, const QueryOutcome& outcome)
@@ -124,21 +89,21 @@ void LookupSession::output(qsizetype index, const QueryOutcome& outcome)
     finishIfDone();
 }
 
+// Tops the helper up to kSentPerJob queries per job once it is down to
+// one per job: it always has the next ones ready as it ends lookups, and
+// hears of new ones in batches rather than one by one.
 void LookupSession::dispatch()
 {
-    const bool wasIdle = m_inFlight == 0;
-    while (!m_pending.empty() && m_inFlight < m_options.jobs) {
+    if (static_cast<qsizetype>(m_sent.size()) > m_options.jobs)
+        return;
+    const auto most = static_cast<std::size_t>(kSentPerJob * m_options.jobs);
+    while (!m_pending.empty() && m_sent.size() < most) {
         auto [index, query] = std::move(m_pending.front());
         m_pending.pop_front();
-        const int tag = m_client.begin({m_options.ipVersion, narrowQuery(query)});
-        const QDeadlineTimer deadline =
-            m_options.timeoutMs ? QDeadlineTimer(*m_options.timeoutMs, Qt::PreciseTimer)
-                                : QDeadlineTimer(QDeadlineTimer::Forever);
-        m_running.push_back({tag, index, query, deadline});
-        ++m_inFlight;
+        const int tag =
+            m_client.begin({m_options.ipVersion, narrowQuery(query)}, m_options.timeoutMs.value_or(0));
+        m_sent.emplace(tag, std::pair(index, std::move(query)));
     }
-    if (wasIdle && m_inFlight > 0)
-        settle();
 }
 
 void LookupSession::finishIfDone()

@@ -6,19 +6,17 @@
 #include "cli/StdinQueries.h"
 #include "lookup/LookupClient.h"
 
-#include <QDeadlineTimer>
 #include <QObject>
-#include <QTimer>
 
 #include <deque>
+#include <unordered_map>
 
 // Runs the queries of one nimbrel-lookup command: takes them from the
 // arguments and standard input in order, resolves up to options.jobs at once,
-// side by side in one helper, each with its own deadline, and hands each
-// outcome to the sink in the queries' order as soon as the earlier ones are
-// out. A query that cannot be looked up whole (queryRefusal) is refused
-// without a lookup. A query past its deadline is given up at once and its
-// lookup forgotten, so it holds back none of the others.
+// side by side in one helper (LookupClient::begin), each with its own time
+// limit, and hands each outcome to the sink in the queries' order as soon as
+// the earlier ones are out. A query that cannot be looked up whole
+// (queryRefusal) is refused without a lookup.
 //
 // Memory stays bounded whatever the input: standard input is read only while
 // fewer than kQueuedPerJob * options.jobs queries wait for a lookup or for
@@ -29,6 +27,8 @@ class LookupSession : public QObject
 
 public:
     static constexpr int kQueuedPerJob = 16;
+    // Queries the helper holds per job: the running one and the next.
+    static constexpr int kSentPerJob = 2;
 
     LookupSession(const LookupOptions& options, OrderedOutput::Sink sink,
                   QObject* parent = nullptr);
@@ -49,22 +49,10 @@ private:
     void takeArguments();
     void enqueue(const QString& query);
     void takeAnswer(int tag, const LookupResult& result);
-    void giveUpLate();
     void output(qsizetype index, const QueryOutcome& outcome);
     void failInput(const QString& errorText);
     void dispatch();
-    void settle();
     void finishIfDone();
-
-    // A query begun and not yet given to the output.
-    struct Running
-    {
-        int tag;
-        qsizetype index;
-        QString query;
-        QDeadlineTimer deadline;
-        bool ended = false;
-    };
 
     const LookupOptions m_options;
     OrderedOutput m_output;
@@ -76,9 +64,6 @@ private:
     qsizetype m_queryCount = 0;
     std::deque<std::pair<qsizetype, QString>> m_pending;
     LookupClient m_client;
-    // In the order begun; those ended are dropped from the front.
-    std::deque<Running> m_running;
-    int m_inFlight = 0;
-    // Due at the deadline of the oldest query still running.
-    QTimer m_deadline;
+    // The queries the helper holds, by tag: their numbers and texts.
+    std::unordered_map<int, std::pair<qsizetype, QString>> m_sent;
 };

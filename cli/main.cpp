@@ -42,6 +42,9 @@ public:
     }
     void err(QByteArrayView bytes)
     {
+        // Most outcomes have nothing to say there, and must not cost a write.
+        if (bytes.isEmpty())
+            return;
         flush();
         write(STDERR_FILENO, bytes);
     }

@@ -64,7 +64,10 @@ QString lookupHelperPath()
         programDir.filePath(QStringLiteral(NIMBREL_LIBEXEC_FROM_BIN "/") + kHelperName));
 }
 
-LookupClient::LookupClient(QObject* parent) : QObject(parent), m_program(lookupHelperPath())
+LookupClient::LookupClient(QObject* parent) : LookupClient(QStringList(), parent) {}
+
+LookupClient::LookupClient(const QStringList& helperArguments, QObject* parent)
+    : QObject(parent), m_program(lookupHelperPath()), m_arguments(helperArguments)
 {
     startHelper();
 }
@@ -119,31 +122,27 @@ void LookupClient::queue(const LookupRequest& request)
     send(request);
 }
 
-int LookupClient::begin(const LookupRequest& request)
+int LookupClient::begin(const LookupRequest& request, int timeoutMs)
 {
     readyHelper();
     const int tag = m_nextTag;
     m_nextTag = tag == std::numeric_limits<int>::max() ? 0 : tag + 1;
-    m_begun.emplace(tag, request);
-    send(LookupProtocol::TaggedRequest{tag, request});
+    const LookupProtocol::TaggedRequest tagged{tag, request, std::max(timeoutMs, 0)};
+    m_begun.emplace(tag, tagged);
+    send(tagged);
     return tag;
 }
 
-void LookupClient::forget(int tag)
+void LookupClient::replaceHelper()
 {
-    if (m_begun.erase(tag) == 0 || !m_helper)
-        return;
-    m_forgotten.insert(tag);
-    if (m_forgotten.size() <= kMostForgotten)
-        return;
     retireHelper();
     startHelper();
     if (!m_helper) {
         failLater();
         return;
     }
-    for (const auto& [wanted, request] : m_begun)
-        send(LookupProtocol::TaggedRequest{wanted, request});
+    for (const auto& [tag, tagged] : m_begun)
+        send(tagged);
 }
 
 // With no helper, the lookups sent fail from the event loop: once, for all
@@ -226,7 +225,7 @@ void LookupClient::startHelper()
 
 void LookupClient::retireHelper()
 {
-    m_forgotten.clear();
+    m_timedOut = 0;
     QProcess* helper = std::exchange(m_helper, nullptr);
     if (!helper)
         return;
@@ -276,10 +275,10 @@ void LookupClient::readHelper()
 bool LookupClient::take(QProcess* helper, const LookupProtocol::Message& message)
 {
     if (const auto* answer = std::get_if<LookupProtocol::TaggedFinished>(&message)) {
-        if (m_forgotten.erase(answer->tag) != 0)
-            return true;
         if (m_begun.erase(answer->tag) == 0)
             return false;
+        if (answer->result.status == LookupStatus::TimedOut && ++m_timedOut > kMostTimedOut)
+            replaceHelper();
         emit answered(answer->tag, answer->result);
         return true;
     }
@@ -337,7 +336,7 @@ void LookupClient::failLookups()
     for (int failing = std::exchange(m_outstanding, 0); failing > 0 && m_generation == generation;
          --failing)
         emit finished(result);
-    const std::map<int, LookupRequest> begun = std::exchange(m_begun, {});
+    const auto begun = std::exchange(m_begun, {});
     for (auto it = begun.begin(); it != begun.end() && m_generation == generation; ++it)
         emit answered(it->first, result);
 }

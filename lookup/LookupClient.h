@@ -10,7 +10,6 @@
 #include <QStringList>
 
 #include <map>
-#include <set>
 
 class QProcess;
 
@@ -40,8 +39,9 @@ class LookupClient : public QObject
     Q_OBJECT
 
 public:
-    // Starts a helper at once.
+    // Starts a helper at once, with helperArguments.
     explicit LookupClient(QObject* parent = nullptr);
+    explicit LookupClient(const QStringList& helperArguments, QObject* parent = nullptr);
     // Kills and reaps its helpers; a killed process ends at once, so this
     // never blocks long.
     ~LookupClient() override;
@@ -62,18 +62,18 @@ public:
     void queue(const LookupRequest& request);
 
     // Begins request beside the other lookups begun this way: the helper
-    // runs them side by side, each from when it arrives, and each ends with
-    // its own answered(), in the order they end. They show no progress.
-    // Returns the lookup's tag. A helper that fails fails each of them.
-    int begin(const LookupRequest& request);
+    // runs them side by side, as many at once as it was told (see
+    // TaggedLookups), and each ends with its own answered(), in the order
+    // they end. They show no progress. With a time limit (timeoutMs above
+    // 0), one that runs past it, counted from when the helper began it, ends
+    // as TimedOut. Returns the lookup's tag. A helper that fails fails each
+    // of them.
+    int begin(const LookupRequest& request, int timeoutMs = 0);
 
-    // The lookup begun with tag is no longer wanted: no answered() of its
-    // comes. Its helper still runs it to its end, as killing the helper
-    // would end the others too; a helper left running more than
-    // kMostForgotten such lookups is replaced, and the wanted ones it held
-    // begin again in the fresh one.
-    void forget(int tag);
-    static constexpr std::size_t kMostForgotten = 64;
+    // A lookup that timed out may leave a thread of the helper's stuck in
+    // the resolver. Past this many, the helper is replaced, and the lookups
+    // it held begin again in the fresh one.
+    static constexpr int kMostTimedOut = 64;
 
     // Ends the current lookups at once, if any: their helper is killed, and
     // no signal of theirs is emitted afterwards.
@@ -104,6 +104,7 @@ private:
     void failLater();
     void emitProgress(const LookupProtocol::Progress& progress);
     bool take(QProcess* helper, const LookupProtocol::Message& message);
+    void replaceHelper();
     void send(const LookupProtocol::Message& message);
     int outstanding() const { return m_outstanding + static_cast<int>(m_begun.size()); }
 
@@ -114,9 +115,9 @@ private:
     // Lookups sent and not yet finished, the oldest the one running.
     int m_outstanding = 0;
     // Lookups begun side by side and not yet answered, by tag.
-    std::map<int, LookupRequest> m_begun;
-    // Those the current helper still runs though nobody wants them.
-    std::set<int> m_forgotten;
+    std::map<int, LookupProtocol::TaggedRequest> m_begun;
+    // How many of the current helper's lookups timed out.
+    int m_timedOut = 0;
     int m_nextTag = 0;
     // Counts abandons and failures, so a queued failure of lookups that are
     // gone by then does nothing.

@@ -24,7 +24,7 @@ constexpr std::size_t kHeaderBytes = 4;
 constexpr int kMaxRecords = static_cast<int>(LookupResult::kMaxRecords);
 // The statuses a helper sends: all but HelperFailed, which only a client
 // gives.
-constexpr int kLastSentStatus = static_cast<int>(LookupStatus::Ipv6Unsupported);
+constexpr int kLastSentStatus = static_cast<int>(LookupStatus::TimedOut);
 constexpr int kLastCondition = static_cast<int>(ResolverCondition::Other);
 
 // Only a lookup that kept all it could may have left addresses out.
@@ -173,7 +173,7 @@ LookupResult readResult(FieldReader& in)
     return result;
 }
 
-int readTag(FieldReader& in)
+int readCount(FieldReader& in)
 {
     return in.intIn(0, std::numeric_limits<std::int32_t>::max());
 }
@@ -197,12 +197,13 @@ std::optional<Message> decodeFrame(std::string_view frame)
         break;
     }
     case kTaggedQuery: {
-        const int tag = readTag(in);
-        message = TaggedRequest{tag, readRequest(in)};
+        const int tag = readCount(in);
+        const int timeoutMs = readCount(in);
+        message = TaggedRequest{tag, readRequest(in), timeoutMs};
         break;
     }
     case kTaggedFinished: {
-        const int tag = readTag(in);
+        const int tag = readCount(in);
         message = TaggedFinished{tag, readResult(in)};
         break;
     }
@@ -236,6 +237,7 @@ void encode(const Message& message, std::string& out)
             } else if constexpr (std::is_same_v<T, TaggedRequest>) {
                 out += static_cast<char>(kTaggedQuery);
                 putInt(out, m.tag);
+                putInt(out, m.timeoutMs);
                 putRequest(out, m.request);
             } else {
                 static_assert(std::is_same_v<T, TaggedFinished>);

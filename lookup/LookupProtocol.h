@@ -16,22 +16,23 @@
 //                                       any bytes)
 //   kind 2, progress  helper -> client  range, pos
 //   kind 3, finished  helper -> client  range, pos, status (LookupStatus, 0
-//                                       to 3), resolver condition
+//                                       to 4), resolver condition
 //                                       (ResolverCondition, 0 to 5) and code,
 //                                       record count (0 to 15, 0 unless
 //                                       found), addresses found (the record
 //                                       count, or more when that is 15), per
 //                                       record its address and host name
-//   kind 4, tagged    client -> helper  tag (0 or more), then as a query
-//           query
+//   kind 4, tagged    client -> helper  tag (0 or more), time limit in ms (0:
+//           query                       none), then as a query
 //   kind 5, tagged    helper -> client  tag, then as finished from status on
 //           finished
 //
 // Queries run one after another, each answered by progress and its finished
-// message before the next begins. Tagged queries run side by side, each
-// begun as it arrives; each is answered by one tagged finished message with
-// its tag, in the order they end, and by no progress. A client that has many
-// lookups to make and no progress bar to show uses them.
+// message before the next begins. Tagged queries run side by side (see
+// TaggedLookups); each is answered by one tagged finished message with its
+// tag, in the order they end, and by no progress; one that runs past its time
+// limit, counted from when it began, is answered as TimedOut. A client that
+// has many lookups to make and no progress bar to show uses them.
 //
 // range and pos are the progress bar's latest range maximum and position, 0
 // to 15, or -1 when the lookup has set none yet. The helper sends progress at
@@ -80,6 +81,7 @@ struct TaggedRequest
 {
     int tag = 0;
     LookupRequest request;
+    int timeoutMs = 0; // none when 0
 
     friend bool operator==(const TaggedRequest&, const TaggedRequest&) = default;
 };

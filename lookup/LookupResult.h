@@ -8,7 +8,7 @@
 #include <vector>
 
 // How a lookup ended. The texts shown for each are made where they are shown
-// (lookupTexts), never carried. The first four are what a helper sends.
+// (lookupTexts), never carried. The first five are what a helper sends.
 enum class LookupStatus {
     // The resolver answered; the records hold what it gave, which for an
     // IPv4 lookup may be nothing.
@@ -19,6 +19,8 @@ enum class LookupStatus {
     ResolverFailed,
     // The IPv6 path cannot run on this system.
     Ipv6Unsupported,
+    // The lookup ran past the time limit it was begun with.
+    TimedOut,
     // The helper could not run the lookup (set by the client).
     HelperFailed,
     // The user stopped the lookup before it ended (set by the window).

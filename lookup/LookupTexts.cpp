@@ -43,6 +43,8 @@ QString failureText(const LookupResult& result)
     case LookupStatus::NoAddressOfVersion:
     case LookupStatus::Stopped:
     case LookupStatus::Pending:
+    // Said by whoever set the limit, which only it knows.
+    case LookupStatus::TimedOut:
         break;
     }
     return {};
@@ -64,6 +66,7 @@ LookupTexts lookupTexts(const LookupResult& result)
     case LookupStatus::ResolverFailed:
     case LookupStatus::Ipv6Unsupported:
     case LookupStatus::HelperFailed:
+    case LookupStatus::TimedOut:
         break;
     }
     const QString text = failureText(result);

@@ -15,10 +15,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
+#include <string_view>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+constexpr unsigned long kMostAtOnce = 1024;
 
 // About one frame: the window is woken for progress no more often.
 constexpr auto kProgressInterval = std::chrono::milliseconds(16);
@@ -93,13 +96,28 @@ private:
 
 } // namespace
 
-int runResolverHelper(Resolver& resolver, int in, int out)
+std::optional<std::size_t> helperAtOnce(int argc, const char* const* argv)
+{
+    if (argc <= 1)
+        return 0;
+    if (argc != 3 || std::string_view(argv[1]) != "--at-once")
+        return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long value = std::strtoul(argv[2], &end, 10);
+    if (errno != 0 || end == argv[2] || *end != '\0' || argv[2][0] == '-' || value < 1 ||
+        value > kMostAtOnce)
+        return std::nullopt;
+    return value;
+}
+
+int runResolverHelper(Resolver& resolver, int in, int out, std::size_t mostAtOnce)
 {
     ReverseLookupPool pool;
     CoalescingReporter reporter(out);
-    TaggedLookups tagged(resolver, [out](const LookupProtocol::TaggedFinished& answer) {
-        send(out, answer);
-    });
+    TaggedLookups tagged(
+        resolver, [out](const LookupProtocol::TaggedFinished& answer) { send(out, answer); },
+        mostAtOnce);
     LookupProtocol::Reader reader;
     char buffer[4096];
     for (;;) {

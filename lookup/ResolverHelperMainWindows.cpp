@@ -12,8 +12,13 @@
 
 #include <cstdio>
 
-int main()
+int main(int argc, char** argv)
 {
+    const std::optional<std::size_t> atOnce = helperAtOnce(argc, argv);
+    if (!atOnce) {
+        std::fputs("usage: nimbrel-resolver [--at-once N]\n", stderr);
+        return 2;
+    }
     // The protocol is binary: the C runtime must neither translate line
     // ends nor stop reading at a Ctrl+Z byte.
     const int in = _fileno(stdin);
@@ -21,5 +26,5 @@ int main()
     _setmode(in, _O_BINARY);
     _setmode(out, _O_BINARY);
     SystemResolver resolver;
-    return runResolverHelper(resolver, in, out);
+    return runResolverHelper(resolver, in, out, *atOnce);
 }

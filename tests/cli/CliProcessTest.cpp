@@ -57,7 +57,7 @@ public:
         QFile wrapper(m_root.filePath(QStringLiteral("bin/nimbrel-resolver")));
         EXPECT_TRUE(wrapper.open(QIODevice::WriteOnly));
         wrapper.write("#!/bin/sh\nexec '" + helper.program().toUtf8() + "' '" +
-                      helper.arguments().front().toUtf8() + "'\n");
+                      helper.arguments().front().toUtf8() + "' \"$@\"\n");
         wrapper.close();
         wrapper.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }

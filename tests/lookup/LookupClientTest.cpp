@@ -262,36 +262,41 @@ qint64 describedPid(const QString& file)
 
 } // namespace
 
-// A lookup held in its resolver holds back none begun after it; one
-// forgotten is never answered, and its helper serves on.
+// A lookup held in its resolver holds back none begun after it, and ends as
+// timed out once past its time limit, while its helper serves on.
 TEST_F(LookupClientTest, LookupsBegunSideBySideAnswerAsTheyEnd)
 {
     TaggedLog tagged(client);
     const QString described = helper.path(QStringLiteral("described"));
     helper.write(QStringLiteral("describe ") + described + QStringLiteral("\nhold ") +
                  helper.path(QStringLiteral("go")) + '\n' + kThreeAddresses);
-    const int held = client.begin({IpVersion::Ipv4, "held.nimbrel.test"});
+    QElapsedTimer clock;
+    clock.start();
+    const int held = client.begin({IpVersion::Ipv4, "held.nimbrel.test"}, 400);
     ASSERT_TRUE(pumpUntil([&] { return QFile::exists(described); }));
     const qint64 pid = describedPid(described);
 
     const QString again = helper.path(QStringLiteral("again"));
     helper.write(kThreeAddresses + QStringLiteral("describe ") + again + '\n');
-    const int quick = client.begin({IpVersion::Ipv4, "quick.nimbrel.test"});
+    const int quick = client.begin({IpVersion::Ipv4, "quick.nimbrel.test"}, 400);
     ASSERT_TRUE(pumpUntil([&] { return tagged.answers.size() == 1; }));
     EXPECT_EQ(tagged.answers[0].first, quick);
     EXPECT_EQ(tagged.answers[0].second.status, LookupStatus::Found);
     EXPECT_EQ(tagged.answers[0].second.records.size(), 3u);
-    EXPECT_TRUE(client.isRunning());
 
-    client.forget(held);
+    ASSERT_TRUE(pumpUntil([&] { return tagged.answers.size() == 2; }));
+    EXPECT_GE(clock.elapsed(), 400);
+    EXPECT_EQ(tagged.answers[1].first, held);
+    EXPECT_EQ(tagged.answers[1].second.status, LookupStatus::TimedOut);
     EXPECT_FALSE(client.isRunning());
+
     helper.release(QStringLiteral("go"));
     QFile::remove(again);
     const int after = client.begin({IpVersion::Ipv4, "after.nimbrel.test"});
-    ASSERT_TRUE(pumpUntil([&] { return tagged.answers.size() == 2; }));
+    ASSERT_TRUE(pumpUntil([&] { return tagged.answers.size() == 3; }));
     pumpUntil([] { return false; }, 50);
-    ASSERT_EQ(tagged.answers.size(), 2u);
-    EXPECT_EQ(tagged.answers[1].first, after);
+    ASSERT_EQ(tagged.answers.size(), 3u);
+    EXPECT_EQ(tagged.answers[2].first, after);
     EXPECT_EQ(describedPid(again), pid);
     EXPECT_TRUE(log.results.empty());
 }
@@ -315,9 +320,9 @@ TEST_F(LookupClientTest, LookupsBegunSideBySideAllFailWithTheirHelper)
     EXPECT_FALSE(client.isRunning());
 }
 
-// Past kMostForgotten lookups left running, the helper is replaced and the
-// wanted lookup it held begins again in the fresh one.
-TEST_F(LookupClientTest, AHelperLeftWithTooManyForgottenLookupsIsReplaced)
+// Past kMostTimedOut lookups timed out, the helper is replaced and the
+// lookup it still held begins again in the fresh one.
+TEST_F(LookupClientTest, AHelperLeftWithTooManyTimedOutLookupsIsReplaced)
 {
     TaggedLog tagged(client);
     const QString described = helper.path(QStringLiteral("described"));
@@ -326,18 +331,17 @@ TEST_F(LookupClientTest, AHelperLeftWithTooManyForgottenLookupsIsReplaced)
     const int wanted = client.begin({IpVersion::Ipv4, "wanted.nimbrel.test"});
     ASSERT_TRUE(pumpUntil([&] { return QFile::exists(described); }));
     const qint64 firstPid = describedPid(described);
-    std::vector<int> forgotten;
-    for (std::size_t i = 0; i <= LookupClient::kMostForgotten; ++i)
-        forgotten.push_back(client.begin({IpVersion::Ipv4, "forgotten.nimbrel.test"}));
-    for (const int tag : forgotten)
-        client.forget(tag);
+    for (int i = 0; i <= LookupClient::kMostTimedOut; ++i)
+        client.begin({IpVersion::Ipv4, "late.nimbrel.test"}, 20);
+    const std::size_t timedOut = LookupClient::kMostTimedOut + 1;
+    ASSERT_TRUE(pumpUntil([&] { return tagged.answers.size() == timedOut; }));
     QFile::remove(described);
     helper.release(QStringLiteral("go"));
-    ASSERT_TRUE(pumpUntil([&] { return !tagged.answers.empty(); }));
+    ASSERT_TRUE(pumpUntil([&] { return tagged.answers.size() == timedOut + 1; }));
     pumpUntil([] { return false; }, 50);
-    ASSERT_EQ(tagged.answers.size(), 1u);
-    EXPECT_EQ(tagged.answers[0].first, wanted);
-    EXPECT_EQ(tagged.answers[0].second.status, LookupStatus::Found);
+    ASSERT_EQ(tagged.answers.size(), timedOut + 1);
+    EXPECT_EQ(tagged.answers.back().first, wanted);
+    EXPECT_EQ(tagged.answers.back().second.status, LookupStatus::Found);
     const qint64 secondPid = describedPid(described);
     EXPECT_GT(secondPid, 0);
     EXPECT_NE(secondPid, firstPid);

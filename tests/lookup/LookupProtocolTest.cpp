@@ -43,7 +43,7 @@ TEST(LookupProtocol, EveryMessageComesBackWholeWhateverPiecesTheStreamArrivesIn)
     LookupResult noIpv6;
     noIpv6.status = LookupStatus::NoAddressOfVersion;
     const Finished none{{0, 0}, noIpv6};
-    const TaggedRequest taggedQuery{2147483647, query};
+    const TaggedRequest taggedQuery{2147483647, query, 1500};
     const TaggedFinished taggedFound{7, twoRecords()};
     const TaggedFinished taggedFailure{0, failedWith({ResolverCondition::HostNotFound, 1})};
     const std::vector<Message> sent = {query,       progress,    finished,     failure,
@@ -157,12 +157,14 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"RangeBelowMinusOne", "0000000902fffffffe00000001"},
         MalformedCase{"IpVersionNotZeroOrOne", "00000009010000000200000000"},
         MalformedCase{"QueryOver99Bytes", "00000009010000000000000064"},
-        // A tagged query: kind 04, tag, IP version, an empty query.
-        MalformedCase{"NegativeTag", "0000000d04ffffffff0000000000000000"},
-        MalformedCase{"TaggedQueryWithoutItsTag", "00000009040000000000000000"},
+        // A tagged query: kind 04, tag, time limit, IP version, an empty
+        // query.
+        MalformedCase{"NegativeTag", "0000001104ffffffff000000000000000000000000"},
+        MalformedCase{"NegativeTimeLimit", "000000110400000001ffffffff0000000000000000"},
+        MalformedCase{"TaggedQueryCutShort", "00000009040000000000000000"},
         MalformedCase{"RecordCountSixteen", "0000001d03ffffffffffffffff00000000000000050000"
                                             "00000000001000000010"},
-        MalformedCase{"StatusOnlyAClientGives", "0000001d03ffffffffffffffff0000000400000005"
+        MalformedCase{"StatusOnlyAClientGives", "0000001d03ffffffffffffffff0000000500000005"
                                                 "000000000000000000000000"},
         MalformedCase{"ConditionPastOther", "0000001d03ffffffffffffffff000000020000000600"
                                             "0000000000000000000000"},

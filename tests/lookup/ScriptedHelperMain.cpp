@@ -192,11 +192,14 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s SCRIPT\n", argv[0]);
+    // The script, then the real helper's own arguments.
+    const std::optional<std::size_t> atOnce =
+        argc >= 2 ? helperAtOnce(argc - 1, argv + 1) : std::nullopt;
+    if (!atOnce) {
+        std::fprintf(stderr, "usage: %s SCRIPT [--at-once N]\n", argv[0]);
         return 2;
     }
     std::signal(SIGPIPE, SIG_IGN);
     ScriptFileResolver resolver(QString::fromLocal8Bit(argv[1]));
-    return runResolverHelper(resolver, STDIN_FILENO, STDOUT_FILENO);
+    return runResolverHelper(resolver, STDIN_FILENO, STDOUT_FILENO, *atOnce);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "lookup/TaggedLookups.h"
 
+#include "lookup/ResolverHelper.h"
+
 #include "ScriptedResolver.h"
 #include "TestAddresses.h"
 
@@ -115,6 +117,64 @@ TEST(TaggedLookups, LookupAfterLookupIsEachAnsweredOnce)
     for (int tag = 0; tag < 50; ++tag)
         EXPECT_EQ(tags.at(static_cast<std::size_t>(tag)), tag);
     EXPECT_EQ(resolver.calls().size(), 50U);
+}
+
+// With one lookup at a time, the next waits until the running one ends; a
+// lookup past its time limit ends as timed out at once, counted from when it
+// began, and the one behind it begins then; what the stuck call finds later
+// is dropped.
+TEST(TaggedLookups, ALimitHoldsLookupsBackUntilOneEndsOrTimesOut)
+{
+    ScriptedResolver resolver;
+    resolver.setHostEntry({{ScriptedResolver::ipv4(dotted(1))}, {}});
+    resolver.blockCall("hostByName stuck.nimbrel.test");
+    Answers answers;
+    {
+        TaggedLookups lookups(resolver, answers.sink(), 1);
+        lookups.run({1, {IpVersion::Ipv4, "stuck.nimbrel.test"}, 300});
+        ASSERT_TRUE(resolver.waitUntilBlocked(1));
+        const auto waitingSince = std::chrono::steady_clock::now();
+        lookups.run({2, {IpVersion::Ipv4, "next.nimbrel.test"}, 300});
+        ASSERT_TRUE(answers.waitFor(2));
+        EXPECT_GE(std::chrono::steady_clock::now() - waitingSince, std::chrono::milliseconds(250));
+        const std::vector<TaggedFinished> ended = answers.all();
+        EXPECT_EQ(ended[0].tag, 1);
+        EXPECT_EQ(ended[0].result.status, LookupStatus::TimedOut);
+        EXPECT_EQ(ended[1].tag, 2);
+        EXPECT_EQ(ended[1].result.status, LookupStatus::Found);
+        EXPECT_EQ(resolver.calls().at(1), "hostByName next.nimbrel.test");
+        resolver.release();
+    }
+    EXPECT_EQ(answers.all().size(), 2U);
+}
+
+// How many tagged lookups the helper runs at once comes from its
+// arguments; anything else stops it.
+TEST(HelperArguments, AtOnceTakesAWholeNumberFrom1To1024)
+{
+    struct Case
+    {
+        std::vector<const char*> arguments;
+        std::optional<std::size_t> atOnce;
+    };
+    const Case cases[] = {
+        {{}, 0},
+        {{"--at-once", "8"}, 8},
+        {{"--at-once", "1024"}, 1024},
+        {{"--at-once", "0"}, std::nullopt},
+        {{"--at-once", "1025"}, std::nullopt},
+        {{"--at-once", "-1"}, std::nullopt},
+        {{"--at-once", "8x"}, std::nullopt},
+        {{"--at-once", ""}, std::nullopt},
+        {{"--at-once"}, std::nullopt},
+        {{"--jobs", "8"}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv = {"nimbrel-resolver"};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        SCOPED_TRACE(argv.size() > 2 ? argv[2] : "");
+        EXPECT_EQ(helperAtOnce(static_cast<int>(argv.size()), argv.data()), c.atOnce);
+    }
 }
 
 } // namespace
