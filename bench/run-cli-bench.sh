@@ -6,9 +6,10 @@
 #   dnsperf         the same A and PTR queries straight at the name server,
 #                   100 in flight: the time the name server itself needs;
 #   nimbrel-lookup  from standard input, --jobs 8, and a --jobs sweep;
-#   adnshost        the names, then their addresses, each as one pipe;
+#   adnshost        the names, then their addresses, each as one pipe, when
+#                   installed;
 #   getent-pair     xargs -P 8 running getent hosts twice per name (the
-#                   name, then the address);
+#                   name, then the address), with NIMBREL_BENCH_GETENT=1;
 #   bare-calls      the helper's resolver calls one after another on one
 #                   thread in one process (cli_bench --calls).
 #   bench/run-cli-bench.sh [BUILD_DIR] [ROUNDS] [JOBS...]
@@ -43,10 +44,13 @@ for jobs in "${sweep[@]}"; do
     variants+=("jobs-$jobs=$build/nimbrel-lookup --jobs $jobs -")
 done
 # adnshost answers "OWNER A INET ADDRESS"; each address then goes back as a PTR
-# query of the second pipe.
-variants+=("adnshost=adnshost -a -Fs -f | awk '\$2 == \"A\" { print \"-i\" \$4 }' | adnshost -a -Fs -f")
+# query of the second pipe. Run when installed.
+command -v adnshost >/dev/null &&
+    variants+=("adnshost=adnshost -a -Fs -f | awk '\$2 == \"A\" { print \"-i\" \$4 }' | adnshost -a -Fs -f")
+# Two processes per name take minutes a run: only with NIMBREL_BENCH_GETENT=1.
 # shellcheck disable=SC2016 # expanded by the benchmark's shell, per name
-variants+=('getent-pair=xargs -P 8 -n 1 sh -c '\''set -- $(getent hosts "$1") && getent hosts "$1"'\'' sh')
+[ "${NIMBREL_BENCH_GETENT:-}" != 1 ] ||
+    variants+=('getent-pair=xargs -P 8 -n 1 sh -c '\''set -- $(getent hosts "$1") && getent hosts "$1"'\'' sh')
 variants+=("bare-calls=$build/bench/cli_bench --calls")
 
 # The fixture runs its command against an answering and a silent name
