@@ -7,13 +7,17 @@
 //   cli_bench NAMES-FILE ROUNDS LABEL=COMMAND...
 //
 // Each run's standard output goes to a file whose line count is printed, so
-// that a variant that did less work shows.
+// that a variant that did less work shows. With NIMBREL_NAMESERVER_PID set
+// (the name-server fixture sets it), the name server's own CPU time during
+// each run is printed too: a name server on the same cores can be what
+// bounds the wall time.
 //
-//   cli_bench --calls
+//   cli_bench --calls [THREADS]
 //
 // The bare cost of a lookup's resolver calls: reads names from standard
-// input and, one after another on one thread, resolves each forward and each
-// of its addresses (at most 15) back, with the calls the lookup helper makes,
+// input and, one after another on one thread (or on THREADS threads of this
+// process, each taking the next name), resolves each forward and each of its
+// addresses (at most 15) back, with the calls the lookup helper makes,
 // printing each name with its address count.
 
 #include <arpa/inet.h>
@@ -24,12 +28,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -40,8 +46,38 @@ struct Variant
     std::string command;
     std::vector<double> wallMs;
     std::vector<double> cpuMs;
+    std::vector<double> serverCpuMs;
     long lines = -1;
 };
+
+// The CPU time of process pid so far (user + system, from /proc), or 0
+// when pid is 0 or cannot be read.
+double cpuMsOfProcess(pid_t pid)
+{
+    if (pid <= 0)
+        return 0;
+    std::FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (!file)
+        return 0;
+    char line[1024] = {};
+    const bool read = std::fgets(line, sizeof line, file) != nullptr;
+    std::fclose(file);
+    // The fields after the command's name, which may hold spaces, start at
+    // the third; utime and stime are the 14th and 15th.
+    const char* after = read ? std::strrchr(line, ')') : nullptr;
+    unsigned long utime = 0;
+    unsigned long stime = 0;
+    if (!after || std::sscanf(after + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu",
+                              &utime, &stime) != 2)
+        return 0;
+    return static_cast<double>(utime + stime) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+pid_t serverPid()
+{
+    const char* pid = std::getenv("NIMBREL_NAMESERVER_PID");
+    return pid ? static_cast<pid_t>(std::atol(pid)) : 0;
+}
 
 double cpuMsOfChildren()
 {
@@ -70,6 +106,7 @@ long countLines(const char* path)
 bool runOnce(Variant& variant, const char* names, const char* outPath)
 {
     const double cpuBefore = cpuMsOfChildren();
+    const double serverBefore = cpuMsOfProcess(serverPid());
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid < 0)
@@ -88,6 +125,7 @@ bool runOnce(Variant& variant, const char* names, const char* outPath)
     const auto end = std::chrono::steady_clock::now();
     variant.wallMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     variant.cpuMs.push_back(cpuMsOfChildren() - cpuBefore);
+    variant.serverCpuMs.push_back(cpuMsOfProcess(serverPid()) - serverBefore);
     variant.lines = countLines(outPath);
     return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 2);
 }
@@ -101,32 +139,50 @@ double percentile(std::vector<double> values, double p)
     return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
 }
 
-int resolveNames()
+// The calls for one name; the count of its addresses.
+std::size_t resolveName(const std::string& name, std::vector<char>& buffer)
 {
-    std::vector<char> buffer(16 * 1024);
-    std::string name;
-    while (std::getline(std::cin, name)) {
-        hostent entry{};
-        hostent* found = nullptr;
-        int error = 0;
-        std::vector<in_addr> addresses;
-        if (gethostbyname_r(name.c_str(), &entry, buffer.data(), buffer.size(), &found, &error) ==
-                0 &&
-            found && found->h_addrtype == AF_INET) {
-            for (char** a = found->h_addr_list; *a && addresses.size() < 15; ++a) {
-                in_addr address;
-                std::memcpy(&address, *a, sizeof address);
-                addresses.push_back(address);
-            }
+    hostent entry{};
+    hostent* found = nullptr;
+    int error = 0;
+    std::vector<in_addr> addresses;
+    if (gethostbyname_r(name.c_str(), &entry, buffer.data(), buffer.size(), &found, &error) == 0 &&
+        found && found->h_addrtype == AF_INET) {
+        for (char** a = found->h_addr_list; *a && addresses.size() < 15; ++a) {
+            in_addr address;
+            std::memcpy(&address, *a, sizeof address);
+            addresses.push_back(address);
         }
-        for (const in_addr& address : addresses) {
-            hostent reverse{};
-            hostent* back = nullptr;
-            gethostbyaddr_r(&address, sizeof address, AF_INET, &reverse, buffer.data(),
-                            buffer.size(), &back, &error);
-        }
-        std::printf("%s %zu\n", name.c_str(), addresses.size());
     }
+    for (const in_addr& address : addresses) {
+        hostent reverse{};
+        hostent* back = nullptr;
+        gethostbyaddr_r(&address, sizeof address, AF_INET, &reverse, buffer.data(), buffer.size(),
+                        &back, &error);
+    }
+    return addresses.size();
+}
+
+// All the names, on threads threads, each taking the next name in turn;
+// their lines in the input's order.
+int resolveNames(int threads)
+{
+    std::vector<std::string> names;
+    for (std::string name; std::getline(std::cin, name);)
+        names.push_back(name);
+    std::vector<std::size_t> counts(names.size());
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back([&] {
+            std::vector<char> buffer(16 * 1024);
+            for (std::size_t i; (i = next++) < names.size();)
+                counts[i] = resolveName(names[i], buffer);
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        std::printf("%s %zu\n", names[i].c_str(), counts[i]);
     return 0;
 }
 
@@ -134,8 +190,8 @@ int resolveNames()
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && std::strcmp(argv[1], "--calls") == 0)
-        return resolveNames();
+    if ((argc == 2 || argc == 3) && std::strcmp(argv[1], "--calls") == 0)
+        return resolveNames(argc == 3 ? std::max(1, std::atoi(argv[2])) : 1);
     if (argc < 4) {
         std::fprintf(stderr, "usage: cli_bench NAMES-FILE ROUNDS LABEL=COMMAND...\n");
         return 64;
@@ -146,7 +202,7 @@ int main(int argc, char** argv)
     for (int i = 3; i < argc; ++i) {
         const std::string arg = argv[i];
         const auto eq = arg.find('=');
-        variants.push_back({arg.substr(0, eq), arg.substr(eq + 1), {}, {}, -1});
+        variants.push_back({arg.substr(0, eq), arg.substr(eq + 1), {}, {}, {}, -1});
     }
     char outPath[] = "/tmp/cli_bench.XXXXXX";
     const int outFd = mkstemp(outPath);
@@ -161,12 +217,12 @@ int main(int argc, char** argv)
     unlink(outPath);
 
     std::printf("%d rounds, variants interleaved run by run, names from %s\n", rounds, names);
-    std::printf("%-16s %12s %12s %12s %12s %10s\n", "variant", "wall med ms", "wall p90 ms",
-                "CPU med ms", "CPU p90 ms", "out lines");
+    std::printf("%-16s %12s %12s %12s %12s %10s %16s\n", "variant", "wall med ms", "wall p90 ms",
+                "CPU med ms", "CPU p90 ms", "out lines", "server CPU med ms");
     for (const Variant& v : variants)
-        std::printf("%-16s %12.0f %12.0f %12.0f %12.0f %10ld\n", v.label.c_str(),
+        std::printf("%-16s %12.0f %12.0f %12.0f %12.0f %10ld %16.0f\n", v.label.c_str(),
                     percentile(v.wallMs, 50), percentile(v.wallMs, 90), percentile(v.cpuMs, 50),
-                    percentile(v.cpuMs, 90), v.lines);
+                    percentile(v.cpuMs, 90), v.lines, percentile(v.serverCpuMs, 50));
     const Variant& first = variants.front();
     for (std::size_t i = 1; i < variants.size(); ++i)
         std::printf("%s / %s: wall %.1fx, CPU %.1fx (medians)\n", variants[i].label.c_str(),

@@ -11,7 +11,9 @@
 #   getent-pair     xargs -P 8 running getent hosts twice per name (the
 #                   name, then the address), with NIMBREL_BENCH_GETENT=1;
 #   bare-calls      the helper's resolver calls one after another on one
-#                   thread in one process (cli_bench --calls).
+#                   thread in one process (cli_bench --calls);
+#   bare-8-threads  the same calls on 8 threads of one process, no pipes, no
+#                   output until the end (cli_bench --calls 8).
 #   bench/run-cli-bench.sh [BUILD_DIR] [ROUNDS] [JOBS...]
 #                   (defaults: build-bench, 5, sweep 2 4 16)
 # With NIMBREL_BASELINE_LOOKUP set to another build's nimbrel-lookup (its
@@ -52,6 +54,7 @@ command -v adnshost >/dev/null &&
 [ "${NIMBREL_BENCH_GETENT:-}" != 1 ] ||
     variants+=('getent-pair=xargs -P 8 -n 1 sh -c '\''set -- $(getent hosts "$1") && getent hosts "$1"'\'' sh')
 variants+=("bare-calls=$build/bench/cli_bench --calls")
+variants+=("bare-8-threads=$build/bench/cli_bench --calls 8")
 
 # The fixture runs its command against an answering and a silent name
 # server; only the answering one is measured.

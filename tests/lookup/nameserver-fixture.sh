@@ -21,6 +21,7 @@
 #                                 answer back NIMBREL_PTR_DELAY_MS ms (200
 #                                 unless set when the fixture is run) and keeps in NIMBREL_PROXY_STATS how many
 #                                 it held at once.
+# NIMBREL_NAMESERVER_PID is dnsmasq's pid, for benches that count its CPU.
 #
 # The zone (what the tests compare against getent):
 #   many.nimbrel.test    20 IPv4 addresses 192.0.2.10-29, each reversing to
@@ -174,7 +175,7 @@ status=0
 for variant in answering silent delayed; do
     "$variant"
     in_ns env NIMBREL_NAMESERVER="$variant" NIMBREL_NAMESERVER_NETNS="$NS" \
-        NIMBREL_PTR_DELAY_MS="$PTR_DELAY_MS" NIMBREL_PROXY_STATS="$PROXY_STATS" "$@" ||
+        NIMBREL_NAMESERVER_PID="$DNSMASQ_PID" NIMBREL_PTR_DELAY_MS="$PTR_DELAY_MS" NIMBREL_PROXY_STATS="$PROXY_STATS" "$@" ||
         { [ $status -ne 0 ] || status=$?; }
 done
 exit $status
