@@ -275,9 +275,13 @@ void LookupClient::readHelper()
 bool LookupClient::take(QProcess* helper, const LookupProtocol::Message& message)
 {
     if (const auto* answer = std::get_if<LookupProtocol::TaggedFinished>(&message)) {
-        if (m_begun.erase(answer->tag) == 0)
+        const auto begun = m_begun.find(answer->tag);
+        const bool timedOut = answer->result.status == LookupStatus::TimedOut;
+        // Only a lookup begun with a time limit can run past it.
+        if (begun == m_begun.end() || (timedOut && begun->second.timeoutMs == 0))
             return false;
-        if (answer->result.status == LookupStatus::TimedOut && ++m_timedOut > kMostTimedOut)
+        m_begun.erase(begun);
+        if (timedOut && ++m_timedOut > kMostTimedOut)
             replaceHelper();
         emit answered(answer->tag, answer->result);
         return true;

@@ -346,3 +346,33 @@ TEST_F(LookupClientTest, AHelperLeftWithTooManyTimedOutLookupsIsReplaced)
     EXPECT_GT(secondPid, 0);
     EXPECT_NE(secondPid, firstPid);
 }
+
+// An answer the client did not ask for breaks the stream: each lookup begun
+// fails as damaged. Each case has a fresh client, whose first tag is 0.
+TEST(LookupClientTagged, AnAnswerNoLookupAskedForFailsTheLookupsBegun)
+{
+    struct Case
+    {
+        const char* name;
+        const char* reply;
+    };
+    const Case cases[] = {
+        {"tag never begun", "000000190500000005" "0000000000000000000000000000000000000000"},
+        {"timed out without a limit", "000000190500000000" "00000004000000000000000000000000"
+                                      "00000000"},
+        {"untagged finished", "0000001d03ffffffffffffffff" "0000000000000000000000000000000000000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedHelper helper;
+        helper.write(QStringLiteral("reply ") + QString::fromLatin1(c.reply) + '\n');
+        LookupClient client;
+        client.setHelperProgram(helper.program(), helper.arguments());
+        TaggedLog tagged(client);
+        ASSERT_EQ(client.begin({IpVersion::Ipv4, "q.nimbrel.test"}), 0);
+        ASSERT_TRUE(pumpUntil([&] { return !tagged.answers.empty(); }));
+        EXPECT_EQ(tagged.answers[0].first, 0);
+        EXPECT_EQ(tagged.answers[0].second.status, LookupStatus::HelperFailed);
+        EXPECT_EQ(tagged.answers[0].second.failureReason, "the lookup helper sent a damaged answer");
+    }
+}
