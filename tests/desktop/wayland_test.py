@@ -16,6 +16,8 @@ closed again with Esc, and ends the program with Esc.
 usage: wayland_test.py NIMBREL
 """
 
+import ctypes
+import ctypes.util
 import os
 import re
 import shutil
@@ -65,18 +67,30 @@ ANCHOR = r"-> xdg_positioner@\d+\.set_anchor_rect\((-?\d+), (-?\d+), (\d+), (\d+
 
 def check_popup_at(protocol, number, control, what):
     """The popup number (from 1) was made as a popup of the window, anchored
-    within the control's width and at most a control's height below it."""
+    within the control's width and at most a control's height below it; the
+    latest popup made is the one checked, should the program have made it
+    again."""
     if not check(protocol.wait_for(POPUP, number), f"{what}: no xdg_popup was made"):
         return
-    print(f"{what}:", protocol.lines(POPUP)[number - 1].strip())
+    print(f"{what}:", protocol.lines(POPUP)[-1].strip())
     anchors = protocol.lines(ANCHOR)
     if not check(len(anchors) >= number, f"{what}: the popup has no anchor"):
         return
-    x, y, _, _ = (int(v) for v in anchors[number - 1])
+    x, y, _, _ = (int(v) for v in anchors[-1])
     box = control.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
     print(f"{what}: anchored at {x},{y}; the control is at {box.x},{box.y} {box.width}x{box.height}")
     check(box.x - 1 <= x <= box.x + box.width and box.y <= y <= box.y + 2 * box.height,
           f"{what}: anchored at {x},{y}, away from its control")
+
+
+def wait_until_quiet(count, quiet=1.0, timeout=15.0):
+    """Waits until count() has not changed for quiet seconds."""
+    deadline = time.monotonic() + timeout
+    last, since = count(), time.monotonic()
+    while time.monotonic() < deadline and time.monotonic() - since < quiet:
+        time.sleep(0.05)
+        if count() != last:
+            last, since = count(), time.monotonic()
 
 
 def open_popup(protocol, number, control, what, keys):
@@ -86,17 +100,23 @@ def open_popup(protocol, number, control, what, keys):
     A popup takes the pointer and keyboard from the compositor (xdg_popup's
     grab) with the serial of the key press that opened it; weston accepts
     only the serial of the last key event, so the key is held down until the
-    popup has asked for its grab (however slow the program, a sanitizer
-    build among them) and the compositor has had a moment to take it."""
+    popup has asked for its grab and no popup has been made for a second
+    (neither the X server nor the compositor repeats a key here).
+    A slow program (a sanitizer build on a busy machine) may lay the popup
+    out again late, which Qt's Wayland plugin shows as a new popup asking
+    for the same grab: with the key still down, that serial is still the
+    last one, as it would be for a user who has not let go yet."""
     subprocess.run(["xdotool", "keydown", keys], check=True)
     check_popup_at(protocol, number, control, what)
     check(protocol.wait_for(POPUP_GRAB, number), f"{what}: the popup asked for no grab")
-    time.sleep(0.3)
+    wait_until_quiet(lambda: len(protocol.lines(POPUP)))
     subprocess.run(["xdotool", "keyup", keys], check=True)
-    check(len(protocol.lines(POPUP_GONE)) == number - 1,
+    time.sleep(0.3)
+    made = len(protocol.lines(POPUP))
+    check(len(protocol.lines(POPUP_GONE)) == made - 1,
           f"{what}: the compositor dismissed the popup (its grab was refused)")
     press("Escape")
-    check(protocol.wait_for(POPUP_GONE, number), f"{what}: Esc did not close it")
+    check(protocol.wait_for(POPUP_GONE, made), f"{what}: Esc did not close it")
 
 
 def focused(app):
@@ -120,10 +140,15 @@ class Weston:
         os.mkdir(self.runtime, 0o700)
         self.log = os.path.join(work, "weston.log")
         env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime)
+        # No key repeats: a key held while a slow program makes its popup
+        # must not come again (see open_popup).
+        config = os.path.join(work, "weston.ini")
+        with open(config, "w") as ini:
+            ini.write("[keyboard]\nrepeat-rate=0\n")
         with open(self.log, "w") as log:
             self.process = subprocess.Popen(
                 ["weston", "--backend=x11-backend.so", "--use-pixman", "--shell=kiosk-shell.so",
-                 "--no-config", "--idle-time=0", f"--socket={SOCKET}", "--width=800",
+                 f"--config={config}", "--idle-time=0", f"--socket={SOCKET}", "--width=800",
                  "--height=600"], env=env, stdout=log, stderr=subprocess.STDOUT)
         window = wait_until(lambda: re.search(r"x11 output .* window id (\d+)", read(self.log)))
         if window is None or not os.path.exists(os.path.join(self.runtime, SOCKET)):
@@ -140,7 +165,24 @@ class Weston:
         self.process.wait(timeout=10)
 
 
+def turn_key_repeat_off():
+    """Turns the session's X server's key repeat off (the server is the
+    test's own): a key held while a slow program makes its popup must not
+    come again, or it is no longer the last key event, whose serial the
+    popup's grab carries."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XAutoRepeatOff.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    if check(display, "cannot open the X display to turn key repeat off"):
+        x11.XAutoRepeatOff(display)
+        x11.XCloseDisplay(display)
+
+
 def run(program, work):
+    turn_key_repeat_off()
     home = os.path.join(work, "home")
     os.mkdir(home)
     weston = Weston(work)
