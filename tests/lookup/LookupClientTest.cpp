@@ -305,8 +305,10 @@ TEST_F(LookupClientTest, LookupsBegunSideBySideAnswerAsTheyEnd)
 TEST_F(LookupClientTest, LookupsBegunSideBySideAllFailWithTheirHelper)
 {
     TaggedLog tagged(client);
+    // An exit rather than a crash: the sanitizers turn a crash into an exit
+    // of their own, whose status depends on which thread got there first.
     helper.write(QStringLiteral("hold ") + helper.path(QStringLiteral("go")) +
-                 QStringLiteral("\ncrash\n"));
+                 QStringLiteral("\nexit 3\n"));
     const int first = client.begin({IpVersion::Ipv4, "first.nimbrel.test"});
     const int second = client.begin({IpVersion::Ipv4, "second.nimbrel.test"});
     helper.release(QStringLiteral("go"));
@@ -315,7 +317,7 @@ TEST_F(LookupClientTest, LookupsBegunSideBySideAllFailWithTheirHelper)
     EXPECT_EQ(tagged.answers[1].first, second);
     for (const auto& [tag, result] : tagged.answers) {
         EXPECT_EQ(result.status, LookupStatus::HelperFailed);
-        EXPECT_EQ(result.failureReason, "the lookup helper crashed");
+        EXPECT_EQ(result.failureReason, "the lookup helper ended with status 3");
     }
     EXPECT_FALSE(client.isRunning());
 }
@@ -335,16 +337,15 @@ TEST_F(LookupClientTest, AHelperLeftWithTooManyTimedOutLookupsIsReplaced)
         client.begin({IpVersion::Ipv4, "late.nimbrel.test"}, 20);
     const std::size_t timedOut = LookupClient::kMostTimedOut + 1;
     ASSERT_TRUE(pumpUntil([&] { return tagged.answers.size() == timedOut; }));
-    QFile::remove(described);
     helper.release(QStringLiteral("go"));
     ASSERT_TRUE(pumpUntil([&] { return tagged.answers.size() == timedOut + 1; }));
     pumpUntil([] { return false; }, 50);
     ASSERT_EQ(tagged.answers.size(), timedOut + 1);
     EXPECT_EQ(tagged.answers.back().first, wanted);
     EXPECT_EQ(tagged.answers.back().second.status, LookupStatus::Found);
-    const qint64 secondPid = describedPid(described);
-    EXPECT_GT(secondPid, 0);
-    EXPECT_NE(secondPid, firstPid);
+    // The first helper was killed (and reaped): the answer came from the
+    // fresh one.
+    EXPECT_TRUE(pumpUntil([&] { return ::kill(static_cast<pid_t>(firstPid), 0) != 0; }));
 }
 
 // An answer the client did not ask for breaks the stream: each lookup begun

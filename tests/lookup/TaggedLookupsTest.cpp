@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 
 using ::testing::UnorderedElementsAre;
@@ -137,11 +138,13 @@ TEST(TaggedLookups, ALimitHoldsLookupsBackUntilOneEndsOrTimesOut)
         lookups.run({2, {IpVersion::Ipv4, "next.nimbrel.test"}, 300});
         ASSERT_TRUE(answers.waitFor(2));
         EXPECT_GE(std::chrono::steady_clock::now() - waitingSince, std::chrono::milliseconds(250));
-        const std::vector<TaggedFinished> ended = answers.all();
-        EXPECT_EQ(ended[0].tag, 1);
-        EXPECT_EQ(ended[0].result.status, LookupStatus::TimedOut);
-        EXPECT_EQ(ended[1].tag, 2);
-        EXPECT_EQ(ended[1].result.status, LookupStatus::Found);
+        // The time-out's answer and the next lookup's come from two
+        // threads, in either order.
+        std::map<int, LookupStatus> statuses;
+        for (const TaggedFinished& answer : answers.all())
+            statuses[answer.tag] = answer.result.status;
+        EXPECT_EQ(statuses, (std::map<int, LookupStatus>{{1, LookupStatus::TimedOut},
+                                                         {2, LookupStatus::Found}}));
         EXPECT_EQ(resolver.calls().at(1), "hostByName next.nimbrel.test");
         resolver.release();
     }
