@@ -4,7 +4,6 @@
 #include "cli/QueryRefusal.h"
 #include "lookup/NarrowQuery.h"
 
-
 LookupSession::LookupSession(const LookupOptions& options, OrderedOutput::Sink sink,
                              QObject* parent)
     : QObject(parent),
