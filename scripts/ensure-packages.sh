@@ -37,7 +37,7 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev dnsmasq-base iproute2 python3 desktop-f
 TEST_PACKAGES+=(clang libclang-rt-14-dev)
 # The desktop-session tests: an X server, a private D-Bus session with the
 # accessibility bus, and the pyatspi client that walks the windows.
-TEST_PACKAGES+=(xvfb dbus-daemon at-spi2-core python3-pyatspi python3-gi)
+TEST_PACKAGES+=(xvfb x11-utils dbus-daemon at-spi2-core python3-pyatspi python3-gi)
 # The screen-reader test: Orca, and speech-dispatcher whose generic module
 # writes what Orca says to a file; the Wayland test: weston on that X server
 # and Qt's wayland platform plugin; xdotool types both tests' keys.

@@ -47,17 +47,15 @@ cmake --build build-win -j"$(nproc)"
 cmake --build build-win --target windows_zip windows_installer
 
 export WINEPREFIX=$root/build-win/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-display=:$((60 + RANDOM % 200))
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+source tests/desktop/x-server.sh
 scratch=$(mktemp -d)
 cleanup() {
     "$wineserver" -k 2>/dev/null || true
-    kill "$xvfb" 2>/dev/null || true
+    x_server_stop
     rm -rf "$scratch"
 }
 trap cleanup EXIT
-export DISPLAY=$display
+x_server_start -screen 0 1280x800x24
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     $wine wineboot --init >/dev/null 2>&1
     $wine winecfg -v win10 >/dev/null 2>&1

@@ -1,39 +1,70 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Runs a command in a desktop session of its own: an X server (Xvfb) on a
-# free display, a private D-Bus session bus, and the accessibility bus that
-# at-spi2-core starts on it when asked. Everything ends with the command.
+# display no other session uses (x-server.sh), a private D-Bus session bus,
+# the accessibility bus that at-spi2-core starts on it when asked, and a
+# runtime folder of its own. Everything the session started ends with the
+# command, the X server last.
 #   desktop-session.sh COMMAND [ARGUMENTS...]
 set -euo pipefail
 
-for tool in Xvfb dbus-run-session; do
-    command -v "$tool" >/dev/null || { echo "desktop-session: $tool is missing" >&2; exit 1; }
-done
+command -v dbus-run-session >/dev/null || { echo "desktop-session: dbus-run-session is missing" >&2; exit 1; }
+source "$(dirname "$0")/x-server.sh"
 
 workdir=$(mktemp -d)
-xvfb_pid=
+marker="nimbrel-desktop-$$-$RANDOM"
+
+# The pids of the processes that carry this session's marker in their
+# environment: everything started under dbus-run-session, including what the
+# buses activated, however far it wandered from this script's process tree.
+session_pids() {
+    local environ pid
+    for environ in /proc/[0-9]*/environ; do
+        pid=${environ#/proc/}
+        pid=${pid%/environ}
+        [ "$pid" = "$$" ] && continue
+        if grep -qzx "NIMBREL_DESKTOP_SESSION=$marker" "$environ" 2>/dev/null; then
+            echo "$pid"
+        fi
+    done
+}
+
+# Waits up to $1 tenths of a second until no process of the session is left.
+session_ended() {
+    local i
+    for ((i = 0; i < $1; i++)); do
+        [ -z "$(session_pids)" ] && return 0
+        sleep 0.1
+    done
+    [ -z "$(session_pids)" ]
+}
+
 cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    local pids
+    pids=$(session_pids)
+    if [ -n "$pids" ]; then
+        kill $pids 2>/dev/null || true
+        session_ended 50 || kill -9 $(session_pids) 2>/dev/null || true
+        session_ended 20 || echo "desktop-session: processes outlived the session: $(session_pids)" >&2
+    fi
+    x_server_stop
     rm -rf "$workdir"
 }
 trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
-# Xvfb writes the display it chose to the descriptor given with -displayfd.
-exec 3> "$workdir/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-    [ -s "$workdir/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$workdir/xvfb.log" >&2; exit 1; }
-    sleep 0.05
-done
-[ -s "$workdir/display" ] || { echo "desktop-session: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$workdir/display")"
+x_server_start -screen 0 1024x768x24
 
 # Qt's widgets publish their tree on the accessibility bus without waiting
 # for a screen reader to switch it on.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
-dbus-run-session -- "$@"
+# The accessibility bus puts its socket in the runtime folder under the
+# display's name.
+mkdir -m 700 "$workdir/runtime"
+export XDG_RUNTIME_DIR="$workdir/runtime"
+status=0
+NIMBREL_DESKTOP_SESSION=$marker dbus-run-session -- "$@" || status=$?
+exit "$status"
