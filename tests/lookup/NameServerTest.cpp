@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -347,8 +348,11 @@ TEST_F(AnsweringNameServerWindow, ShowsTheRecordsGetentFinds)
 {
     lookUp(QStringLiteral("many.nimbrel.test"));
     EXPECT_EQ(text(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 15"));
-    EXPECT_EQ(control(*dialog, IDC_RECORD_COUNT)->toolTip(),
-              QStringLiteral("15 of 20 addresses shown"));
+    const QString countTip = control(*dialog, IDC_RECORD_COUNT)->toolTip();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^15 of 20 addresses shown in \\d+ ms$"))
+                    .match(countTip)
+                    .hasMatch())
+        << countTip.toStdString();
     expectRecordsMatchGetent(shownRecords(), QStringLiteral("many.nimbrel.test"), IpVersion::Ipv4);
 
     QTest::mouseClick(control(*dialog, IDC_IPV6), Qt::LeftButton);
