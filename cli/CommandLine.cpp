@@ -10,7 +10,7 @@ const QString kProgram = QStringLiteral("nimbrel-lookup");
 
 QString usageLine()
 {
-    return QStringLiteral("Usage: %1 [-4|-6] [--json] [--jobs N] [--timeout SECONDS] "
+    return QStringLiteral("Usage: %1 [-4|-6] [--json] [--jobs N] [--timeout SECONDS] [--max N] "
                           "[NAME-OR-ADDRESS... | -]\n")
         .arg(kProgram);
 }
@@ -53,11 +53,17 @@ CommandLine parseCommandLine(const QStringList& arguments)
         QStringLiteral("timeout"),
         QStringLiteral("Give up a query after SECONDS (fractions allowed) and report it failed."),
         QStringLiteral("SECONDS"));
+    const QCommandLineOption max(
+        QStringLiteral("max"),
+        QStringLiteral("Show up to N addresses per query (0: all, up to %1; default %2).")
+            .arg(LookupResult::kMaxListedRecords)
+            .arg(LookupResult::kMaxRecords),
+        QStringLiteral("N"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Show this help."));
     const QCommandLineOption version(QStringLiteral("version"),
                                      QStringLiteral("Show the version."));
-    parser.addOptions({ipv4, ipv6, json, jobs, timeout, help, version});
+    parser.addOptions({ipv4, ipv6, json, jobs, timeout, max, help, version});
     parser.addPositionalArgument(QStringLiteral("queries"),
                                  QStringLiteral("Names or addresses; '-' reads standard input."),
                                  QStringLiteral("[NAME-OR-ADDRESS... | -]"));
@@ -97,6 +103,14 @@ CommandLine parseCommandLine(const QStringList& arguments)
                                              "%1.")
                                   .arg(LookupOptions::kMaxTimeoutSeconds));
         options.timeoutMs = std::max(1, qRound(seconds * 1000));
+    }
+    if (parser.isSet(max)) {
+        bool ok = false;
+        options.maxRecords = parser.value(max).toInt(&ok);
+        if (!ok || options.maxRecords < 0 ||
+            options.maxRecords > static_cast<int>(LookupResult::kMaxListedRecords))
+            return usageError(QStringLiteral("--max takes a whole number from 0 (all) to %1.")
+                                  .arg(LookupResult::kMaxListedRecords));
     }
     options.queries = parser.positionalArguments();
     if (options.queries.isEmpty())

@@ -20,6 +20,8 @@ struct LookupOptions
     bool json = false;
     int jobs = kDefaultJobs;
     std::optional<int> timeoutMs; // no timeout when unset
+    // Records kept per query, or LookupRequest::kAllRecords.
+    int maxRecords = static_cast<int>(LookupResult::kMaxRecords);
     // The queries in the order given; "-" stands for the lines of standard
     // input. No query at all means "-".
     QStringList queries;

@@ -24,13 +24,19 @@ QByteArray printable(const QString& query)
     return text.toUtf8();
 }
 
+// The record's host name, empty when it has none.
+QString hostNameOf(const LookupRecord& record)
+{
+    return record.hostIsAddress ? QString() : recordText(record.hostName);
+}
+
 } // namespace
 
 QString recordLines(const std::vector<LookupRecord>& records, QStringView lineEnd)
 {
     QString text;
     for (const LookupRecord& record : records) {
-        text += recordText(record.address) + u'\t' + recordText(record.hostName);
+        text += recordText(record.address) + u'\t' + hostNameOf(record);
         text += lineEnd;
     }
     return text;
@@ -46,9 +52,18 @@ QByteArray textBlock(const QueryOutcome& outcome, bool labelled)
 
 QByteArray textError(const QueryOutcome& outcome)
 {
-    if (outcome.error.isEmpty())
-        return {};
-    return "nimbrel-lookup: " + printable(outcome.query) + ": " + outcome.error.toUtf8() + '\n';
+    const QByteArray prefix = "nimbrel-lookup: " + printable(outcome.query) + ": ";
+    if (!outcome.error.isEmpty()) {
+        const QString detail =
+            outcome.detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(outcome.detail);
+        return prefix + (outcome.error + detail).toUtf8() + '\n';
+    }
+    if (static_cast<std::size_t>(outcome.addressesFound) > outcome.records.size())
+        return prefix + QStringLiteral("%1 of %2 addresses shown\n")
+                            .arg(outcome.records.size())
+                            .arg(outcome.addressesFound)
+                            .toUtf8();
+    return {};
 }
 
 QByteArray jsonLine(const QueryOutcome& outcome)
@@ -56,7 +71,7 @@ QByteArray jsonLine(const QueryOutcome& outcome)
     QJsonArray records;
     for (const LookupRecord& record : outcome.records)
         records.append(QJsonObject{{QStringLiteral("address"), recordText(record.address)},
-                                   {QStringLiteral("host"), recordText(record.hostName)}});
+                                   {QStringLiteral("host"), hostNameOf(record)}});
     QJsonObject object{{QStringLiteral("query"), outcome.query},
                        {QStringLiteral("mode"),
                         outcome.ipVersion == IpVersion::Ipv4 ? QStringLiteral("IPv4") : QStringLiteral("IPv6")},
@@ -65,5 +80,9 @@ QByteArray jsonLine(const QueryOutcome& outcome)
         object.insert(QStringLiteral("found"), outcome.addressesFound);
     if (!outcome.error.isEmpty())
         object.insert(QStringLiteral("error"), outcome.error);
+    if (!outcome.detail.isEmpty())
+        object.insert(QStringLiteral("detail"), outcome.detail);
+    if (outcome.elapsedMs)
+        object.insert(QStringLiteral("ms"), *outcome.elapsedMs);
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }

@@ -10,8 +10,9 @@
 // The text nimbrel-lookup prints for a query, UTF-8 encoded.
 
 // One line per record, in their order: the address, a tab and the host name
-// (empty when there is none), each ended by lineEnd. The lines nimbrel-lookup
-// prints, and those the window copies as all its records.
+// (empty when there is none, also where the host box shows the address's own
+// text), each ended by lineEnd. The lines nimbrel-lookup prints, and those
+// the window copies as all its records.
 QString recordLines(const std::vector<LookupRecord>& records, QStringView lineEnd);
 
 // For standard output: the record lines, ended by LF; when labelled, the
@@ -19,11 +20,14 @@ QString recordLines(const std::vector<LookupRecord>& records, QStringView lineEn
 QByteArray textBlock(const QueryOutcome& outcome, bool labelled);
 
 // For standard error: "nimbrel-lookup: QUERY: TEXT" and a line end when the
-// lookup failed with a text, else nothing.
+// lookup failed with a text (with " (DETAIL)" before the line end when the
+// failure's detail is known), "nimbrel-lookup: QUERY: N of M addresses
+// shown" when addresses were left out, else nothing.
 QByteArray textError(const QueryOutcome& outcome);
 
 // One JSON object on one line: "query", "mode" ("IPv4" or "IPv6"), "records"
 // (objects with "address" and "host"), "found" (the addresses found) only
-// when some were left out of the records, and "error" only when the lookup
-// failed with a text.
+// when some were left out of the records, "error" only when the lookup
+// failed with a text, "detail" only when the failure's detail is known, and
+// "ms" (the lookup's time) when a lookup ran to its end.
 QByteArray jsonLine(const QueryOutcome& outcome);

@@ -5,12 +5,27 @@
 
 namespace {
 
-// Whether a failed lookup says only that the name has no address.
-bool saysAbsent(const LookupResult& result)
+QueryOutcome::Status statusOf(const LookupResult& result)
 {
-    return result.status == LookupStatus::ResolverFailed &&
-           (result.error.condition == ResolverCondition::HostNotFound ||
-            result.error.condition == ResolverCondition::NoData);
+    using Status = QueryOutcome::Status;
+    switch (result.status) {
+    case LookupStatus::Found:
+        return result.records.empty() ? Status::NotFound : Status::Found;
+    case LookupStatus::NoAddressOfVersion:
+        return Status::NotFound;
+    case LookupStatus::ResolverFailed:
+        return result.error.condition == ResolverCondition::HostNotFound ||
+                       result.error.condition == ResolverCondition::NoData
+                   ? Status::NotFound
+                   : Status::Failed;
+    case LookupStatus::Ipv6Unsupported:
+    case LookupStatus::TimedOut:
+    case LookupStatus::HelperFailed:
+    case LookupStatus::Stopped:
+    case LookupStatus::Pending:
+        break;
+    }
+    return Status::Failed;
 }
 
 } // namespace
@@ -18,12 +33,14 @@ bool saysAbsent(const LookupResult& result)
 QueryOutcome QueryOutcome::fromResult(const QString& query, IpVersion ipVersion,
                                       const LookupResult& result)
 {
-    QueryOutcome outcome{query,         ipVersion, Status::Found, result.records,
+    QueryOutcome outcome{query,         ipVersion, statusOf(result), result.records,
                          failureText(result), result.addressesFound};
-    if (!outcome.records.empty())
-        return outcome;
-    outcome.status = outcome.error.isEmpty() || saysAbsent(result) ? Status::NotFound
-                                                                     : Status::Failed;
+    outcome.detail = failureDetailText(result.detail);
+    if (outcome.status == Status::Failed && outcome.error.isEmpty())
+        outcome.error = QStringLiteral("The lookup did not finish");
+    if (result.status == LookupStatus::Found || result.status == LookupStatus::NoAddressOfVersion ||
+        result.status == LookupStatus::ResolverFailed)
+        outcome.elapsedMs = result.elapsedMs;
     return outcome;
 }
 

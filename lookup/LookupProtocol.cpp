@@ -21,17 +21,13 @@ enum Kind : std::uint8_t {
 };
 
 constexpr std::size_t kHeaderBytes = 4;
-constexpr int kMaxRecords = static_cast<int>(LookupResult::kMaxRecords);
+constexpr int kMostRecords = static_cast<int>(LookupResult::kMaxListedRecords);
+constexpr int kMaxInt = std::numeric_limits<std::int32_t>::max();
 // The statuses a helper sends: all but HelperFailed, which only a client
 // gives.
 constexpr int kLastSentStatus = static_cast<int>(LookupStatus::TimedOut);
 constexpr int kLastCondition = static_cast<int>(ResolverCondition::Other);
-
-// Only a lookup that kept all it could may have left addresses out.
-constexpr int maxAddressesFound(int recordCount)
-{
-    return recordCount == kMaxRecords ? std::numeric_limits<std::int32_t>::max() : recordCount;
-}
+constexpr int kLastCause = static_cast<int>(FailureCause::NoAnswer);
 
 void putUint(std::string& out, std::uint32_t value)
 {
@@ -64,21 +60,27 @@ void putProgress(std::string& out, const Progress& progress)
 void putRequest(std::string& out, const LookupRequest& request)
 {
     putInt(out, request.ipVersion == IpVersion::Ipv4 ? 0 : 1);
+    putInt(out, std::clamp(request.maxRecords, 0, kMostRecords));
     putBytes(out, std::string_view(request.narrowQuery).substr(0, kMaxQueryBytes));
 }
 
 void putResult(std::string& out, const LookupResult& result)
 {
     const bool found = result.status == LookupStatus::Found;
-    const int count = found ? std::min(static_cast<int>(result.records.size()), kMaxRecords) : 0;
+    const int count = found ? std::min(static_cast<int>(result.records.size()), kMostRecords) : 0;
     putInt(out, static_cast<int>(result.status));
     putInt(out, static_cast<int>(result.error.condition));
     putInt(out, result.error.code);
+    putInt(out, static_cast<int>(result.detail.cause));
+    putInt(out, std::max(result.detail.waitedSeconds, 0));
+    putInt(out, std::max(result.elapsedMs, 0));
     putInt(out, count);
-    putInt(out, std::clamp(result.addressesFound, count, maxAddressesFound(count)));
+    putInt(out, found ? std::max(result.addressesFound, count) : 0);
     for (int i = 0; i < count; ++i) {
-        putText(out, result.records[static_cast<std::size_t>(i)].address);
-        putText(out, result.records[static_cast<std::size_t>(i)].hostName);
+        const LookupRecord& record = result.records[static_cast<std::size_t>(i)];
+        putText(out, record.address);
+        putText(out, record.hostName);
+        putInt(out, record.hostIsAddress ? 1 : 0);
     }
 }
 
@@ -131,8 +133,8 @@ public:
     Progress progress()
     {
         Progress progress;
-        progress.range = intIn(-1, kMaxRecords);
-        progress.pos = intIn(-1, kMaxRecords);
+        progress.range = intIn(-1, kMostRecords);
+        progress.pos = intIn(-1, kMostRecords);
         return progress;
     }
 
@@ -152,6 +154,7 @@ LookupRequest readRequest(FieldReader& in)
 {
     LookupRequest request;
     request.ipVersion = in.intIn(0, 1) == 0 ? IpVersion::Ipv4 : IpVersion::Ipv6;
+    request.maxRecords = in.intIn(0, kMostRecords);
     request.narrowQuery = std::string(in.bytes(kMaxQueryBytes));
     return request;
 }
@@ -162,12 +165,16 @@ LookupResult readResult(FieldReader& in)
     result.status = static_cast<LookupStatus>(in.intIn(0, kLastSentStatus));
     result.error.condition = static_cast<ResolverCondition>(in.intIn(0, kLastCondition));
     result.error.code = static_cast<std::int32_t>(in.uint());
-    const int count = in.intIn(0, result.status == LookupStatus::Found ? kMaxRecords : 0);
-    result.addressesFound = in.intIn(count, maxAddressesFound(count));
+    result.detail.cause = static_cast<FailureCause>(in.intIn(0, kLastCause));
+    result.detail.waitedSeconds = in.intIn(0, kMaxInt);
+    result.elapsedMs = in.intIn(0, kMaxInt);
+    const int count = in.intIn(0, result.status == LookupStatus::Found ? kMostRecords : 0);
+    result.addressesFound = in.intIn(count, kMaxInt);
     for (int i = 0; in.ok() && i < count; ++i) {
         LookupRecord record;
         record.address = in.text();
         record.hostName = in.text();
+        record.hostIsAddress = in.intIn(0, 1) == 1;
         result.records.push_back(std::move(record));
     }
     return result;
@@ -175,7 +182,7 @@ LookupResult readResult(FieldReader& in)
 
 int readCount(FieldReader& in)
 {
-    return in.intIn(0, std::numeric_limits<std::int32_t>::max());
+    return in.intIn(0, kMaxInt);
 }
 
 std::optional<Message> decodeFrame(std::string_view frame)

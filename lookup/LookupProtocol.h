@@ -11,17 +11,22 @@
 // 4 bytes (unsigned, big-endian, at most kMaxTextBytes) and that many bytes
 // of UTF-8.
 //
-//   kind 1, query     client -> helper  IP version (0: IPv4, 1: IPv6), query
-//                                       (a text of at most kMaxQueryBytes,
-//                                       any bytes)
+//   kind 1, query     client -> helper  IP version (0: IPv4, 1: IPv6),
+//                                       records to keep (0: all, up to
+//                                       kMaxListedRecords), query (a text of
+//                                       at most kMaxQueryBytes, any bytes)
 //   kind 2, progress  helper -> client  range, pos
 //   kind 3, finished  helper -> client  range, pos, status (LookupStatus, 0
 //                                       to 4), resolver condition
 //                                       (ResolverCondition, 0 to 5) and code,
-//                                       record count (0 to 15, 0 unless
-//                                       found), addresses found (the record
-//                                       count, or more when that is 15), per
-//                                       record its address and host name
+//                                       failure cause (FailureCause, 0 to 3)
+//                                       and seconds waited (0 or more), the
+//                                       lookup's time in ms (0 or more),
+//                                       record count (0 to kMaxListedRecords,
+//                                       0 unless found), addresses found (the
+//                                       record count or more), per record its
+//                                       address, host name and whether that
+//                                       is the address's own text (0 or 1)
 //   kind 4, tagged    client -> helper  tag (0 or more), time limit in ms (0:
 //           query                       none), then as a query
 //   kind 5, tagged    helper -> client  tag, then as finished from status on
@@ -35,7 +40,7 @@
 // has many lookups to make and no progress bar to show uses them.
 //
 // range and pos are the progress bar's latest range maximum and position, 0
-// to 15, or -1 when the lookup has set none yet. The helper sends progress at
+// to kMaxListedRecords, or -1 when the lookup has set none yet. The helper sends progress at
 // most about once per frame and the finished message once per query, as its
 // last word on that query.
 //
@@ -58,8 +63,11 @@
 
 namespace LookupProtocol {
 
-inline constexpr std::size_t kMaxFrameBytes = 256 * 1024;
-inline constexpr std::size_t kMaxTextBytes = 4096;
+// The longest name a resolver gives (NI_MAXHOST without its terminator).
+inline constexpr std::size_t kMaxTextBytes = 1024;
+// Room for the most records with the longest texts.
+inline constexpr std::size_t kMaxFrameBytes = 9 * 1024 * 1024;
+static_assert(kMaxFrameBytes > 64 + LookupResult::kMaxListedRecords * (3 * 4 + 2 * kMaxTextBytes));
 
 struct Progress
 {
@@ -98,8 +106,9 @@ using Message = std::variant<LookupRequest, Progress, Finished, TaggedRequest, T
 
 // The frame for message, appended to out. A text longer than kMaxTextBytes
 // is cut to at most that many bytes at a character boundary, a query to
-// kMaxQueryBytes; records go only with a found result, at most 15, and
-// addresses found as the record count where they could not be more.
+// kMaxQueryBytes; records go only with a found result, at most
+// kMaxListedRecords, and addresses found (none without a found result)
+// never below the record count.
 void encode(const Message& message, std::string& out);
 std::string encode(const Message& message);
 

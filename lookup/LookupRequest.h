@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "lookup/LookupResult.h"
+
 #include <cstddef>
 #include <string>
 
@@ -13,8 +15,14 @@ inline constexpr std::size_t kMaxQueryBytes = 99;
 // One lookup to run: what the client sends and the helper runs.
 struct LookupRequest
 {
+    // maxRecords asking for every address (up to
+    // LookupResult::kMaxListedRecords).
+    static constexpr int kAllRecords = 0;
+
     IpVersion ipVersion = IpVersion::Ipv4;
     std::string narrowQuery; // as made by narrowQuery(), at most kMaxQueryBytes
+    // How many records to keep, or kAllRecords.
+    int maxRecords = static_cast<int>(LookupResult::kMaxRecords);
 
     friend bool operator==(const LookupRequest&, const LookupRequest&) = default;
 };

@@ -35,20 +35,28 @@ struct LookupRecord
 {
     std::string address;
     std::string hostName;
+    // hostName is the address's own text, not a name: what the reverse
+    // lookup of an IPv6 address without a name gives.
+    bool hostIsAddress = false;
 
     friend bool operator==(const LookupRecord&, const LookupRecord&) = default;
 };
 
 struct LookupResult
 {
-    // A lookup keeps at most this many records.
+    // A lookup keeps at most this many records unless asked for more.
     static constexpr std::size_t kMaxRecords = 15;
+    // The most any lookup keeps, asked for all.
+    static constexpr std::size_t kMaxListedRecords = 4096;
 
     LookupStatus status = LookupStatus::Pending;
     ResolverError error;               // for ResolverFailed
+    FailureDetail detail;              // for ResolverFailed, when found out
+    // How long the lookup took, forward and reverse, in milliseconds.
+    int elapsedMs = 0;
     std::vector<LookupRecord> records; // the resolver's order, duplicates kept
     // How many addresses of the chosen IP version the resolver gave, before
-    // the cut to kMaxRecords.
+    // the cut to the records kept.
     int addressesFound = 0;
     // Why the helper failed, in the client's words (HelperFailed only).
     std::string failureReason;

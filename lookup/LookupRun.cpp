@@ -10,12 +10,11 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <functional>
 
 namespace {
-
-constexpr int kMaxRecords = static_cast<int>(LookupResult::kMaxRecords);
 
 // The longest IPv6 address text a record may hold, terminator excluded; a
 // longer one (a scoped address with a long zone) counts as not produced.
@@ -52,7 +51,7 @@ struct ReverseLookup
 void reverseAll(const std::vector<ReverseLookup>& lookups, LookupResult& result,
                 ReverseLookupPool& pool, LookupReporter& reporter)
 {
-    std::array<std::optional<std::string>, LookupResult::kMaxRecords> names;
+    std::vector<std::optional<std::string>> names(result.records.size());
     std::size_t reported = 0;
     pool.run(
         lookups.size(), [&](std::size_t i) { names[lookups[i].record] = lookups[i].find(); },
@@ -65,27 +64,44 @@ void reverseAll(const std::vector<ReverseLookup>& lookups, LookupResult& result,
         result.records[lookup.record].hostName = recordText(names[lookup.record]);
 }
 
-LookupResult runIpv4(const std::string& query, Resolver& resolver, LookupReporter& reporter,
+// How many records request keeps.
+std::size_t recordLimit(const LookupRequest& request)
+{
+    return request.maxRecords == LookupRequest::kAllRecords || request.maxRecords < 0
+               ? LookupResult::kMaxListedRecords
+               : std::min(static_cast<std::size_t>(request.maxRecords),
+                          LookupResult::kMaxListedRecords);
+}
+
+// The forward phase's progress range: the records kept, and never less than
+// the window's 15.
+int forwardRange(std::size_t limit)
+{
+    return static_cast<int>(std::max(limit, LookupResult::kMaxRecords));
+}
+
+LookupResult runIpv4(const LookupRequest& request, Resolver& resolver, LookupReporter& reporter,
                      ReverseLookupPool& pool)
 {
-    const Resolver::HostEntry host = resolver.hostByName(query);
+    const Resolver::HostEntry host = resolver.hostByName(request.narrowQuery);
     if (host.error)
         return failed(*host.error);
 
+    const std::size_t limit = recordLimit(request);
     reporter.setPos(0);
-    reporter.setRange(kMaxRecords);
+    reporter.setRange(forwardRange(limit));
 
     LookupResult result;
     result.status = LookupStatus::Found;
     result.addressesFound = static_cast<int>(host.addresses.size());
     // The reverse phase works from these, never from the host entry.
-    const std::size_t kept = std::min(host.addresses.size(), LookupResult::kMaxRecords);
+    const std::size_t kept = std::min(host.addresses.size(), limit);
     for (std::size_t i = 0; i < kept; ++i) {
         result.records.push_back({recordText(resolver.addressToText(AF_INET, host.addresses[i])), {}});
         reporter.setPos(static_cast<int>(i) + 1);
     }
 
-    reporter.setPos(kMaxRecords);
+    reporter.setPos(forwardRange(limit));
     reporter.setPos(0);
     reporter.setRange(static_cast<int>(kept));
 
@@ -132,7 +148,7 @@ std::optional<std::string> ipv6EntryText(const Resolver::AddressInfoEntry& entry
     return text;
 }
 
-LookupResult runIpv6(const std::string& query, Resolver& resolver, LookupReporter& reporter,
+LookupResult runIpv6(const LookupRequest& request, Resolver& resolver, LookupReporter& reporter,
                      ReverseLookupPool& pool)
 {
     LookupResult result;
@@ -141,27 +157,29 @@ LookupResult runIpv6(const std::string& query, Resolver& resolver, LookupReporte
         return result;
     }
 
-    const Resolver::AddressInfo info = resolver.addressInfo(query);
+    const Resolver::AddressInfo info = resolver.addressInfo(request.narrowQuery);
 
+    const std::size_t limit = recordLimit(request);
+    const int range = forwardRange(limit);
     reporter.setPos(0);
-    reporter.setRange(kMaxRecords);
+    reporter.setRange(range);
 
     if (!info.error) {
         result.addressesFound = static_cast<int>(
             std::ranges::count(info.entries, AF_INET6, &Resolver::AddressInfoEntry::family));
         for (const Resolver::AddressInfoEntry& entry : info.entries) {
-            if (result.records.size() == LookupResult::kMaxRecords)
+            if (result.records.size() == limit)
                 break;
             if (entry.family != AF_INET6)
                 continue;
             result.records.push_back({recordText(ipv6EntryText(entry, resolver)), {}});
             // One step ahead of the records stored, as the bar has always
             // moved here, but never past its range.
-            reporter.setPos(std::min(static_cast<int>(result.records.size()) + 1, kMaxRecords));
+            reporter.setPos(std::min(static_cast<int>(result.records.size()) + 1, range));
         }
     }
 
-    reporter.setPos(kMaxRecords);
+    reporter.setPos(range);
 
     if (info.error)
         return failed(*info.error);
@@ -187,8 +205,24 @@ LookupResult runIpv6(const std::string& query, Resolver& resolver, LookupReporte
         }
     }
     reverseAll(lookups, result, pool, reporter);
+    // An address without a name comes back as its own text, which no name
+    // can be.
+    for (LookupRecord& record : result.records)
+        record.hostIsAddress = !record.hostName.empty() &&
+                               resolver.textToAddress(AF_INET6, record.hostName).has_value();
     reporter.setPos(count);
     return result;
+}
+
+// The forward lookup's failure, with what the name servers say of it when
+// the resolver only knows that they failed.
+void addFailureDetail(const LookupRequest& request, Resolver& resolver, LookupResult& result)
+{
+    if (result.status != LookupStatus::ResolverFailed)
+        return;
+    const ResolverCondition condition = result.error.condition;
+    if (condition == ResolverCondition::TryAgain || condition == ResolverCondition::NoRecovery)
+        result.detail = resolver.explainFailure(request.narrowQuery, request.ipVersion);
 }
 
 } // namespace
@@ -196,8 +230,13 @@ LookupResult runIpv6(const std::string& query, Resolver& resolver, LookupReporte
 void runLookup(const LookupRequest& request, Resolver& resolver, LookupReporter& reporter,
                ReverseLookupPool& pool)
 {
-    const LookupResult result = request.ipVersion == IpVersion::Ipv4
-                                    ? runIpv4(request.narrowQuery, resolver, reporter, pool)
-                                    : runIpv6(request.narrowQuery, resolver, reporter, pool);
+    const auto start = std::chrono::steady_clock::now();
+    LookupResult result = request.ipVersion == IpVersion::Ipv4
+                              ? runIpv4(request, resolver, reporter, pool)
+                              : runIpv6(request, resolver, reporter, pool);
+    addFailureDetail(request, resolver, result);
+    result.elapsedMs = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            std::chrono::steady_clock::now() - start)
+                                            .count());
     reporter.done(result);
 }

@@ -20,6 +20,55 @@ QString resolverErrorText(const ResolverError& error)
     return QStringLiteral("Error #%1").arg(static_cast<unsigned>(error.code));
 }
 
+QString failureDetailText(const FailureDetail& detail)
+{
+    switch (detail.cause) {
+    case FailureCause::ServerFailed:
+        return QStringLiteral("SERVFAIL: the name server failed");
+    case FailureCause::Refused:
+        return QStringLiteral("REFUSED: the name server refused the query");
+    case FailureCause::NoAnswer:
+        return QStringLiteral("no name server answered within %1 s").arg(detail.waitedSeconds);
+    case FailureCause::Unknown:
+        break;
+    }
+    return {};
+}
+
+QString failureWithDetail(const LookupResult& result)
+{
+    const QString detail = failureDetailText(result.detail);
+    if (result.status != LookupStatus::ResolverFailed || detail.isEmpty())
+        return {};
+    return QStringLiteral("%1 (%2)").arg(failureText(result), detail);
+}
+
+QString recordCountDescription(const LookupResult& result)
+{
+    switch (result.status) {
+    case LookupStatus::Found:
+    case LookupStatus::NoAddressOfVersion:
+    case LookupStatus::ResolverFailed:
+        break;
+    case LookupStatus::Ipv6Unsupported:
+    case LookupStatus::TimedOut:
+    case LookupStatus::HelperFailed:
+    case LookupStatus::Stopped:
+    case LookupStatus::Pending:
+        return {};
+    }
+    const auto shown = static_cast<int>(result.records.size());
+    if (result.addressesFound > shown)
+        return QStringLiteral("%1 of %2 addresses shown in %3 ms")
+            .arg(shown)
+            .arg(result.addressesFound)
+            .arg(result.elapsedMs);
+    return QStringLiteral("%1 %2 in %3 ms")
+        .arg(shown)
+        .arg(shown == 1 ? QStringLiteral("record") : QStringLiteral("records"))
+        .arg(result.elapsedMs);
+}
+
 QString pleaseWaitText()
 {
     return QStringLiteral("Please Wait");

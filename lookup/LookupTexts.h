@@ -27,6 +27,19 @@ QString failureText(const LookupResult& result);
 // texts, or "Error #" and the code in unsigned decimal.
 QString resolverErrorText(const ResolverError& error);
 
+// Why the name servers failed, in words ("the name server failed
+// (SERVFAIL)", ...); empty when that is not known.
+QString failureDetailText(const FailureDetail& detail);
+
+// The failure's text and its detail, "TEXT (DETAIL)", where the detail is
+// known; empty otherwise.
+QString failureWithDetail(const LookupResult& result);
+
+// What the record count tells beside its number, for a lookup that ran to
+// its end: "3 records in 12 ms", or "15 of 20 addresses shown in 40 ms" when
+// addresses were left out; empty for any other.
+QString recordCountDescription(const LookupResult& result);
+
 // The boxes' text while a lookup runs.
 QString pleaseWaitText();
 

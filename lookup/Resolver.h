@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "lookup/LookupRequest.h"
 #include "lookup/ResolverError.h"
 
 #include <array>
@@ -42,9 +43,11 @@ public:
 
     virtual ~Resolver() = default;
 
-    // Forward IPv4 resolution of a name or an address literal through the
-    // host-entry resolver. On success the addresses (possibly none); on
-    // failure the error condition.
+    // Forward IPv4 resolution of a name or an address literal, in the order
+    // the system's programs get (the address-info resolver for stream
+    // sockets on POSIX, the host-entry resolver on Windows, where both go
+    // through one resolver). On success the addresses (possibly none); on
+    // failure the error condition, an IPv6 literal being a host not found.
     virtual HostEntry hostByName(const std::string& name) = 0;
 
     // Reverse IPv4 resolution. The name, or nullopt when none was found (the
@@ -69,6 +72,15 @@ public:
     // scope 0) without flags: the name, the numeric text when the name server
     // says there is no name, or nullopt when the call failed.
     virtual std::optional<std::string> nameInfo(const Ipv6Address& address) = 0;
+
+    // Why the forward lookup of name for ipVersion failed, asked after the
+    // resolver reported a temporary or unrecoverable failure: what the
+    // configured name servers say to the same question. Unknown where the
+    // platform cannot tell.
+    virtual FailureDetail explainFailure(const std::string& /*name*/, IpVersion /*ipVersion*/)
+    {
+        return {};
+    }
 
     // Whether the IPv6 path can run at all.
     virtual bool supportsIpv6() = 0;

@@ -21,14 +21,35 @@ struct ResolverError
     friend bool operator==(const ResolverError&, const ResolverError&) = default;
 };
 
+// Why a failing name server failed, when the lookup could find out: the
+// resolver folds these into one condition.
+enum class FailureCause {
+    Unknown,
+    // The name server answered SERVFAIL.
+    ServerFailed,
+    // The name server answered REFUSED.
+    Refused,
+    // No name server answered within the resolver's waits.
+    NoAnswer,
+};
+
+struct FailureDetail
+{
+    FailureCause cause = FailureCause::Unknown;
+    int waitedSeconds = 0; // how long the name servers were waited for (NoAnswer)
+
+    friend bool operator==(const FailureDetail&, const FailureDetail&) = default;
+};
+
 // On Windows, Winsock reports both resolvers' failures as its own error
 // codes (WSAHOST_NOT_FOUND, WSAENETDOWN, ...) and err is not used.
 
-// Maps a failure of the host-entry resolver: herr is the h_errno-style code
-// it reported, err the errno value that goes with NETDB_INTERNAL (ignored
-// otherwise). Other, with code herr, or err for NETDB_INTERNAL, for anything
-// not in the table.
+#ifdef _WIN32
+// Maps a failure of the host-entry resolver, which only Windows asks for
+// names: herr is the code it reported, err is not used. Other, with code
+// herr, for anything not in the table.
 ResolverError hostEntryError(int herr, int err);
+#endif
 
 // Maps a nonzero getaddrinfo result; err is errno, used with EAI_SYSTEM.
 // Other, with code rc, or err for EAI_SYSTEM, for anything not in the table.

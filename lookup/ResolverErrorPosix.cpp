@@ -21,25 +21,6 @@ bool isNetworkDown(int err)
 
 } // namespace
 
-ResolverError hostEntryError(int herr, int err)
-{
-    switch (herr) {
-    case HOST_NOT_FOUND:
-        return make(ResolverCondition::HostNotFound, herr);
-    case TRY_AGAIN:
-        return make(ResolverCondition::TryAgain, herr);
-    case NO_RECOVERY:
-        return make(ResolverCondition::NoRecovery, herr);
-    case NO_DATA:
-        return make(ResolverCondition::NoData, herr);
-    case NETDB_INTERNAL:
-        return isNetworkDown(err) ? make(ResolverCondition::NetworkDown, err)
-                                  : make(ResolverCondition::Other, err);
-    default:
-        return make(ResolverCondition::Other, herr);
-    }
-}
-
 ResolverError addressInfoError(int rc, int err)
 {
     switch (rc) {

@@ -21,6 +21,10 @@ public:
     std::optional<std::vector<std::uint8_t>> textToAddress(int family,
                                                            const std::string& text) override;
     std::optional<std::string> nameInfo(const Ipv6Address& address) override;
+#ifndef _WIN32
+    // Asks resolv.conf's name servers (probeNameServers).
+    FailureDetail explainFailure(const std::string& name, IpVersion ipVersion) override;
+#endif
     // Both platforms always offer the IPv6 calls, so this is always true.
     bool supportsIpv6() override;
 };

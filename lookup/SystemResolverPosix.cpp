@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "lookup/SystemResolver.h"
 
+#include "lookup/NameServerProbe.h"
 #include "lookup/ResolverAnswerCopies.h"
 
 #include <arpa/inet.h>
@@ -19,8 +20,8 @@ namespace {
 constexpr std::size_t kFirstBufferSize = 1024;
 constexpr std::size_t kMaxBufferSize = 1024 * 1024;
 
-// getnameinfo's node buffer, terminator included.
-constexpr socklen_t kNodeBufferSize = 200;
+// getnameinfo's node buffer, terminator included: room for any valid name.
+constexpr socklen_t kNodeBufferSize = NI_MAXHOST;
 
 struct AddrInfoDeleter
 {
@@ -47,28 +48,57 @@ hostent* callWithGrowingBuffer(std::vector<char>& buffer, hostent& entry, int& h
     }
 }
 
+// getaddrinfo for stream sockets of family, without flags.
+Resolver::AddressInfo addressInfoOf(const std::string& name, int family)
+{
+    addrinfo hints{};
+    hints.ai_family = family;
+    hints.ai_socktype = SOCK_STREAM;
+
+    addrinfo* raw = nullptr;
+    const int rc = getaddrinfo(name.c_str(), nullptr, &hints, &raw);
+    const int err = errno;
+    const AddrInfoList list(raw);
+
+    Resolver::AddressInfo out;
+    if (rc != 0) {
+        out.error = addressInfoError(rc, err);
+        return out;
+    }
+    out.entries = addressInfoEntries(list.get());
+    return out;
+}
+
 } // namespace
 
 SystemResolver::SystemResolver() = default;
 
 Resolver::HostEntry SystemResolver::hostByName(const std::string& name)
 {
-    std::vector<char> buffer;
-    hostent entry{};
-    int herr = 0;
-    int err = 0;
-    hostent* found = callWithGrowingBuffer(
-        buffer, entry, herr, err,
-        [&name](hostent* e, char* buf, std::size_t size, hostent** result, int* h) {
-            return gethostbyname_r(name.c_str(), e, buf, size, result, h);
-        });
-
+    // The address-info resolver, as every other program on the machine asks
+    // it: its order (sorted for the destinations this machine can reach),
+    // the number forms it reads, and "no data" for a name without an
+    // address. The host-entry resolver differs on all three.
+    const AddressInfo info = addressInfoOf(name, AF_INET);
     HostEntry out;
-    if (!found) {
-        out.error = hostEntryError(herr, err);
+    if (info.error) {
+        // An IPv6 address is no IPv4 host: the text the host-entry resolver
+        // gave it, whatever code this call reports.
+        in6_addr ipv6{};
+        out.error = inet_pton(AF_INET6, name.c_str(), &ipv6) == 1
+                        ? ResolverError{ResolverCondition::HostNotFound, EAI_NONAME}
+                        : *info.error;
         return out;
     }
-    out.addresses = hostEntryAddresses(*found);
+    for (const AddressInfoEntry& entry : info.entries) {
+        if (entry.family != AF_INET || entry.sockaddr.size() < sizeof(sockaddr_in))
+            continue;
+        sockaddr_in socketAddress;
+        std::memcpy(&socketAddress, entry.sockaddr.data(), sizeof socketAddress);
+        Ipv4Address address;
+        std::memcpy(address.data(), &socketAddress.sin_addr, address.size());
+        out.addresses.push_back(address);
+    }
     return out;
 }
 
@@ -91,22 +121,7 @@ std::optional<std::string> SystemResolver::hostByAddress(const Ipv4Address& addr
 
 Resolver::AddressInfo SystemResolver::addressInfo(const std::string& name)
 {
-    addrinfo hints{};
-    hints.ai_family = AF_INET6;
-    hints.ai_socktype = SOCK_STREAM;
-
-    addrinfo* raw = nullptr;
-    const int rc = getaddrinfo(name.c_str(), nullptr, &hints, &raw);
-    const int err = errno;
-    const AddrInfoList list(raw);
-
-    AddressInfo out;
-    if (rc != 0) {
-        out.error = addressInfoError(rc, err);
-        return out;
-    }
-    out.entries = addressInfoEntries(list.get());
-    return out;
+    return addressInfoOf(name, AF_INET6);
 }
 
 std::optional<std::string> SystemResolver::nameInfo(const Ipv6Address& address)
@@ -124,4 +139,9 @@ std::optional<std::string> SystemResolver::nameInfo(const Ipv6Address& address)
     if (rc != 0)
         return std::nullopt;
     return std::string(node);
+}
+
+FailureDetail SystemResolver::explainFailure(const std::string& name, IpVersion ipVersion)
+{
+    return probeNameServers(name, ipVersion);
 }

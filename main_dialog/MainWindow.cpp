@@ -59,8 +59,10 @@ QString recordIndexText(int index)
 // the address box ("Please Wait", a failure text, or nothing after Stop).
 QString recordDescription(const LookupResult& result, int index)
 {
-    if (result.records.empty())
-        return lookupTexts(result).address;
+    if (result.records.empty()) {
+        const QString detailed = failureWithDetail(result);
+        return detailed.isEmpty() ? lookupTexts(result).address : detailed;
+    }
     const LookupRecord& record = result.records[static_cast<std::size_t>(index)];
     return QStringLiteral("Record %1 of %2: %3, %4")
         .arg(index)
@@ -333,7 +335,7 @@ void MainWindow::startLookup()
     m_currentRecord = 0;
     m_recordIndex->setText(recordIndexText(0));
     m_recordCount->setText(QStringLiteral("Nu. of Records:"));
-    describeLeftOut();
+    describeRecordCount();
     setLookupControlsEnabled(false);
     m_progress->setProgress(0);
     showTexts(lookupTexts(m_result));
@@ -358,16 +360,19 @@ void MainWindow::finishLookup()
 {
     const LookupTexts texts = lookupTexts(m_result);
     showTexts(texts);
-    // The reason stays out of the fields, which show the failure's own text.
+    // The reason, or what the name servers said, stays out of the fields,
+    // which show the failure's own text.
     const QString reason = m_result.failureReason.empty()
-                               ? QString()
+                               ? failureWithDetail(m_result)
                                : texts.address + QStringLiteral(": ") +
                                      recordText(m_result.failureReason);
-    m_addressBox->setToolTip(reason);
-    m_hostBox->setToolTip(reason);
+    for (LimitedLineEdit* box : {m_addressBox, m_hostBox}) {
+        box->setToolTip(reason);
+        box->setAccessibleDescription(reason);
+    }
     setLookupControlsEnabled(true);
     m_recordCount->setText(QStringLiteral("Nu. of Records: %1").arg(m_result.records.size()));
-    describeLeftOut();
+    describeRecordCount();
     announceRecord();
     // The query box lost the focus when it was disabled; it gets it back, so
     // Enter starts the next lookup.
@@ -428,18 +433,14 @@ void MainWindow::announceRecord()
     m_announcer->announce(recordDescription(m_result, m_currentRecord));
 }
 
-// The count's own text stays as it is; addresses left out by the cut to 15
-// are told where a pointer or a screen reader finds them.
-void MainWindow::describeLeftOut()
+// The count's own text stays as it is; the lookup's time, and addresses
+// left out by the cut to 15, are told where a pointer or a screen reader
+// finds them.
+void MainWindow::describeRecordCount()
 {
-    const auto shown = static_cast<int>(m_result.records.size());
-    const QString leftOut = m_result.addressesFound > shown
-                                ? QStringLiteral("%1 of %2 addresses shown")
-                                      .arg(shown)
-                                      .arg(m_result.addressesFound)
-                                : QString();
-    m_recordCount->setToolTip(leftOut);
-    m_recordCount->setAccessibleDescription(leftOut);
+    const QString description = recordCountDescription(m_result);
+    m_recordCount->setToolTip(description);
+    m_recordCount->setAccessibleDescription(description);
 }
 
 // The list shows what History.ini holds at this moment (another window may

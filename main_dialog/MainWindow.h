@@ -99,7 +99,7 @@ private:
     void stopLookup();
     void setLookupControlsEnabled(bool enabled);
     void showTexts(const LookupTexts& texts);
-    void describeLeftOut();
+    void describeRecordCount();
     void announceRecord();
 
     void fillHistoryList();

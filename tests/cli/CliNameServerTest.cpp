@@ -95,8 +95,7 @@ QJsonObject jsonObject(const QString& line)
 
 // What getent finds for name: its exit code for ahostsv4 / ahostsv6, the
 // addresses (without IPv4-mapped ones, which the program never asks for)
-// and the name of each address (for IPv6 an address without a name shows
-// its own text, as the window does).
+// and the name of each address (empty when it has none).
 struct Expected
 {
     int exitCode = -1;
@@ -113,19 +112,17 @@ Expected expectedFromGetent(const QString& name, int ipv)
         if (address.startsWith(QStringLiteral("::ffff:")) || expected.hostOf.contains(address))
             continue;
         const GetentOutput reverse = runGetent({QStringLiteral("hosts"), address});
-        QString host = reverse.exitCode == 0 && !reverse.lines.isEmpty()
-                           ? reverse.lines.front().section(u' ', 1, 1, QString::SectionSkipEmpty)
-                           : QString();
-        if (host.isEmpty() && ipv != 0)
-            host = address;
-        expected.hostOf[address] = host;
+        expected.hostOf[address] =
+            reverse.exitCode == 0 && !reverse.lines.isEmpty()
+                ? reverse.lines.front().section(u' ', 1, 1, QString::SectionSkipEmpty)
+                : QString();
     }
     return expected;
 }
 
-void expectRecordsMatch(const Records& records, const Expected& expected)
+void expectRecordsMatchAll(const Records& records, const Expected& expected, std::size_t most)
 {
-    EXPECT_EQ(records.size(), std::min<std::size_t>(expected.hostOf.size(), 15));
+    EXPECT_EQ(records.size(), std::min<std::size_t>(expected.hostOf.size(), most));
     std::set<QString> seen;
     for (const auto& [address, host] : records) {
         EXPECT_TRUE(seen.insert(address).second) << "twice: " << address.toStdString();
@@ -133,6 +130,11 @@ void expectRecordsMatch(const Records& records, const Expected& expected)
         ASSERT_NE(it, expected.hostOf.end()) << "not getent's: " << address.toStdString();
         EXPECT_EQ(host, it->second) << address.toStdString();
     }
+}
+
+void expectRecordsMatch(const Records& records, const Expected& expected)
+{
+    expectRecordsMatchAll(records, expected, 15);
 }
 
 struct QueryCase
@@ -159,9 +161,14 @@ TEST_P(AnsweringNameServerCommand, FindsWhatGetentFinds)
     EXPECT_EQ(text.exitCode, c.exitCode) << text.err.toStdString();
     EXPECT_EQ(text.exitCode, expected.exitCode);
     expectRecordsMatch(recordsFromText(text.out), expected);
+    const auto found = static_cast<qsizetype>(expected.hostOf.size());
+    const QString told =
+        !c.error.isEmpty() ? c.error
+        : found > 15       ? QStringLiteral("15 of %1 addresses shown").arg(found)
+                           : QString();
     EXPECT_EQ(QString::fromUtf8(text.err),
-              c.error.isEmpty() ? QString()
-                                : QStringLiteral("nimbrel-lookup: %1: %2\n").arg(c.query, c.error));
+              told.isEmpty() ? QString()
+                             : QStringLiteral("nimbrel-lookup: %1: %2\n").arg(c.query, told));
 
     const CommandRun json = runCommand({family, QStringLiteral("--json"), c.query});
     EXPECT_EQ(json.exitCode, c.exitCode) << json.err.toStdString();
@@ -173,6 +180,7 @@ TEST_P(AnsweringNameServerCommand, FindsWhatGetentFinds)
     EXPECT_EQ(object.value(QStringLiteral("mode")).toString(),
               c.ipv == 0 ? QStringLiteral("IPv4") : QStringLiteral("IPv6"));
     EXPECT_EQ(object.value(QStringLiteral("error")).toString(), c.error);
+    EXPECT_TRUE(object.value(QStringLiteral("ms")).isDouble());
     const Records records = recordsFromJson(object);
     expectRecordsMatch(records, expected);
     // "found" only where addresses were left out, and then all of them.
@@ -190,6 +198,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "No data record"},
         QueryCase{"NoReverseName", 0, "norev.nimbrel.test", "norev.nimbrel.test", 0, {}},
         QueryCase{"NoReverseNameIpv6", 1, "norev.nimbrel.test", "norev.nimbrel.test", 0, {}},
+        QueryCase{"LongReverseNameIpv6", 1, "long6.nimbrel.test", "long6.nimbrel.test", 0, {}},
+        QueryCase{"AliasToANameWithoutAddress", 0, "alias0.nimbrel.test", "alias0.nimbrel.test",
+                  2, "No data record"},
+        QueryCase{"HexNumber", 0, "0x7f000001", "0x7f000001", 0, {}},
+        QueryCase{"MappedIpv6Literal", 0, "::ffff:192.0.2.10", "::ffff:192.0.2.10", 0, {}},
         QueryCase{"NotFound", 0, "missing.nimbrel.test", "missing.nimbrel.test", 2,
                   "Host not found"},
         QueryCase{
@@ -197,6 +210,66 @@ INSTANTIATE_TEST_SUITE_P(
         QueryCase{"Ipv4Literal", 0, "192.0.2.12", "192.0.2.12", 0, {}},
         QueryCase{"Ipv6Literal", 1, "2001:db8::40", "2001:db8::40", 0, {}}),
     [](const auto& param) { return std::string(param.param.name); });
+
+QStringList addressesOf(const QByteArray& out)
+{
+    QStringList addresses;
+    for (const auto& [address, host] : recordsFromText(out))
+        addresses << address;
+    return addresses;
+}
+
+// getent ahostsv4's addresses for name, in its order.
+QStringList getentOrder(const QString& name)
+{
+    QStringList addresses;
+    for (const QString& line : runGetent({QStringLiteral("ahostsv4"), name}).lines)
+        if (line.contains(QStringLiteral(" STREAM")))
+            addresses << line.section(u' ', 0, 0, QString::SectionSkipEmpty);
+    return addresses;
+}
+
+// The machine's own order for a name with 20 addresses: the loopback one and
+// the one on the namespace's link first (RFC 6724), then the 18 others,
+// which sort alike and so keep dnsmasq's order, which it rotates by one
+// place per answer. So the two lists share their first two addresses and
+// the rest of ours is a run of getent's 18 in the same cyclic order.
+TEST(AnsweringNameServerCommand, TakesTheMachinesOrder)
+{
+    for (const QStringList& arguments :
+         {QStringList{QStringLiteral("sorted.nimbrel.test")},
+          QStringList{QStringLiteral("--max"), QStringLiteral("0"), QStringLiteral("sorted.nimbrel.test")}}) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const CommandRun run = runCommand(arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QStringList ours = addressesOf(run.out);
+        const QStringList theirs = getentOrder(QStringLiteral("sorted.nimbrel.test"));
+        ASSERT_EQ(theirs.size(), 20);
+        ASSERT_EQ(ours.size(), arguments.size() == 1 ? 15 : 20);
+        EXPECT_EQ(ours.mid(0, 2), (QStringList{QStringLiteral("127.0.0.5"), QStringLiteral("192.0.2.77")}));
+        EXPECT_EQ(theirs.mid(0, 2), ours.mid(0, 2));
+        const QStringList rest = theirs.mid(2);
+        const qsizetype start = rest.indexOf(ours.value(2));
+        ASSERT_GE(start, 0) << ours.join(u' ').toStdString();
+        for (qsizetype i = 2; i < ours.size(); ++i)
+            EXPECT_EQ(ours[i], rest[(start + i - 2) % rest.size()]) << i;
+        EXPECT_EQ(QString::fromUtf8(run.err),
+                  arguments.size() == 1 ? QStringLiteral("nimbrel-lookup: sorted.nimbrel.test: 15 of "
+                                                         "20 addresses shown\n")
+                                        : QString());
+    }
+}
+
+// --max keeps that many addresses (0: all); JSON tells of the rest.
+TEST(AnsweringNameServerCommand, MaxKeepsThatManyAddresses)
+{
+    const CommandRun run = runCommand({QStringLiteral("--json"), QStringLiteral("--max"),
+                                       QStringLiteral("18"), QStringLiteral("many.nimbrel.test")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QJsonObject object = jsonObject(QString::fromUtf8(run.out));
+    expectRecordsMatchAll(recordsFromJson(object), expectedFromGetent(QStringLiteral("many.nimbrel.test"), 0), 18);
+    EXPECT_EQ(object.value(QStringLiteral("found")).toInt(), 20);
+}
 
 // Several queries: each block starts with its query, in the order given,
 // failures on standard error; nothing is written under the user's home (the
@@ -309,5 +382,47 @@ TEST(SilentNameServerCommand, TimeoutFailsTheQueryAndLeavesNoHelper)
     }
     EXPECT_TRUE(helpers.isEmpty()) << helpers.join(u' ').toStdString();
 }
+
+struct FailingCase
+{
+    const char* name;
+    QString family;
+    QString query;
+    QString detail;
+};
+
+class FailingNameServerCommand : public ::testing::TestWithParam<FailingCase>
+{
+};
+
+// The resolver reports each of these as the same temporary failure; the
+// command tells which it was.
+TEST_P(FailingNameServerCommand, TellsWhichFailureItWas)
+{
+    const FailingCase& c = GetParam();
+    const QString text = QStringLiteral("A temporary failure in name resolution occurred.");
+    const CommandRun run = runCommand({c.family, c.query});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    EXPECT_EQ(QString::fromUtf8(run.err),
+              QStringLiteral("nimbrel-lookup: %1: %2 (%3)\n").arg(c.query, text, c.detail));
+
+    const CommandRun json = runCommand({c.family, QStringLiteral("--json"), c.query});
+    EXPECT_EQ(json.exitCode, 1);
+    const QJsonObject object = jsonObject(QString::fromUtf8(json.out));
+    EXPECT_EQ(object.value(QStringLiteral("error")).toString(), text);
+    EXPECT_EQ(object.value(QStringLiteral("detail")).toString(), c.detail);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, FailingNameServerCommand,
+    ::testing::Values(
+        FailingCase{"ServerFailed", "-4", "servfail.nimbrel.test", "SERVFAIL: the name server failed"},
+        FailingCase{"ServerFailedIpv6", "-6", "servfail.nimbrel.test",
+                    "SERVFAIL: the name server failed"},
+        FailingCase{"Refused", "-4", "refused.nimbrel.test",
+                    "REFUSED: the name server refused the query"},
+        FailingCase{"NoAnswer", "-4", "silent.nimbrel.test", "no name server answered within 1 s"}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace

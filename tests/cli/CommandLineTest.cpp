@@ -23,6 +23,7 @@ struct AcceptedCase
     std::optional<int> timeoutMs;
     QStringList queries;
     bool labelled;
+    int maxRecords = 15;
 };
 
 class CommandLineAccepts : public ::testing::TestWithParam<AcceptedCase>
@@ -41,6 +42,7 @@ TEST_P(CommandLineAccepts, WhatItAsksFor)
     EXPECT_EQ(line.options.timeoutMs, c.timeoutMs);
     EXPECT_EQ(line.options.queries, c.queries);
     EXPECT_EQ(line.options.labelsQueries(), c.labelled);
+    EXPECT_EQ(line.options.maxRecords, c.maxRecords);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -70,7 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
                      {"a"},
                      false},
         AcceptedCase{
-            "QueryLikeAnOptionAfterDashDash", {"--", "-x"}, kIpv4, false, 8, {}, {"-x"}, false}),
+            "QueryLikeAnOptionAfterDashDash", {"--", "-x"}, kIpv4, false, 8, {}, {"-x"}, false},
+        AcceptedCase{"MaxZeroIsAll", {"--max", "0", "a"}, kIpv4, false, 8, {}, {"a"}, false, 0},
+        AcceptedCase{"MaxAboveFifteen", {"--max=40", "a"}, kIpv4, false, 8, {}, {"a"}, false, 40}),
     [](const auto& param) { return std::string(param.param.name); });
 
 struct RejectedCase
@@ -105,7 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RejectedCase{"ZeroTimeout", {"--timeout", "0", "a"}},
                       RejectedCase{"NegativeTimeout", {"--timeout", "-1", "a"}},
                       RejectedCase{"TimeoutNotANumber", {"--timeout", "nan", "a"}},
-                      RejectedCase{"TimeoutBeyondATimer", {"--timeout", "1e9", "a"}}),
+                      RejectedCase{"TimeoutBeyondATimer", {"--timeout", "1e9", "a"}},
+                      RejectedCase{"NegativeMax", {"--max", "-1", "a"}},
+                      RejectedCase{"MaxAboveTheMost", {"--max", "4097", "a"}},
+                      RejectedCase{"MaxNotANumber", {"--max", "all", "a"}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace

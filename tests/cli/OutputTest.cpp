@@ -82,8 +82,9 @@ TEST(JsonOutput, OneParsableLinePerQuery)
     }
 }
 
-// "found" appears only when the resolver gave more addresses than were kept.
-TEST(JsonOutput, FoundOnlyWhenAddressesWereLeftOut)
+// Addresses left out are told only when the resolver gave more than were
+// kept: as "found" in JSON, on standard error in text.
+TEST(Output, AddressesLeftOutAreToldOnlyWhenThereAreAny)
 {
     QueryOutcome outcome{QStringLiteral("many.test"), IpVersion::Ipv4, Status::Found, {}, {}};
     for (int i = 0; i < 15; ++i)
@@ -94,7 +95,49 @@ TEST(JsonOutput, FoundOnlyWhenAddressesWereLeftOut)
         EXPECT_EQ(object.value(QStringLiteral("records")).toArray().size(), 15);
         EXPECT_EQ(object.value(QStringLiteral("found")),
                   found == 15 ? QJsonValue(QJsonValue::Undefined) : QJsonValue(found));
+        EXPECT_EQ(textError(outcome),
+                  found == 15 ? QByteArray()
+                              : QByteArray("nimbrel-lookup: many.test: 15 of 20 addresses shown\n"));
     }
+}
+
+// The host box shows an IPv6 address without a name as its own text; the
+// lines, JSON and the copied records give no host there.
+TEST(Output, AnAddressWithoutANameHasNoHost)
+{
+    const QueryOutcome outcome{QStringLiteral("norev.test"), IpVersion::Ipv6, Status::Found,
+                               {{"2001:db8::c8", "2001:db8::c8", true}, {"2001:db8::1", "a.test"}},
+                               {}};
+    EXPECT_EQ(textBlock(outcome, false), QByteArray("2001:db8::c8\t\n2001:db8::1\ta.test\n"));
+    EXPECT_EQ(recordLines(outcome.records, u"\r\n"),
+              QStringLiteral("2001:db8::c8\t\r\n2001:db8::1\ta.test\r\n"));
+    const QJsonArray records =
+        QJsonDocument::fromJson(jsonLine(outcome)).object().value(QStringLiteral("records")).toArray();
+    EXPECT_EQ(records.at(0)[QStringLiteral("host")].toString(), QString());
+    EXPECT_EQ(records.at(1)[QStringLiteral("host")].toString(), QStringLiteral("a.test"));
+}
+
+// What the name servers said follows the failure's text; the lookup's time
+// goes to JSON only, and only when a lookup ran to its end.
+TEST(Output, DetailAndTime)
+{
+    QueryOutcome outcome = failed(QStringLiteral("servfail.test"));
+    outcome.error = QStringLiteral("A temporary failure in name resolution occurred.");
+    outcome.detail = QStringLiteral("SERVFAIL: the name server failed");
+    outcome.elapsedMs = 12;
+    EXPECT_EQ(textError(outcome),
+              QByteArray("nimbrel-lookup: servfail.test: A temporary failure in name resolution "
+                         "occurred. (SERVFAIL: the name server failed)\n"));
+    EXPECT_TRUE(textBlock(outcome, false).isEmpty());
+    QJsonObject object = QJsonDocument::fromJson(jsonLine(outcome)).object();
+    EXPECT_EQ(object.value(QStringLiteral("detail")).toString(), outcome.detail);
+    EXPECT_EQ(object.value(QStringLiteral("ms")), QJsonValue(12));
+
+    outcome.detail.clear();
+    outcome.elapsedMs.reset();
+    object = QJsonDocument::fromJson(jsonLine(outcome)).object();
+    EXPECT_FALSE(object.contains(QStringLiteral("detail")));
+    EXPECT_FALSE(object.contains(QStringLiteral("ms")));
 }
 
 // Each row: the order in which the outcomes of queries 0..n-1 finish.

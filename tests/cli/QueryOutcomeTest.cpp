@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// How a finished lookup becomes a query's outcome and the run's exit status.
+// How a finished lookup becomes a query's outcome and the run's exit status:
+// one row per lookup status, decided by the status alone.
 
 #include "cli/QueryOutcome.h"
 
@@ -16,6 +17,7 @@ LookupResult ended(LookupStatus status, ResolverError error = {})
     LookupResult result;
     result.status = status;
     result.error = error;
+    result.elapsedMs = 12;
     return result;
 }
 
@@ -30,6 +32,7 @@ struct StatusCase
     LookupResult result;
     Status status;
     QString error;
+    bool timed = true; // whether the outcome carries the lookup's time
 };
 
 class OutcomeOfAResult : public ::testing::TestWithParam<StatusCase>
@@ -43,6 +46,7 @@ TEST_P(OutcomeOfAResult, StatusAndText)
         QueryOutcome::fromResult(QStringLiteral("q"), IpVersion::Ipv6, c.result);
     EXPECT_EQ(outcome.status, c.status);
     EXPECT_EQ(outcome.error, c.error);
+    EXPECT_EQ(outcome.elapsedMs, c.timed ? std::optional<int>(c.result.elapsedMs) : std::nullopt);
     EXPECT_EQ(outcome.query, QStringLiteral("q"));
     EXPECT_EQ(outcome.ipVersion, IpVersion::Ipv6);
 }
@@ -59,12 +63,19 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"OtherError", failed(ResolverCondition::Other, 77), Status::Failed,
                    "Error #77"},
         StatusCase{"Ipv6Unsupported", ended(LookupStatus::Ipv6Unsupported), Status::Failed,
-                   "IPv6 is not supported"},
+                   "IPv6 is not supported", false},
         StatusCase{"HelperFailure", ended(LookupStatus::HelperFailed), Status::Failed,
-                   "The lookup failed"},
+                   "The lookup failed", false},
         StatusCase{"NoAddressIpv4", ended(LookupStatus::Found), Status::NotFound, {}},
         StatusCase{"NoAddressOfTheFamilyIpv6", ended(LookupStatus::NoAddressOfVersion),
-                   Status::NotFound, {}}),
+                   Status::NotFound, {}},
+        // Never not found, though none has a failure text of its own.
+        StatusCase{"TimedOut", ended(LookupStatus::TimedOut), Status::Failed,
+                   "The lookup did not finish", false},
+        StatusCase{"Stopped", ended(LookupStatus::Stopped), Status::Failed,
+                   "The lookup did not finish", false},
+        StatusCase{"Pending", ended(LookupStatus::Pending), Status::Failed,
+                   "The lookup did not finish", false}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(OutcomeOfAResult, RecordsInTheirOrder)
@@ -79,6 +90,16 @@ TEST(OutcomeOfAResult, RecordsInTheirOrder)
     EXPECT_TRUE(outcome.error.isEmpty());
     EXPECT_EQ(outcome.records, result.records);
     EXPECT_EQ(outcome.addressesFound, 2);
+}
+
+TEST(OutcomeOfAResult, FailureKeepsWhatTheNameServersSaid)
+{
+    LookupResult result = failed(ResolverCondition::TryAgain);
+    result.detail = {FailureCause::NoAnswer, 10};
+    const QueryOutcome outcome =
+        QueryOutcome::fromResult(QStringLiteral("q"), IpVersion::Ipv4, result);
+    EXPECT_EQ(outcome.status, Status::Failed);
+    EXPECT_EQ(outcome.detail, QStringLiteral("no name server answered within 10 s"));
 }
 
 TEST(OutcomeOfATimeout, FailsWithTheTimeInTheText)

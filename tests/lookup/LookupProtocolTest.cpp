@@ -15,13 +15,15 @@ std::string fromHex(const char* hex)
     return QByteArray::fromHex(hex).toStdString();
 }
 
-LookupResult twoRecords()
+LookupResult threeRecords()
 {
     LookupResult result;
     result.status = LookupStatus::Found;
-    result.addressesFound = 2;
+    result.addressesFound = 20;
+    result.elapsedMs = 12;
     // A leading byte-order mark is text like any other.
     result.records = {{"192.0.2.1", "stra\xC3\x9F" "e.nimbrel.test"},
+                      {"2001:db8::1", "2001:db8::1", true},
                       {"192.0.2.2", "\xEF\xBB\xBF" "bom.nimbrel.test"}};
     return result;
 }
@@ -36,18 +38,23 @@ LookupResult failedWith(ResolverError error)
 
 TEST(LookupProtocol, EveryMessageComesBackWholeWhateverPiecesTheStreamArrivesIn)
 {
-    const LookupRequest query{IpVersion::Ipv6, std::string("caf\xC3\xA9\0x", 7)};
-    const Progress progress{15, 4};
-    const Finished finished{{2, 2}, twoRecords()};
+    const LookupRequest query{IpVersion::Ipv6, std::string("caf\xC3\xA9\0x", 7), 0};
+    const Progress progress{4096, 4};
+    const Finished finished{{2, 2}, threeRecords()};
     const Finished failure{{15, 15}, failedWith({ResolverCondition::Other, -10})};
+    LookupResult explained = failedWith({ResolverCondition::TryAgain, 2});
+    explained.detail = {FailureCause::NoAnswer, 10};
+    explained.elapsedMs = 10012;
+    const Finished explainedFailure{{15, 15}, explained};
     LookupResult noIpv6;
     noIpv6.status = LookupStatus::NoAddressOfVersion;
     const Finished none{{0, 0}, noIpv6};
     const TaggedRequest taggedQuery{2147483647, query, 1500};
-    const TaggedFinished taggedFound{7, twoRecords()};
+    const TaggedFinished taggedFound{7, threeRecords()};
     const TaggedFinished taggedFailure{0, failedWith({ResolverCondition::HostNotFound, 1})};
-    const std::vector<Message> sent = {query,       progress,    finished,     failure,
-                                       none,        taggedQuery, taggedFound, taggedFailure};
+    const std::vector<Message> sent = {query,       progress,    finished,    failure,
+                                       none,        taggedQuery, taggedFound, taggedFailure,
+                                       explainedFailure};
     std::string stream;
     for (const Message& message : sent)
         encode(message, stream);
@@ -67,8 +74,8 @@ TEST(LookupProtocol, EveryMessageComesBackWholeWhateverPiecesTheStreamArrivesIn)
     }
 }
 
-// Addresses left out travel only with all 15 records kept; fewer records
-// were all there was. Only a found result carries records.
+// Addresses found are never fewer than the records kept, which are at most
+// the most a lookup keeps. Only a found result carries records.
 TEST(LookupProtocol, RecordsAndAddressesFoundGoOnlyWhereTheyCanBe)
 {
     struct Row
@@ -82,8 +89,8 @@ TEST(LookupProtocol, RecordsAndAddressesFoundGoOnlyWhereTheyCanBe)
     const Row rows[] = {
         {LookupStatus::Found, 15, 20, 15, 20},
         {LookupStatus::Found, 15, 0, 15, 15},
-        {LookupStatus::Found, 2, 20, 2, 2},
-        {LookupStatus::Found, 16, 16, 15, 16},
+        {LookupStatus::Found, 2, 20, 2, 20},
+        {LookupStatus::Found, 4097, 4097, 4096, 4097},
         {LookupStatus::ResolverFailed, 2, 2, 0, 0},
     };
     for (const Row& row : rows) {
@@ -117,7 +124,7 @@ TEST(LookupProtocol, TooLongTextsAndQueriesAreCutWhereTheyStillDecode)
     reader.append(encode(LookupRequest{IpVersion::Ipv4, std::string(150, 'q')}));
     const std::optional<Message> finished = reader.next();
     ASSERT_TRUE(finished);
-    EXPECT_EQ(std::get<Finished>(*finished).result.records.at(0).address, twoByte.substr(0, 4096));
+    EXPECT_EQ(std::get<Finished>(*finished).result.records.at(0).address, twoByte.substr(0, 1024));
     const std::optional<Message> query = reader.next();
     ASSERT_TRUE(query);
     EXPECT_EQ(std::get<LookupRequest>(*query).narrowQuery, std::string(99, 'q'));
@@ -145,43 +152,54 @@ TEST_P(LookupProtocolMalformed, BreaksTheStream)
 }
 
 // A finished frame: kind 03, range and pos -1, status, condition, code,
-// record count, addresses found, then the records' texts.
+// failure cause, seconds waited, ms, record count, addresses found, then per
+// record its texts and its flag.
 INSTANTIATE_TEST_SUITE_P(
     Frames, LookupProtocolMalformed,
     ::testing::Values(
         MalformedCase{"Empty", "00000000"}, MalformedCase{"UnknownKind", "0000000109"},
-        MalformedCase{"Oversized", "00040001"}, MalformedCase{"HugeLength", "ffffffff02"},
+        MalformedCase{"Oversized", "00900001"}, MalformedCase{"HugeLength", "ffffffff02"},
         MalformedCase{"ProgressFieldMissing", "000000050200000001"},
         MalformedCase{"BytesAfterTheFields", "0000000a020000000100000001ff"},
-        MalformedCase{"PositionAboveFifteen", "00000009020000000f00000010"},
+        MalformedCase{"PositionAboveTheMostRecords", "00000009020000100000001001"},
         MalformedCase{"RangeBelowMinusOne", "0000000902fffffffe00000001"},
-        MalformedCase{"IpVersionNotZeroOrOne", "00000009010000000200000000"},
-        MalformedCase{"QueryOver99Bytes", "00000009010000000000000064"},
-        // A tagged query: kind 04, tag, time limit, IP version, an empty
-        // query.
-        MalformedCase{"NegativeTag", "0000001104ffffffff000000000000000000000000"},
-        MalformedCase{"NegativeTimeLimit", "000000110400000001ffffffff0000000000000000"},
+        // A query: kind 01, IP version, records to keep, an empty query.
+        MalformedCase{"IpVersionNotZeroOrOne", "0000000d01000000020000000f00000000"},
+        MalformedCase{"RecordsToKeepAboveTheMost", "0000000d01000000000000100100000000"},
+        MalformedCase{"QueryOver99Bytes", "0000000d01000000000000000f00000064"},
+        // A tagged query: kind 04, tag, time limit, then as a query.
+        MalformedCase{"NegativeTag", "0000001504ffffffff00000000000000000000000f00000000"},
+        MalformedCase{"NegativeTimeLimit", "000000150400000001ffffffff000000000000000f00000000"},
         MalformedCase{"TaggedQueryCutShort", "00000009040000000000000000"},
-        MalformedCase{"RecordCountSixteen", "0000001d03ffffffffffffffff00000000000000050000"
-                                            "00000000001000000010"},
-        MalformedCase{"StatusOnlyAClientGives", "0000001d03ffffffffffffffff0000000500000005"
-                                                "000000000000000000000000"},
-        MalformedCase{"ConditionPastOther", "0000001d03ffffffffffffffff000000020000000600"
-                                            "0000000000000000000000"},
-        MalformedCase{"RecordsWithAFailure", "0000002603ffffffffffffffff00000002000000050000"
-                                             "00000000000100000001000000016100000000"},
-        MalformedCase{"TextRunsPastTheFrame", "0000002503ffffffffffffffff0000000000000005000000"
-                                              "000000000100000001000000ff00000000"},
-        MalformedCase{"TextNotUtf8", "0000002603ffffffffffffffff00000000000000050000000000"
-                                     "0000010000000100000001ff00000000"},
-        MalformedCase{"TextOver4096Bytes", "0000002503ffffffffffffffff0000000000000005000000"
-                                           "0000000001000000010000100100000000"},
-        // One record, "a", with 0 or 2 addresses found: fewer than kept, or
-        // some left out though there was room for them.
-        MalformedCase{"FoundBelowTheRecords", "0000002603ffffffffffffffff000000000000000500"
-                                              "0000000000000100000000000000016100000000"},
-        MalformedCase{"FoundLeftOutBelowFifteen", "0000002603ffffffffffffffff0000000000000005"
-                                                  "000000000000000100000002000000016100000000"}),
+        MalformedCase{"RecordCountAboveTheMost", "0000002903ffffffffffffffff0000000000000005"
+                                                 "000000000000000000000000000000000000100100001001"},
+        MalformedCase{"StatusOnlyAClientGives", "0000002903ffffffffffffffff0000000500000005"
+                                                "000000000000000000000000000000000000000000000000"},
+        MalformedCase{"ConditionPastOther", "0000002903ffffffffffffffff0000000200000006"
+                                            "000000000000000000000000000000000000000000000000"},
+        MalformedCase{"CausePastNoAnswer", "0000002903ffffffffffffffff0000000200000001"
+                                           "000000000000000400000000000000000000000000000000"},
+        MalformedCase{"NegativeTime", "0000002903ffffffffffffffff000000020000000100000000000000"
+                                      "0000000000ffffffff0000000000000000"},
+        MalformedCase{"RecordsWithAFailure", "0000003603ffffffffffffffff000000020000000500000000000000"
+                                             "00000000000000000000000001000000010000000161000000000000"
+                                             "0000"},
+        MalformedCase{"TextRunsPastTheFrame", "0000003503ffffffffffffffff000000000000000500000000000000"
+                                              "0000000000000000000000000100000001000000ff00000000000000"
+                                              "00"},
+        MalformedCase{"TextNotUtf8", "0000003603ffffffffffffffff000000000000000500000000000000"
+                                     "000000000000000000000000010000000100000001ff000000000000"
+                                     "0000"},
+        MalformedCase{"TextOver1024Bytes", "0000003503ffffffffffffffff000000000000000500000000000000"
+                                           "00000000000000000000000001000000010000040100000000000000"
+                                           "00"},
+        // One record, "a", with no addresses found: fewer than kept.
+        MalformedCase{"FoundBelowTheRecords", "0000003603ffffffffffffffff000000000000000500000000000000"
+                                              "00000000000000000000000001000000000000000161000000000000"
+                                              "0000"},
+        MalformedCase{"HostIsAddressNotZeroOrOne", "0000003603ffffffffffffffff000000000000000500000000000000"
+                                                   "00000000000000000000000001000000010000000161000000000000"
+                                                   "0002"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(LookupProtocol, AFrameCutShortWaitsForItsRest)

@@ -44,11 +44,12 @@ constexpr IpVersion kIpv4 = IpVersion::Ipv4;
 constexpr IpVersion kIpv6 = IpVersion::Ipv6;
 
 RecordingReporter run(ScriptedResolver& resolver, IpVersion ipVersion,
-                      const std::string& query = "q.nimbrel.test")
+                      const std::string& query = "q.nimbrel.test",
+                      int maxRecords = static_cast<int>(LookupResult::kMaxRecords))
 {
     RecordingReporter r;
     ReverseLookupPool pool;
-    runLookup(LookupRequest{ipVersion, query}, resolver, r, pool);
+    runLookup(LookupRequest{ipVersion, query, maxRecords}, resolver, r, pool);
     return r;
 }
 
@@ -435,6 +436,98 @@ TEST(LookupIpv6, UnprintableAndScopedAddressesGetNoReverseLookup)
                                                             {"pos 4", "done"}})));
 }
 
+// Asked for another number of records, a lookup keeps that many, or every
+// address for all; the addresses found are counted the same either way.
+TEST(LookupRecordLimit, KeepsAsManyAsAskedFor)
+{
+    struct Row
+    {
+        IpVersion ipVersion;
+        int maxRecords;
+        std::size_t kept;
+    };
+    for (const Row& row : {Row{kIpv4, 3, 3}, Row{kIpv4, LookupRequest::kAllRecords, 20},
+                           Row{kIpv4, 40, 20}, Row{kIpv6, 17, 17}, Row{kIpv6, 0, 20}}) {
+        SCOPED_TRACE(testing::Message() << (row.ipVersion == kIpv4 ? 4 : 6) << " " << row.maxRecords);
+        ScriptedResolver resolver;
+        Resolver::HostEntry host;
+        Resolver::AddressInfo info;
+        for (int i = 1; i <= 20; ++i) {
+            host.addresses.push_back(ScriptedResolver::ipv4("192.0.2." + std::to_string(i)));
+            info.entries.push_back(ScriptedResolver::ipv6Entry("2001:db8::" + std::to_string(i)));
+            resolver.setReverseName(ScriptedResolver::ipv4("192.0.2." + std::to_string(i)),
+                                    hostName(i));
+            resolver.setNameInfo(ScriptedResolver::ipv6("2001:db8::" + std::to_string(i)),
+                                 hostName(i));
+        }
+        resolver.setHostEntry(host);
+        resolver.setAddressInfo(info);
+        const RecordingReporter r = run(resolver, row.ipVersion, "q.nimbrel.test", row.maxRecords);
+        ASSERT_EQ(r.result.records.size(), row.kept);
+        EXPECT_EQ(r.result.addressesFound, 20);
+        for (std::size_t i = 0; i < row.kept; ++i)
+            EXPECT_EQ(r.result.records[i].hostName, hostName(static_cast<int>(i) + 1)) << i;
+    }
+}
+
+// The reverse step of an IPv6 address without a name gives the address's own
+// text, which the record marks as no name; a name, or nothing, is not.
+TEST(LookupIpv6, AnAddressWithoutANameIsMarked)
+{
+    ScriptedResolver resolver;
+    resolver.setAddressInfo({{ScriptedResolver::ipv6Entry("2001:db8::1"),
+                              ScriptedResolver::ipv6Entry("2001:db8::2"),
+                              ScriptedResolver::ipv6Entry("2001:db8::3")},
+                             {}});
+    resolver.setNameInfo(ScriptedResolver::ipv6("2001:db8::1"), "2001:db8::1");
+    resolver.setNameInfo(ScriptedResolver::ipv6("2001:db8::2"), "two.nimbrel.test");
+    const RecordingReporter r = run(resolver, kIpv6);
+    ASSERT_EQ(recordCount(r.result), 3);
+    EXPECT_EQ(r.result.records[0], (LookupRecord{"2001:db8::1", "2001:db8::1", true}));
+    EXPECT_EQ(r.result.records[1], (LookupRecord{"2001:db8::2", "two.nimbrel.test", false}));
+    EXPECT_EQ(r.result.records[2], (LookupRecord{"2001:db8::3", "", false}));
+    EXPECT_EQ(hostText(r.result), "2001:db8::1");
+}
+
+// Only a temporary or unrecoverable failure asks the name servers why,
+// once, for the name and version looked up; every other end keeps no
+// detail.
+TEST(LookupFailureDetail, AskedOnlyWhenTheNameServersFailed)
+{
+    struct Row
+    {
+        std::optional<ResolverCondition> condition; // none: found
+        bool asked;
+    };
+    const Row rows[] = {{ResolverCondition::TryAgain, true},
+                        {ResolverCondition::NoRecovery, true},
+                        {ResolverCondition::HostNotFound, false},
+                        {ResolverCondition::NoData, false},
+                        {ResolverCondition::NetworkDown, false},
+                        {ResolverCondition::Other, false},
+                        {std::nullopt, false}};
+    for (const Row& row : rows) {
+        for (const IpVersion ipVersion : {kIpv4, kIpv6}) {
+            SCOPED_TRACE(testing::Message() << (row.condition ? static_cast<int>(*row.condition) : -1)
+                                            << " " << (ipVersion == kIpv4 ? 4 : 6));
+            ScriptedResolver resolver;
+            std::optional<ResolverError> error;
+            if (row.condition)
+                error = ResolverError{*row.condition, 1};
+            resolver.setHostEntry({{ScriptedResolver::ipv4("192.0.2.1")}, error});
+            resolver.setAddressInfo({{ScriptedResolver::ipv6Entry("2001:db8::1")}, error});
+            resolver.setFailureDetail({FailureCause::NoAnswer, 10});
+            const RecordingReporter r = run(resolver, ipVersion);
+            const std::string asked =
+                std::string("explainFailure q.nimbrel.test ") + (ipVersion == kIpv4 ? "4" : "6");
+            EXPECT_EQ(std::ranges::count(resolver.calls(), asked), row.asked ? 1 : 0);
+            const FailureDetail expected =
+                row.asked ? FailureDetail{FailureCause::NoAnswer, 10} : FailureDetail{};
+            EXPECT_EQ(r.result.detail, expected);
+        }
+    }
+}
+
 struct MappingCase
 {
     const char* name;
@@ -454,21 +547,6 @@ TEST_P(ResolverErrorMapping, MapsOntoTheCondition)
 INSTANTIATE_TEST_SUITE_P(
     Codes, ResolverErrorMapping,
     ::testing::Values(
-        MappingCase{"HostNotFound",
-                    hostEntryError(HOST_NOT_FOUND, 0),
-                    {ResolverCondition::HostNotFound, HOST_NOT_FOUND}},
-        MappingCase{
-            "TryAgain", hostEntryError(TRY_AGAIN, 0), {ResolverCondition::TryAgain, TRY_AGAIN}},
-        MappingCase{"NoRecovery",
-                    hostEntryError(NO_RECOVERY, 0),
-                    {ResolverCondition::NoRecovery, NO_RECOVERY}},
-        MappingCase{"NoData", hostEntryError(NO_DATA, 0), {ResolverCondition::NoData, NO_DATA}},
-        MappingCase{"NetdbInternalNetDown",
-                    hostEntryError(NETDB_INTERNAL, ENETDOWN),
-                    {ResolverCondition::NetworkDown, ENETDOWN}},
-        MappingCase{"NetdbInternalOther",
-                    hostEntryError(NETDB_INTERNAL, EMFILE),
-                    {ResolverCondition::Other, EMFILE}},
         MappingCase{"EaiNoname",
                     addressInfoError(EAI_NONAME, 0),
                     {ResolverCondition::HostNotFound, EAI_NONAME}},

@@ -26,13 +26,19 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <arpa/inet.h>
+#include <netdb.h>
+
+#include <map>
 #include <set>
+#include <string_view>
 
 namespace {
 
@@ -94,7 +100,7 @@ LookupResult lookUp(IpVersion ipVersion, const std::string& query)
 // Checks a successful lookup's records against getent: as many as it lists
 // (at most 15), no address twice, each one of its addresses, each host name
 // the one getent gives for that address (for IPv6 an address without a name
-// shows its own numeric text).
+// shows its own numeric text, marked as no name).
 void expectRecordsMatchGetent(const std::vector<LookupRecord>& records, const QString& name,
                               IpVersion ipVersion)
 {
@@ -107,9 +113,11 @@ void expectRecordsMatchGetent(const std::vector<LookupRecord>& records, const QS
         EXPECT_TRUE(expected.contains(address)) << record.address;
         EXPECT_TRUE(seen.insert(address).second) << "twice: " << record.address;
         QString host = getentName(address);
-        if (host.isEmpty() && ipVersion == IpVersion::Ipv6)
+        const bool noName = host.isEmpty() && ipVersion == IpVersion::Ipv6;
+        if (noName)
             host = address;
         EXPECT_EQ(QString::fromStdString(record.hostName), host) << record.address;
+        EXPECT_EQ(record.hostIsAddress, noName) << record.address;
     }
 }
 
@@ -144,6 +152,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FoundCase{"Ipv6Only", IpVersion::Ipv6, "v6only.nimbrel.test"},
                       FoundCase{"NoReverseIpv4", IpVersion::Ipv4, "norev.nimbrel.test"},
                       FoundCase{"NoReverseIpv6", IpVersion::Ipv6, "norev.nimbrel.test"},
+                      FoundCase{"LongReverseNameIpv6", IpVersion::Ipv6, "long6.nimbrel.test"},
+                      FoundCase{"SortedIpv4", IpVersion::Ipv4, "sorted.nimbrel.test"},
+                      FoundCase{"HexNumberIpv4", IpVersion::Ipv4, "0x7f000001"},
+                      FoundCase{"MappedIpv6LiteralIpv4", IpVersion::Ipv4, "::ffff:192.0.2.10"},
                       FoundCase{"Ipv4Literal", IpVersion::Ipv4, "192.0.2.12"},
                       FoundCase{"Ipv6Literal", IpVersion::Ipv6, "2001:db8::40"},
                       FoundCase{"SearchDomain", IpVersion::Ipv4, "dual"}),
@@ -178,7 +190,111 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailureCase{"MissingIpv4", IpVersion::Ipv4, "missing.nimbrel.test", "Host not found"},
                       FailureCase{"MissingIpv6", IpVersion::Ipv6, "missing.nimbrel.test", "Host not found"},
                       FailureCase{"Ipv6OnlyNameInIpv4", IpVersion::Ipv4, "v6only.nimbrel.test", "No data record"},
+                      FailureCase{"AliasToANameWithoutAddress", IpVersion::Ipv4, "alias0.nimbrel.test", "No data record"},
                       FailureCase{"Ipv4OnlyNameInIpv6", IpVersion::Ipv6, "many.nimbrel.test", "No data record"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// The text the host-entry call, which the IPv4 step asked before, gives for
+// query here, or nothing when it finds the name.
+QString hostEntryText(const std::string& query)
+{
+    hostent entry{};
+    std::vector<char> buffer(64 * 1024);
+    hostent* found = nullptr;
+    int herr = 0;
+    gethostbyname_r(query.c_str(), &entry, buffer.data(), buffer.size(), &found, &herr);
+    if (found)
+        return {};
+    const std::map<int, ResolverCondition> conditions = {
+        {HOST_NOT_FOUND, ResolverCondition::HostNotFound},
+        {TRY_AGAIN, ResolverCondition::TryAgain},
+        {NO_RECOVERY, ResolverCondition::NoRecovery},
+        {NO_DATA, ResolverCondition::NoData}};
+    const auto condition = conditions.find(herr);
+    return resolverErrorText({condition == conditions.end() ? ResolverCondition::Other
+                                                            : condition->second,
+                              herr});
+}
+
+// The IPv4 addresses getaddrinfo gives query here, as every other program
+// asks it (stream sockets, no flags), or its failure's text.
+std::pair<std::multiset<QString>, QString> addressInfoAnswer(const std::string& query)
+{
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* list = nullptr;
+    const int rc = getaddrinfo(query.c_str(), nullptr, &hints, &list);
+    if (rc != 0)
+        return {{}, resolverErrorText(addressInfoError(rc, errno))};
+    std::multiset<QString> addresses;
+    for (const addrinfo* p = list; p; p = p->ai_next) {
+        char text[INET_ADDRSTRLEN] = {};
+        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(p->ai_addr)->sin_addr, text,
+                  sizeof text);
+        addresses.insert(QString::fromLatin1(text));
+    }
+    freeaddrinfo(list);
+    return {addresses, {}};
+}
+
+struct ForwardCase
+{
+    const char* name;
+    const char* query;
+    const char* hostEntryText; // what the host-entry call gives
+    const char* text;          // what the IPv4 step gives: the same, unless that was wrong
+};
+
+class AnsweringNameServerIpv4Forward : public ::testing::TestWithParam<ForwardCase>
+{
+};
+
+// The IPv4 forward step against the host-entry call it replaced and against
+// getaddrinfo, in this namespace: each failure's text as before unless the
+// old one was wrong, and the addresses getaddrinfo gives (as sets: dnsmasq
+// rotates its answers between calls).
+TEST_P(AnsweringNameServerIpv4Forward, KeepsTheOldTextsAndGivesWhatGetaddrinfoGives)
+{
+    const ForwardCase& c = GetParam();
+    EXPECT_EQ(hostEntryText(c.query), QString::fromUtf8(c.hostEntryText));
+
+    const Resolver::HostEntry entry = SystemResolver().hostByName(c.query);
+    const QString text = entry.error ? resolverErrorText(*entry.error) : QString();
+    EXPECT_EQ(text, QString::fromUtf8(c.text));
+
+    const auto [expected, expectedText] = addressInfoAnswer(c.query);
+    std::multiset<QString> addresses;
+    for (const Resolver::Ipv4Address& address : entry.addresses)
+        addresses.insert(QString::fromStdString(
+            SystemResolver().addressToText(AF_INET, address).value_or("?")));
+    EXPECT_EQ(addresses, expected);
+    // An IPv6 literal keeps its old text, whatever getaddrinfo says of it.
+    if (c.query != std::string_view("2001:db8::40")) {
+        EXPECT_EQ(text, expectedText);
+    }
+}
+
+constexpr const char* kTemporary = "A temporary failure in name resolution occurred.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Queries, AnsweringNameServerIpv4Forward,
+    ::testing::Values(
+        ForwardCase{"Name", "dual.nimbrel.test", "", ""},
+        ForwardCase{"SearchList", "dual", "", ""},
+        ForwardCase{"TwentyAddresses", "many.nimbrel.test", "", ""},
+        ForwardCase{"Literal", "192.0.2.12", "", ""},
+        ForwardCase{"Missing", "missing.nimbrel.test", "Host not found", "Host not found"},
+        ForwardCase{"NoIpv4Address", "v6only.nimbrel.test", "No data record", "No data record"},
+        ForwardCase{"Ipv6Literal", "2001:db8::40", "Host not found", "Host not found"},
+        ForwardCase{"FiveNumbers", "1.2.3.4.5", "Host not found", "Host not found"},
+        // Where the host-entry call was wrong: an alias of a name without an
+        // address is no server failure, and the number forms the system's
+        // programs read are addresses.
+        ForwardCase{"AliasToANameWithoutAddress", "alias0.nimbrel.test",
+                    "A nonrecoverable failure in name resolution occurred", "No data record"},
+        ForwardCase{"HexNumber", "0x7f000001", kTemporary, ""},
+        ForwardCase{"MappedIpv6Literal", "::ffff:192.0.2.10", "Host not found", ""}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // The real window, offscreen, with the real helper.
@@ -232,8 +348,11 @@ TEST_F(AnsweringNameServerWindow, ShowsTheRecordsGetentFinds)
 {
     lookUp(QStringLiteral("many.nimbrel.test"));
     EXPECT_EQ(text(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 15"));
-    EXPECT_EQ(control(*dialog, IDC_RECORD_COUNT)->toolTip(),
-              QStringLiteral("15 of 20 addresses shown"));
+    const QString countTip = control(*dialog, IDC_RECORD_COUNT)->toolTip();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^15 of 20 addresses shown in \\d+ ms$"))
+                    .match(countTip)
+                    .hasMatch())
+        << countTip.toStdString();
     expectRecordsMatchGetent(shownRecords(), QStringLiteral("many.nimbrel.test"), IpVersion::Ipv4);
 
     QTest::mouseClick(control(*dialog, IDC_IPV6), Qt::LeftButton);

@@ -31,6 +31,12 @@ const std::map<QByteArray, ResolverCondition> kConditions = {
     {"Other", ResolverCondition::Other},
 };
 
+const std::map<QByteArray, FailureCause> kCauses = {
+    {"ServerFailed", FailureCause::ServerFailed},
+    {"Refused", FailureCause::Refused},
+    {"NoAnswer", FailureCause::NoAnswer},
+};
+
 void waitForFile(const QString& path)
 {
     while (!QFileInfo::exists(path))
@@ -101,6 +107,10 @@ public:
         return m_plain.textToAddress(family, text);
     }
     bool supportsIpv6() override { return true; }
+    FailureDetail explainFailure(const std::string& name, IpVersion ipVersion) override
+    {
+        return reverseScript()->explainFailure(name, ipVersion);
+    }
 
 private:
     // The script a lookup read, shared with the threads of its reverse
@@ -142,6 +152,8 @@ private:
                 const ResolverError error{kConditions.at(words.value(1)), 1};
                 host.error = error;
                 info.error = error;
+            } else if (verb == "detail") {
+                answers->setFailureDetail({kCauses.at(words.value(1)), words.value(2).toInt()});
             } else if (verb == "hold") {
                 waitForFile(QString::fromStdString(arg));
             } else if (verb == "reverse-delay") {

@@ -208,3 +208,17 @@ Resolver::Ipv6Address ScriptedResolver::ipv6(const std::string& text)
         throw std::invalid_argument("not an IPv6 address: " + text);
     return address;
 }
+
+void ScriptedResolver::setFailureDetail(FailureDetail detail)
+{
+    const std::lock_guard lock(m_mutex);
+    m_failureDetail = detail;
+}
+
+FailureDetail ScriptedResolver::explainFailure(const std::string& name, IpVersion ipVersion)
+{
+    enter(Call::ExplainFailure,
+          "explainFailure " + name + (ipVersion == IpVersion::Ipv4 ? " 4" : " 6"));
+    const std::lock_guard lock(m_mutex);
+    return m_failureDetail;
+}

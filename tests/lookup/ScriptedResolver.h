@@ -14,7 +14,7 @@
 class ScriptedResolver final : public Resolver
 {
 public:
-    enum class Call { HostByName, HostByAddress, AddressInfo, NameInfo };
+    enum class Call { HostByName, HostByAddress, AddressInfo, NameInfo, ExplainFailure };
 
     // Answers. Addresses and texts not listed: hostByAddress and nameInfo
     // find no name; addressToText and textToAddress work as the system's do.
@@ -23,6 +23,7 @@ public:
     void setAddressInfo(AddressInfo info);
     void setNameInfo(const Ipv6Address& address, std::string name);
     void setIpv6Supported(bool supported);
+    void setFailureDetail(FailureDetail detail);
     // addressToText fails for this address (4 or 16 bytes).
     void failTextFor(std::vector<std::uint8_t> address);
     // textToAddress fails for this text.
@@ -41,7 +42,8 @@ public:
     bool waitUntilCalls(std::size_t count, int timeoutMs = 5000);
 
     // One line per call, in order: "hostByName <name>", "hostByAddress
-    // <dotted>", "addressInfo <name>", "nameInfo <text>".
+    // <dotted>", "addressInfo <name>", "nameInfo <text>", "explainFailure
+    // <name> <4 or 6>".
     std::vector<std::string> calls() const;
 
     HostEntry hostByName(const std::string& name) override;
@@ -53,6 +55,7 @@ public:
                                                            const std::string& text) override;
     std::optional<std::string> nameInfo(const Ipv6Address& address) override;
     bool supportsIpv6() override;
+    FailureDetail explainFailure(const std::string& name, IpVersion ipVersion) override;
 
     // An IPv6 socket address entry as getaddrinfo returns one.
     static AddressInfoEntry ipv6Entry(const std::string& text, std::uint32_t scope = 0);
@@ -71,6 +74,7 @@ private:
     AddressInfo m_addressInfo;
     std::map<Ipv6Address, std::string> m_nameInfo;
     bool m_ipv6 = true;
+    FailureDetail m_failureDetail;
     std::set<std::vector<std::uint8_t>> m_failText;
     std::set<std::string> m_failParse;
     std::set<Call> m_blocked;

@@ -20,7 +20,12 @@
 #                                 front of dnsmasq, which holds every PTR
 #                                 answer back NIMBREL_PTR_DELAY_MS ms (200
 #                                 unless set when the fixture is run) and keeps in NIMBREL_PROXY_STATS how many
-#                                 it held at once.
+#                                 it held at once;
+#   NIMBREL_NAMESERVER=failing    resolv.conf points at failing-server.py
+#                                 (timeout 1 s, one attempt, no search
+#                                 list), which answers servfail.* with
+#                                 SERVFAIL, refused.* with REFUSED and
+#                                 nothing else at all.
 # NIMBREL_NAMESERVER_PID is dnsmasq's pid, for benches that count its CPU.
 #
 # The zone (what the tests compare against getent):
@@ -35,6 +40,13 @@
 #   missing.nimbrel.test does not exist
 #   xn--bcher-kva.nimbrel.test  (the ASCII form of bücher.nimbrel.test)
 #                        192.0.2.50, reversing to that name
+#   sorted.nimbrel.test  20 IPv4 addresses: 198.51.100.1-18 first, then
+#                        192.0.2.77 (on the namespace's link) and
+#                        127.0.0.5 (loopback), which the system's address
+#                        sorting puts first
+#   alias0.nimbrel.test  CNAME alias1, CNAME textonly.nimbrel.test, which
+#                        has a TXT record and no address
+#   long6.nimbrel.test   2001:db8::ce, reversing to a 206-byte name
 #   bulkN.nimbrel.test   N = 1..10000: one address each, 198.18.0.1 onwards
 #                        in order, each reversing to its name (for tests and
 #                        benchmarks of many queries)
@@ -63,6 +75,8 @@ DNSMASQ_PID=""
 PROXY_PID=""
 PTR_DELAY_MS=${NIMBREL_PTR_DELAY_MS:-200}
 PROXY_ADDRESS=127.0.0.2
+FAILING_PID=""
+FAILING_ADDRESS=127.0.0.3
 
 # The address the silent variant asks: on the namespace's link, with a fixed
 # neighbour entry for a hardware address nobody has, so queries are sent and
@@ -73,7 +87,7 @@ SILENT_SERVER=192.0.2.53
 cleanup() {
     local status=$?
     trap - EXIT INT TERM
-    for pid in $PROXY_PID $DNSMASQ_PID; do
+    for pid in $FAILING_PID $PROXY_PID $DNSMASQ_PID; do
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
@@ -117,8 +131,16 @@ for i in $(seq 1 17); do
     printf '2001:db8::100:%x host6-%d.nimbrel.test many6.nimbrel.test\n' "$i" "$i" >>"$zone"
 done
 echo "192.0.2.50 xn--bcher-kva.nimbrel.test" >>"$zone"
+for i in $(seq 1 18); do
+    echo "198.51.100.$i sorted.nimbrel.test" >>"$zone"
+done
+printf '192.0.2.77 sorted.nimbrel.test\n127.0.0.5 sorted.nimbrel.test\n' >>"$zone"
 awk 'BEGIN { for (i = 1; i <= 10000; i++)
                  printf "198.18.%d.%d bulk%d.nimbrel.test\n", int(i / 256), i % 256, i }' >>"$zone"
+
+# A valid name of 206 bytes (four labels and the zone) for long6's address.
+LONG_NAME="$(printf 'a%.0s' $(seq 63)).$(printf 'b%.0s' $(seq 63)).$(printf 'c%.0s' $(seq 63)).d.nimbrel.test"
+LONG6_PTR="$(python3 -c 'import ipaddress; print(ipaddress.ip_address("2001:db8::ce").reverse_pointer)')"
 
 # Started by ip itself, which becomes dnsmasq, so that $! is dnsmasq's pid.
 ip netns exec "$NS" dnsmasq --keep-in-foreground --conf-file=/dev/null --user=root --pid-file= \
@@ -131,6 +153,10 @@ ip netns exec "$NS" dnsmasq --keep-in-foreground --conf-file=/dev/null --user=ro
     --host-record=dual.nimbrel.test,192.0.2.40,2001:db8::40 \
     --address=/norev.nimbrel.test/192.0.2.200 \
     --address=/norev.nimbrel.test/2001:db8::c8 \
+    --address=/long6.nimbrel.test/2001:db8::ce --ptr-record="$LONG6_PTR,$LONG_NAME" \
+    --cname=alias0.nimbrel.test,alias1.nimbrel.test \
+    --cname=alias1.nimbrel.test,textonly.nimbrel.test \
+    --txt-record=textonly.nimbrel.test,"no address here" \
     --log-facility="$WORK/dnsmasq.log" &
 DNSMASQ_PID=$!
 
@@ -143,11 +169,16 @@ silent() {
 delayed() {
     printf 'nameserver %s\nsearch nimbrel.test\n' "$PROXY_ADDRESS" >"$ETC/resolv.conf"
 }
+failing() {
+    printf 'nameserver %s\noptions timeout:1 attempts:1\n' "$FAILING_ADDRESS" >"$ETC/resolv.conf"
+}
 
 PROXY_STATS="$WORK/proxy.stats"
 ip netns exec "$NS" python3 "$(dirname "$0")/delaying-proxy.py" "$PROXY_ADDRESS" 127.0.0.1 \
     "$(awk "BEGIN { print $PTR_DELAY_MS / 1000 }")" "$PROXY_STATS" &
 PROXY_PID=$!
+ip netns exec "$NS" python3 "$(dirname "$0")/failing-server.py" "$FAILING_ADDRESS" &
+FAILING_PID=$!
 
 # The fixture checks its own promises before any test relies on them.
 answering
@@ -171,8 +202,14 @@ for _ in $(seq 50); do
 done
 in_ns getent hosts 192.0.2.40 >/dev/null || fail "the delaying proxy does not answer"
 
+for _ in $(seq 50); do
+    [ -n "$(in_ns ss -Hlun "src $FAILING_ADDRESS:53")" ] && break
+    sleep 0.1
+done
+[ -n "$(in_ns ss -Hlun "src $FAILING_ADDRESS:53")" ] || fail "the failing name server does not listen"
+
 status=0
-for variant in answering silent delayed; do
+for variant in answering silent delayed failing; do
     "$variant"
     in_ns env NIMBREL_NAMESERVER="$variant" NIMBREL_NAMESERVER_NETNS="$NS" \
         NIMBREL_NAMESERVER_PID="$DNSMASQ_PID" NIMBREL_PTR_DELAY_MS="$PTR_DELAY_MS" NIMBREL_PROXY_STATS="$PROXY_STATS" "$@" ||

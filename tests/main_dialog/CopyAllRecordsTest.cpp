@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -141,7 +142,9 @@ TEST_F(CopyAllRecordsTest, NothingIsCopiedWithoutRecordsOrWhileALookupRuns)
     helper.release(QStringLiteral("go"));
 }
 
-TEST_F(CopyAllRecordsTest, CountTellsOfAddressesLeftOutOnlyWhenThereAreAny)
+// The count's description tells the lookup's time, and addresses left out
+// only when there are any.
+TEST_F(CopyAllRecordsTest, CountTellsTheTimeAndOfAddressesLeftOut)
 {
     QAccessible::setActive(true);
     auto* count = control<QLabel>(*dialog, IDC_RECORD_COUNT);
@@ -149,22 +152,24 @@ TEST_F(CopyAllRecordsTest, CountTellsOfAddressesLeftOutOnlyWhenThereAreAny)
     {
         int addresses;
         const char* text;
-        const char* leftOut;
+        const char* description; // a pattern
     };
-    for (const Row& row : {Row{20, "Nu. of Records: 15", "15 of 20 addresses shown"},
-                           Row{15, "Nu. of Records: 15", ""}, Row{3, "Nu. of Records: 3", ""},
-                           Row{16, "Nu. of Records: 15", "15 of 16 addresses shown"}}) {
+    for (const Row& row : {Row{20, "Nu. of Records: 15", "^15 of 20 addresses shown in \\d+ ms$"},
+                           Row{15, "Nu. of Records: 15", "^15 records in \\d+ ms$"},
+                           Row{1, "Nu. of Records: 1", "^1 record in \\d+ ms$"},
+                           Row{16, "Nu. of Records: 15", "^15 of 16 addresses shown in \\d+ ms$"}}) {
         QString script;
         for (int i = 1; i <= row.addresses; ++i)
             script += QStringLiteral("a4 192.0.2.%1\n").arg(i);
         helper.write(script);
         lookUpToTheEnd();
         EXPECT_EQ(count->text(), QLatin1String(row.text)) << row.addresses;
-        EXPECT_EQ(count->toolTip(), QLatin1String(row.leftOut)) << row.addresses;
+        const QRegularExpression description(QString::fromLatin1(row.description));
+        EXPECT_TRUE(description.match(count->toolTip()).hasMatch())
+            << count->toolTip().toStdString();
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(count);
         ASSERT_NE(accessible, nullptr);
-        EXPECT_EQ(accessible->text(QAccessible::Description), QLatin1String(row.leftOut))
-            << row.addresses;
+        EXPECT_EQ(accessible->text(QAccessible::Description), count->toolTip());
     }
 }
 

@@ -255,7 +255,7 @@ TEST_F(WindowLookupTest, AHelperThatFailsEndsTheLookupWithTheFailureText)
         {"exit 0", "the lookup helper ended with status 0"}, // no answer
         {"reply-exit 000000050263", "the lookup helper ended with status 0"}, // truncated
         {"reply 7fffffff02", "the lookup helper sent a damaged answer"},     // oversized
-        {"reply 000000090200000001000000ff", "the lookup helper sent a damaged answer"},
+        {"reply 00000009020000000100001001", "the lookup helper sent a damaged answer"},
         {"reply 0000000109", "the lookup helper sent a damaged answer"}, // unknown kind
     };
     for (const auto& [failure, reason] : failures) {

@@ -135,6 +135,28 @@ TEST_F(WindowTextTest, EachStageOfALookupIsAnnouncedOnce)
     EXPECT_EQ(descriptions(*dialog), QStringList(4, QString()));
 }
 
+// What the name servers said of a failure is told beside the failure's own
+// text, which the boxes keep, and goes with the next lookup.
+TEST_F(WindowTextTest, AFailureIsToldWithWhatTheNameServersSaid)
+{
+    Announcements heard;
+    auto dialog = start(QStringLiteral("error TryAgain\ndetail ServerFailed\n"));
+    lookUp(*dialog, QStringLiteral("servfail.nimbrel.test"));
+    const QString text = QStringLiteral("A temporary failure in name resolution occurred.");
+    const QString told = text + QStringLiteral(" (SERVFAIL: the name server failed)");
+    for (int id : {IDC_IP_TEXT, IDC_HOST_TEXT}) {
+        EXPECT_EQ(control<QLineEdit>(*dialog, id)->text(), text) << id;
+        EXPECT_EQ(control(*dialog, id)->toolTip(), told) << id;
+        EXPECT_EQ(control(*dialog, id)->accessibleDescription(), told) << id;
+    }
+    EXPECT_EQ(heard.take(), QStringList(told));
+
+    helper.write(kThreeAddresses);
+    lookUp(*dialog, QStringLiteral("three.nimbrel.test"));
+    EXPECT_EQ(descriptions(*dialog), QStringList(4, QString()));
+    EXPECT_TRUE(control(*dialog, IDC_IP_TEXT)->toolTip().isEmpty());
+}
+
 // What the clipboard and history buttons did, since nothing visible changes.
 TEST_F(WindowTextTest, ClipboardAndHistoryButtonsAreAnnounced)
 {

@@ -15,6 +15,7 @@ bool selectNameServerTests(const char* program)
         {"answering", "*AnsweringNameServer*"},
         {"silent", "*SilentNameServer*"},
         {"delayed", "*DelayedNameServer*"},
+        {"failing", "*FailingNameServer*"},
     };
     const auto filter = filters.find(qgetenv("NIMBREL_NAMESERVER"));
     if (filter == filters.end()) {

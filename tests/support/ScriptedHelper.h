@@ -12,6 +12,8 @@
 //   a4 ADDRESS [NAME]    an IPv4 address of the forward answer, and its name
 //   a6 ADDRESS [NAME]    an IPv6 entry of the forward answer, and its name
 //   error CONDITION      the forward lookup fails (HostNotFound, NoData, ...)
+//   detail CAUSE [S]     what the name servers say of that failure
+//                        (ServerFailed, Refused, NoAnswer with S seconds, ...)
 //   hold FILE            the forward lookup waits until FILE exists
 //   reverse-delay MS     every reverse lookup takes MS milliseconds
 //   crash                the helper dies of SIGSEGV in the forward lookup
