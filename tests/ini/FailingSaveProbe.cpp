@@ -45,8 +45,9 @@ QString saveMenu(const QString& path)
 {
     IniFile ini;
     ini.setFileName(path);
-    const QString reason = writeMenuConf(
-        ini, {{QStringLiteral("Ping"), QStringLiteral("ping"), QStringLiteral("%val")}});
+    const QString reason =
+        writeMenuConf(ini, readMenuConfForCustomize(ini),
+                      {{QStringLiteral("Ping"), QStringLiteral("ping"), QStringLiteral("%val")}});
     return reason.isEmpty() ? QString()
                             : IniSaveFailures::message(QStringLiteral("MenuConf.ini"), reason);
 }
