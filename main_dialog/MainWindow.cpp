@@ -71,11 +71,12 @@ QString recordDescription(const LookupResult& result, int index)
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent)
-    : MainWindow(prepareDataFolder(userAppDataFolder(), programDataFolder()), parent)
+    : MainWindow(DataFolder(userAppDataFolder(), programDataFolder()), parent)
 {}
 
-MainWindow::MainWindow(const DataFolderPaths& paths, QWidget* parent)
-    : QDialog(parent), m_history(paths.historyPath), m_toolsPopup(paths.menuConfPath),
+MainWindow::MainWindow(DataFolder dataFolder, QWidget* parent)
+    : QDialog(parent), m_dataFolder(std::move(dataFolder)), m_history(m_dataFolder.historyPath()),
+      m_toolsPopup(m_dataFolder.menuConfPath()),
       m_urlOpener([](const QUrl& url) { QDesktopServices::openUrl(url); }), m_saveFailures(this)
 {
     m_metrics = buildDialog(*this, mainDialogTemplate());
@@ -94,6 +95,7 @@ MainWindow::MainWindow(const DataFolderPaths& paths, QWidget* parent)
     m_announcer = new Announcer(this);
     loadIpVersion();
     connectControls();
+    prepareDataFolder();
 }
 
 // A lookup still running is abandoned with the client: its helper is killed,
@@ -326,9 +328,19 @@ void MainWindow::setToolLauncher(ToolLauncher launcher)
     m_toolsPopup.setLauncher(std::move(launcher));
 }
 
+bool MainWindow::prepareDataFolder()
+{
+    const QString failure = m_dataFolder.prepare();
+    if (!failure.isEmpty())
+        m_saveFailures.report(m_dataFolder.path(), failure);
+    return failure.isEmpty();
+}
+
 void MainWindow::startLookup()
 {
-    m_history.record(query());
+    // Without its folder the save would only fail again, less clearly.
+    if (prepareDataFolder())
+        m_history.record(query());
     m_result = LookupResult();
     m_currentRecord = 0;
     m_recordIndex->setText(recordIndexText(0));
@@ -523,6 +535,7 @@ void MainWindow::showHelp()
 // its first item current.
 void MainWindow::openToolsPopup(const QWidget* button, const QString& value)
 {
+    prepareDataFolder();
     const QRect area(button->mapToGlobal(QPoint(0, 0)), button->size());
     if (area.contains(QCursor::pos()))
         m_toolsPopup.exec(this, QCursor::pos(), value);
