@@ -6,6 +6,7 @@
 #include "help/HelpDocument.h"
 #include "help/Version.h"
 #include "history/HistoryFile.h"
+#include "history/VisibleText.h"
 #include "lookup/LookupClient.h"
 #include "lookup/LookupTexts.h"
 #include "lookup/NarrowQuery.h"
@@ -460,7 +461,9 @@ void MainWindow::fillHistoryList()
 {
     const QString typed = query();
     m_queryBox->clear();
-    m_queryBox->addItems(m_history.listItems());
+    // Shown with its hidden characters made visible; picked as stored.
+    for (const QString& stored : m_history.listItems())
+        m_queryBox->addItem(visibleText(stored), stored);
     m_queryBox->setCurrentIndex(-1);
     m_queryBox->setEditText(typed);
 }
@@ -468,7 +471,7 @@ void MainWindow::fillHistoryList()
 void MainWindow::pickHistoryEntry(int index)
 {
     if (index >= 0)
-        m_queryBox->setEditText(m_queryBox->itemText(index));
+        m_queryBox->setEditText(m_queryBox->itemData(index).toString());
 }
 
 void MainWindow::clearHistory()
