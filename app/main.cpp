@@ -3,6 +3,7 @@
 #include "app/ProgramArguments.h"
 #include "main_dialog/MainWindow.h"
 #include "app/TaskbarEntry.h"
+#include "app/TerminationRequests.h"
 
 #include <QApplication>
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     // Esc or the close box end the window, and with it the program.
     QObject::connect(&window, &QDialog::finished, &application, &QCoreApplication::quit);
     giveTaskbarEntry(window);
+    closeOnTerminationRequest(window);
     window.show();
     return QApplication::exec();
 }

@@ -104,18 +104,21 @@ bool isUtf8(QByteArrayView bytes)
 constexpr auto kKeepMarks =
     QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
 
-// UTF-16LE without a byte order mark, as the platform's profile functions
-// take it: text whose first line (its first 64 characters at most) is ASCII
-// stored in two bytes each, the second zero. An INI file starts with a
-// section header, a comment or a key, never with NUL.
-bool looksLikeUtf16Le(QByteArrayView bytes)
+// UTF-16 without a byte order mark, as the platform's profile functions
+// take UTF-16LE: text whose first line (its first 64 characters at most) is
+// ASCII stored in two bytes each, the second zero (the first for
+// UTF-16BE). An INI file starts with a section header, a comment or a key,
+// never with NUL.
+bool looksLikeUtf16(QByteArrayView bytes, QStringConverter::Encoding encoding)
 {
     if (bytes.size() < 2 || bytes.size() % 2 != 0)
         return false;
+    const bool bigEndian = encoding == QStringConverter::Utf16BE;
     const qsizetype end = std::min<qsizetype>(bytes.size(), 128);
     for (qsizetype i = 0; i < end; i += 2) {
-        const char low = bytes[i];
-        if (low == '\0' || bytes[i + 1] != '\0' || static_cast<unsigned char>(low) >= 0x80)
+        const char low = bytes[bigEndian ? i + 1 : i];
+        const char high = bytes[bigEndian ? i : i + 1];
+        if (low == '\0' || high != '\0' || static_cast<unsigned char>(low) >= 0x80)
             return false;
         if (low == '\r' || low == '\n')
             return i > 0;
@@ -149,8 +152,10 @@ Decoded decodeBytes(QByteArrayView bytes)
     const bool mark = bytes.startsWith("\xEF\xBB\xBF");
     if (mark)
         bytes = bytes.sliced(3);
-    else if (looksLikeUtf16Le(bytes))
+    else if (looksLikeUtf16(bytes, QStringConverter::Utf16LE))
         return {decode(QStringConverter::Utf16LE, bytes), Encoding::Utf16Le, false};
+    else if (looksLikeUtf16(bytes, QStringConverter::Utf16BE))
+        return {decode(QStringConverter::Utf16BE, bytes), Encoding::Utf16Be, false};
     bool failed = false;
     QString text = decode(QStringConverter::Utf8, bytes, &failed);
     if (!failed)
@@ -209,13 +214,16 @@ IniDocument IniDocument::fromText(QStringView text)
 QByteArray IniDocument::toBytes() const
 {
     const QString text = toText();
-    if (m_encoding == Encoding::Utf16Be)
-        return "\xFE\xFF" + QStringEncoder(QStringConverter::Utf16BE)(text);
-    if (m_encoding == Encoding::Utf16Le) {
-        const QByteArray bytes = QStringEncoder(QStringConverter::Utf16LE)(text);
-        // Without a mark the text must still read as UTF-16LE.
-        const bool mark = m_byteOrderMark || (!bytes.isEmpty() && !looksLikeUtf16Le(bytes));
-        return (mark ? QByteArray("\xFF\xFE") : QByteArray()) + bytes;
+    if (m_encoding == Encoding::Utf16Le || m_encoding == Encoding::Utf16Be) {
+        const auto encoding =
+            m_encoding == Encoding::Utf16Le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
+        const QByteArray bytes = QStringEncoder(encoding)(text);
+        // Without a mark the text must still read as what it is.
+        const bool mark = m_byteOrderMark || (!bytes.isEmpty() && !looksLikeUtf16(bytes, encoding));
+        if (!mark)
+            return bytes;
+        return (m_encoding == Encoding::Utf16Le ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF")) +
+               bytes;
     }
     QByteArray bytes;
     // 8-bit bytes that happen to form UTF-8 would read back as UTF-8.
@@ -227,7 +235,8 @@ QByteArray IniDocument::toBytes() const
         bytes = text.toUtf8();
     // Text with NULs could read back as UTF-16LE without a mark (only a
     // damaged file holds such text): a mark keeps it what it is.
-    if (m_byteOrderMark || looksLikeUtf16Le(bytes))
+    if (m_byteOrderMark || looksLikeUtf16(bytes, QStringConverter::Utf16LE) ||
+        looksLikeUtf16(bytes, QStringConverter::Utf16BE))
         bytes.prepend("\xEF\xBB\xBF");
     return bytes;
 }

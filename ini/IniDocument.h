@@ -50,8 +50,9 @@
 //
 // Encoding, chosen so that a file the platform's profile functions read
 // stays readable to them. Reading: a UTF-16 byte order mark selects UTF-16;
-// a file starting with an ASCII character stored as two bytes, the second
-// zero, is UTF-16LE without a mark (as those functions take it); otherwise,
+// a file whose first line is ASCII stored as two bytes a character, the
+// second zero, is UTF-16LE without a mark (as those functions take it), and
+// likewise with the first byte zero UTF-16BE; otherwise,
 // after an optional UTF-8 byte order mark, bytes that are valid UTF-8
 // throughout (plain ASCII among them) are UTF-8, and anything else is 8-bit
 // text of code page 1252, so no byte sequence fails to load. Only the mark

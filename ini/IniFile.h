@@ -44,10 +44,11 @@ class IniWriter;
 // holds "=" or a line break or starts with "[", ";" or "#"; names with
 // leading or trailing blanks) or no file name is set; otherwise true. A
 // queued write that then fails (folder missing, file read-only, disk full,
-// lock not taken in time, file too large to read whole) changes nothing and
-// is told through IniSaveFailures. A path that holds no regular file (a
-// link to /dev/null, a pipe, a folder) reads as empty and is never written;
-// a device there means "keep nothing" and is not told.
+// a failed sync, lock not taken in time, file too large to read or to write
+// whole) changes nothing and is told through IniSaveFailures. A path that
+// holds no regular file (a link to /dev/null, a pipe, a folder) reads as
+// empty and is never written; a device there means "keep nothing" and is
+// not told.
 class IniFile
 {
 public:

@@ -2,13 +2,11 @@
 #include "ini/IniFileIo.h"
 
 #include "ini/RegularFile.h"
+#include "ini/ReplaceFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-
-#include <cerrno>
 
 namespace {
 
@@ -114,23 +112,9 @@ QString replaceIniFile(const QString& path, const IniDocument& doc)
         return tr("it is not a regular file");
     if (info.exists() && isReadOnly(info))
         return tr("the file is read-only");
-    // Unbuffered, so that each write's own result is seen: a buffered write
-    // to a full disk fails only when the buffer is flushed inside commit(),
-    // which then renames the short file into place all the same.
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return out.errorString();
     const QByteArray bytes = doc.toBytes();
-    // Qt reports a failed POSIX write as "Unknown error"; errno says what
-    // it was (Windows' writes leave errno alone).
-    errno = 0;
-    if (out.write(bytes) != bytes.size()) {
-        const QString reason = errno != 0 ? qt_error_string(errno) : out.errorString();
-        out.cancelWriting();
-        return reason;
-    }
-    // commit() syncs the data before the rename, and fails when the sync does.
-    if (!out.commit())
-        return out.errorString();
-    return {};
+    // A larger file would read back as damaged and never be saved again.
+    if (bytes.size() > kMaxIniFileBytes)
+        return tr("the file would grow past 4 MiB");
+    return replaceFile(target, bytes);
 }

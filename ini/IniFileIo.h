@@ -38,12 +38,10 @@ struct IniFileContent
 // small and quick whatever lies on disk.
 IniFileContent readIniFile(const QString& path);
 
-// Writes doc to a new file and renames it over path, so that after a crash,
-// a power cut or a full disk path holds the old content or the new, never a
-// mix and never less. Every write and the sync are checked before the
-// rename; on failure the new file is removed. A link is followed: its target
-// is replaced in the target's own folder, and the link stays. The new file
-// keeps the old one's permissions. Returns the reason of a failure (path
-// marked read-only, not a regular file, folder missing, disk full...), or an
-// empty string when path holds doc.
+// Replaces the file at path with doc whole or not at all (replaceFile). A
+// link is followed: its target is replaced in the target's own folder, and
+// the link stays. A doc of more than kMaxIniFileBytes is not written, since
+// it would read back as damaged. Returns the reason of a failure (path
+// marked read-only, not a regular file, too large, folder missing, disk
+// full, a failed sync...), or an empty string when path holds doc.
 QString replaceIniFile(const QString& path, const IniDocument& doc);

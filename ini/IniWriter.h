@@ -21,10 +21,10 @@ class IniSaveFailures;
 // another program), reads it, applies the batch, syncs the new content and
 // renames it into place (replaceIniFile). Whoever queues a batch never waits
 // for the disk. A batch that fails (lock not taken, file read-only, folder
-// missing, disk full, file too large to read whole) changes nothing and is
-// told through IniSaveFailures, as is one that finds a folder or a pipe in
-// place of the file; one that finds a device there (a link to /dev/null) is
-// dropped quietly.
+// missing, disk full, a failed sync, file too large to read or to write
+// whole) changes nothing and is told through IniSaveFailures, as is one
+// that finds a folder or a pipe in place of the file; one that finds a
+// device there (a link to /dev/null) is dropped quietly.
 class IniWriter
 {
     // Only shared() makes a writer.

@@ -3,16 +3,34 @@
 
 #include <QString>
 
-struct DataFolderPaths
+// The per-user data folder, <app data>/Caldrimo/Nimbrel, with History.ini
+// and MenuConf.ini in it. On a user's first run the folder is made and the
+// default MenuConf.ini is copied into it from the program's "Data" folder.
+class DataFolder
 {
-    QString dataFolder;   // <app data>/Caldrimo/Nimbrel
-    QString menuConfPath; // <data folder>/MenuConf.ini
-    QString historyPath;  // <data folder>/History.ini
-};
+public:
+    // Names the folder; touches nothing on disk (see prepare()).
+    DataFolder(const QString& appDataFolder, QString programDataFolder);
 
-// Sets up the per-user data folder inside appDataFolder: Caldrimo, and
-// Nimbrel inside it, are created where missing. Only when the Nimbrel
-// folder is created now (a user's first run) is MenuConf.ini copied into it
-// from programDataFolder, if that folder exists. Failures are silent: the
-// paths are returned all the same and later reads fall back to defaults.
-DataFolderPaths prepareDataFolder(const QString& appDataFolder, const QString& programDataFolder);
+    QString path() const { return m_path; }
+    QString menuConfPath() const { return m_path + QStringLiteral("/MenuConf.ini"); }
+    QString historyPath() const { return m_path + QStringLiteral("/History.ini"); }
+
+    // Makes the folder, with the folders above it, when it is missing, and
+    // copies the default MenuConf.ini into it when the folder is made now, or
+    // when the copy of an earlier first run did not finish (a full disk) and
+    // the user has no MenuConf.ini yet. A MenuConf.ini the user deleted later
+    // is not copied again. Cheap once the folder exists, so it is called
+    // again before saves: a folder that could not be made is tried again.
+    // The message a user reads when the folder cannot be made ("The data
+    // folder PATH could not be made: REASON"), or an empty string. A copy
+    // that fails is not told: the Tools menu is empty until a later try
+    // succeeds.
+    QString prepare();
+
+private:
+    void seedMenuConf();
+
+    QString m_path;
+    QString m_programDataFolder;
+};

@@ -16,6 +16,6 @@ std::optional<int> readIpVersionSetting();
 void createIpVersionKey();
 
 // Stores the mode in an existing key; does nothing when the key does not
-// exist or is marked read-only. The message a user reads when the store
-// failed ("Nimbrel.conf could not be saved: ..."), or an empty string.
+// exist. The message a user reads when the store failed ("Nimbrel.conf could
+// not be saved: the file is read-only"), or an empty string.
 QString writeIpVersionSetting(int ipv);

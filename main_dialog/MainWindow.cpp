@@ -6,6 +6,7 @@
 #include "help/HelpDocument.h"
 #include "help/Version.h"
 #include "history/HistoryFile.h"
+#include "history/VisibleText.h"
 #include "lookup/LookupClient.h"
 #include "lookup/LookupTexts.h"
 #include "lookup/NarrowQuery.h"
@@ -73,11 +74,12 @@ QString recordDescription(const LookupResult& result, int index)
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent)
-    : MainWindow(prepareDataFolder(userAppDataFolder(), programDataFolder()), parent)
+    : MainWindow(DataFolder(userAppDataFolder(), programDataFolder()), parent)
 {}
 
-MainWindow::MainWindow(const DataFolderPaths& paths, QWidget* parent)
-    : QDialog(parent), m_history(paths.historyPath), m_toolsPopup(paths.menuConfPath),
+MainWindow::MainWindow(DataFolder dataFolder, QWidget* parent)
+    : QDialog(parent), m_dataFolder(std::move(dataFolder)), m_history(m_dataFolder.historyPath()),
+      m_toolsPopup(m_dataFolder.menuConfPath()),
       m_urlOpener([](const QUrl& url) { QDesktopServices::openUrl(url); }), m_saveFailures(this)
 {
     m_metrics = buildDialog(*this, mainDialogTemplate());
@@ -96,6 +98,7 @@ MainWindow::MainWindow(const DataFolderPaths& paths, QWidget* parent)
     m_announcer = new Announcer(this);
     loadIpVersion();
     connectControls();
+    prepareDataFolder();
 }
 
 // A lookup still running is abandoned with the client: its helper is killed,
@@ -328,9 +331,19 @@ void MainWindow::setToolLauncher(ToolLauncher launcher)
     m_toolsPopup.setLauncher(std::move(launcher));
 }
 
+bool MainWindow::prepareDataFolder()
+{
+    const QString failure = m_dataFolder.prepare();
+    if (!failure.isEmpty())
+        m_saveFailures.report(m_dataFolder.path(), failure);
+    return failure.isEmpty();
+}
+
 void MainWindow::startLookup()
 {
-    m_history.record(query());
+    // Without its folder the save would only fail again, less clearly.
+    if (prepareDataFolder())
+        m_history.record(query());
     m_result = LookupResult();
     m_currentRecord = 0;
     m_recordIndex->setText(recordIndexText(0));
@@ -449,7 +462,9 @@ void MainWindow::fillHistoryList()
 {
     const QString typed = query();
     m_queryBox->clear();
-    m_queryBox->addItems(m_history.listItems());
+    // Shown with its hidden characters made visible; picked as stored.
+    for (const QString& stored : m_history.listItems())
+        m_queryBox->addItem(visibleText(stored), stored);
     m_queryBox->setCurrentIndex(-1);
     m_queryBox->setEditText(typed);
 }
@@ -457,7 +472,7 @@ void MainWindow::fillHistoryList()
 void MainWindow::pickHistoryEntry(int index)
 {
     if (index >= 0)
-        m_queryBox->setEditText(m_queryBox->itemText(index));
+        m_queryBox->setEditText(m_queryBox->itemData(index).toString());
 }
 
 void MainWindow::clearHistory()
@@ -524,6 +539,7 @@ void MainWindow::showHelp()
 // its first item current.
 void MainWindow::openToolsPopup(const QWidget* button, const QString& value)
 {
+    prepareDataFolder();
     const QRect area(button->mapToGlobal(QPoint(0, 0)), button->size());
     if (area.contains(QCursor::pos()))
         m_toolsPopup.exec(this, QCursor::pos(), value);

@@ -76,7 +76,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    MainWindow(const DataFolderPaths& paths, QWidget* parent);
+    MainWindow(DataFolder dataFolder, QWidget* parent);
     LookupClient* lookupClient();
     void takeControls();
     void connectControls();
@@ -90,6 +90,9 @@ private:
     void chooseIpVersion(IpVersion ipVersion);
     IpVersion ipVersion() const;
 
+    // Makes the data folder if it is still missing; false, with the user
+    // told once, when it cannot be made.
+    bool prepareDataFolder();
     void startLookup();
     void setProgressRange(int max);
     void showResult(const LookupResult& result);
@@ -142,6 +145,7 @@ private:
     QAction* m_copyAllAction = nullptr;
     Announcer* m_announcer = nullptr;
 
+    DataFolder m_dataFolder;
     QueryHistory m_history;
     ToolsPopup m_toolsPopup;
     // Keeps a helper ready for the window's whole life.

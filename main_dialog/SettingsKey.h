@@ -22,7 +22,8 @@ public:
     enum class Access { Read, Write };
 
     // Opens an existing key; never creates one. Empty when the key does not
-    // exist, or for Write when it cannot be written.
+    // exist, or (registry) for Write when it cannot be opened for writing; on
+    // Linux a key that cannot be written opens, and setValue says why.
     static std::optional<SettingsKey> open(const QString& path, Access access);
     // Creates the key without values; true when it exists afterwards.
     static bool create(const QString& path);

@@ -36,14 +36,13 @@ SettingsKey::SettingsKey(SettingsKey&&) noexcept = default;
 SettingsKey& SettingsKey::operator=(SettingsKey&&) noexcept = default;
 SettingsKey::~SettingsKey() = default;
 
-std::optional<SettingsKey> SettingsKey::open(const QString& path, Access access)
+std::optional<SettingsKey> SettingsKey::open(const QString& path, Access)
 {
     const QString file = fileForKey(path);
-    const QFileInfo info(file);
-    if (!info.exists())
-        return std::nullopt;
-    // A write then tells why it fails (a folder in place of the file, say).
-    if (access == Access::Write && info.isFile() && !info.isWritable())
+    // The file is the key: it exists or not. A write to it then tells why it
+    // fails (read-only, unreadable, a folder in place of the file), so a
+    // choice that is not kept never goes untold.
+    if (!QFileInfo::exists(file))
         return std::nullopt;
     return SettingsKey(file);
 }

@@ -33,6 +33,9 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libqt6
 # for the package's time stamp).
 TEST_PACKAGES=(libgtest-dev libgmock-dev dnsmasq-base iproute2 python3 desktop-file-utils appstream
                dpkg-dev file lintian devscripts git)
+# The failed-save tests: strace injects a failing sync and a kill at the
+# rename into a save.
+TEST_PACKAGES+=(strace)
 # The fuzz target: clang and its libFuzzer runtime.
 TEST_PACKAGES+=(clang libclang-rt-14-dev)
 # The desktop-session tests: an X server, a private D-Bus session with the

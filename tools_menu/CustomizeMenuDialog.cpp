@@ -84,19 +84,20 @@ void CustomizeMenuDialog::setUpList(qreal fontScale)
 // selected; selecting the first row then sets them for that row.
 void CustomizeMenuDialog::showStoredRows()
 {
-    const MenuConfRows stored = readMenuConfForCustomize(m_menuConf);
-    if (stored.count >= kMaxRows)
+    m_shownRows = readMenuConfForCustomize(m_menuConf);
+    const int count = static_cast<int>(m_shownRows.size());
+    if (count >= kMaxRows)
         setControlEnabled(m_addButton, false);
-    if (stored.count == 0) {
+    if (count == 0) {
         for (QPushButton* button : {m_editButton, m_deleteButton, m_moveUpButton, m_moveDownButton})
             setControlEnabled(button, false);
-    } else if (stored.count < 2) {
+    } else if (count < 2) {
         setControlEnabled(m_moveUpButton, false);
         setControlEnabled(m_moveDownButton, false);
     }
     setControlEnabled(m_moveUpButton, false);
 
-    for (const ToolMenuEntry& entry : stored.rows)
+    for (const ToolMenuEntry& entry : m_shownRows)
         insertRow(rowCount(), entry);
     selectRow(0);
 }
@@ -254,7 +255,7 @@ void CustomizeMenuDialog::accept()
         rows.append(rowEntry(row));
     // A failed save keeps the dialog open with the edits, so nothing the
     // user made is lost; Cancel still leaves.
-    const QString failure = writeMenuConf(m_menuConf, rows);
+    const QString failure = writeMenuConf(m_menuConf, m_shownRows, rows);
     if (!failure.isEmpty()) {
         QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(),
                         IniSaveFailures::message(QFileInfo(m_menuConf.fileName()).fileName(),

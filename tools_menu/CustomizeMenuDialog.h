@@ -15,7 +15,7 @@ class QItemSelection;
 // The Customize Menu Items dialog: lists the Tools-menu entries of
 // MenuConf.ini (at most seven) and adds, edits, deletes and reorders them.
 // The list is the only copy of the entries while the dialog runs: OK stores
-// it in the file, Cancel (or Esc, or the close box) writes nothing.
+// its changes in the file, Cancel (or Esc, or the close box) writes nothing.
 class CustomizeMenuDialog : public QDialog
 {
     Q_OBJECT
@@ -52,6 +52,9 @@ private:
     int rowCount() const;
 
     IniFile m_menuConf;
+    // The rows as read when the dialog opened: OK keeps what another window
+    // saved since (see writeMenuConf).
+    QList<ToolMenuEntry> m_shownRows;
     QTreeWidget* m_list = nullptr;
     QPushButton* m_addButton = nullptr;
     QPushButton* m_editButton = nullptr;

@@ -4,9 +4,9 @@
 #include "tools_menu/ToolMenuEntry.h"
 
 #include <QList>
+#include <QString>
 
 #include <array>
-#include <cstdint>
 
 class IniFile;
 
@@ -24,25 +24,26 @@ class IniFile;
 std::size_t readMenuConfForPopup(const IniFile& ini,
                                  std::array<ToolMenuEntry, kMaxToolMenuEntries>& entries);
 
-// What the Customize dialog starts from: the stored count as a signed
-// number (greater than 7 becomes 7; zero or negative stays as it is, since
-// the dialog's first button states depend on it) and the rows, one per entry
-// from 0 while below count, absent keys reading as empty text. A count of
-// zero or less gives no rows.
-struct MenuConfRows
-{
-    int32_t count = 0;
-    QList<ToolMenuEntry> rows;
-};
+// Reads the rows for the Customize dialog: the same entries as the popup
+// reads ("nrows" unsigned, clamped to 7), so the dialog lists every entry the
+// popup shows and OK never writes away one it did not show; absent keys read
+// as empty text. Never fails, as above.
+QList<ToolMenuEntry> readMenuConfForCustomize(const IniFile& ini);
 
-// Reads the rows for the Customize dialog. Never fails, as above.
-MenuConfRows readMenuConfForCustomize(const IniFile& ini);
-
-// Stores rows in the given order: first Main/nrows = rows.size() (as "%d"),
-// then for each row i the keys Caption, Application and Parameters of
-// section "Row <i>", in that order. Empty texts are written as empty values,
-// never as deletions. Nothing else is written or removed, so sections of
-// rows past the end keep their contents. All of it is one update of the
-// file, made before the call returns (IniFile::commitNow): it lands whole or,
-// when the write fails, not at all. The reason it failed, or an empty string.
-QString writeMenuConf(IniFile& ini, const QList<ToolMenuEntry>& rows);
+// Stores the rows of the Customize dialog, which opened with the rows shown:
+// first Main/nrows = the number of rows (as "%d"), then for each row i the
+// keys Caption, Application and Parameters of section "Row <i>", in that
+// order. Empty texts are written as empty values, never as deletions.
+// Nothing else is written or removed, so sections of rows past the end keep
+// their contents. All of it is one locked read-modify-write of the file,
+// made before the call returns (IniFile::commitNow): it lands whole or, when
+// the write fails, not at all.
+//
+// When another window saved the list after this dialog read it, that save is
+// kept and this dialog's changes are made on top of it: the rows it deleted
+// or replaced go, the rows it added or edited are put after the others (its
+// own reordering is then not kept); a dialog that changed nothing leaves
+// that save as it is. Should the two give more than seven rows, nothing is
+// written. The reason it failed, or an empty string.
+QString writeMenuConf(IniFile& ini, const QList<ToolMenuEntry>& shown,
+                      const QList<ToolMenuEntry>& rows);

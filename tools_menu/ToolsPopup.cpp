@@ -4,6 +4,7 @@
 #include "resources/ResourceIds.h"
 #include "tools_menu/CustomizeMenuDialog.h"
 #include "tools_menu/MenuConfig.h"
+#include "tools_menu/OptionLikeValue.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -53,8 +54,12 @@ void ToolsPopup::exec(QWidget* owner, const QPoint& at, const QString& value, Po
         command = menuCommandOf(menu->exec(at));
     }
     if (command >= ID_TOOLS_ENTRY_FIRST && command <= ID_TOOLS_ENTRY_LAST) {
-        const std::optional<ToolLaunchFailure> failure = m_launcher.launch(
-            m_entries[static_cast<std::size_t>(command - ID_TOOLS_ENTRY_FIRST)], value);
+        const ToolMenuEntry& entry =
+            m_entries[static_cast<std::size_t>(command - ID_TOOLS_ENTRY_FIRST)];
+        if (valueMayBeReadAsOption(entry.parameters, value) &&
+            !confirmOptionLikeValue(owner, entry, value))
+            return;
+        const std::optional<ToolLaunchFailure> failure = m_launcher.launch(entry, value);
         if (failure)
             reportFailure(owner, *failure);
     } else if (command == ID_TOOLS_CUSTOMIZE) {
@@ -64,6 +69,18 @@ void ToolsPopup::exec(QWidget* owner, const QPoint& at, const QString& value, Po
         // screen reader would stay with the closed dialog.
         owner->activateWindow();
     }
+}
+
+bool ToolsPopup::confirmOptionLikeValue(QWidget* owner, const ToolMenuEntry& entry,
+                                        const QString& value)
+{
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(),
+                    QStringLiteral("The value \"%1\" begins with \"-\", so %2 may take it as an "
+                                   "option rather than as the value. Start %2 with it anyway?")
+                        .arg(value, entry.application),
+                    QMessageBox::Yes | QMessageBox::No, owner);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void ToolsPopup::reportFailure(QWidget* owner, const ToolLaunchFailure& failure)

@@ -19,7 +19,8 @@ class QWidget;
 // The Tools popup beside the main window's fields: up to seven entries read
 // from MenuConf.ini each time it opens, a separator and "Customize". An entry
 // starts its application with the value of the field beside the button that
-// opened the popup, or a message says why it could not; "Customize" opens the
+// opened the popup (after asking, when the value could be read as an
+// option), or a message says why it could not; "Customize" opens the
 // dialog that edits the entries.
 class ToolsPopup
 {
@@ -44,6 +45,10 @@ public:
               PopupStart start = PopupStart::NoItemCurrent);
 
 private:
+    // Asks the user, over owner, whether to start entry with a value that it
+    // may take as an option (see valueMayBeReadAsOption); true for yes.
+    static bool confirmOptionLikeValue(QWidget* owner, const ToolMenuEntry& entry,
+                                       const QString& value);
     // Tells the user, over owner, which application did not start and why.
     static void reportFailure(QWidget* owner, const ToolLaunchFailure& failure);
 

@@ -167,6 +167,8 @@ TEST(CommandOutput, AFailedWriteEndsTheRunWithStatus1)
 
 // Standard streams closed at start are /dev/null while the command runs,
 // not descriptors it opened itself; with input closed, "-" is an empty list.
+// Records written to a closed output are an error, as in coreutils: status 1
+// and "write error: Bad file descriptor" (when standard error is open).
 TEST(CommandStreams, ClosedStandardStreamsAreOpenedOnDevNull)
 {
     const std::vector<std::set<int>> closedSets = {{0}, {1}, {2}, {0, 1, 2}};
@@ -190,7 +192,14 @@ TEST(CommandStreams, ClosedStandardStreamsAreOpenedOnDevNull)
         installed.helper.release(QStringLiteral("go"));
         const Finished run = finish(process);
         EXPECT_TRUE(run.exited);
-        EXPECT_EQ(run.status, 0);
+        const bool outputClosed = closed.contains(STDOUT_FILENO);
+        EXPECT_EQ(run.status, outputClosed ? 1 : 0);
+        if (!closed.contains(STDERR_FILENO)) {
+            EXPECT_EQ(run.err,
+                      outputClosed
+                          ? QByteArray("nimbrel-lookup: write error: Bad file descriptor\n")
+                          : QByteArray());
+        }
     }
 
     Installed installed;

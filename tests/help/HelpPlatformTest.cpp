@@ -23,8 +23,8 @@ TEST(HelpPlatformTest, ListsEachDefaultEntryOfThisPlatform)
 {
     IniFile ini;
     ini.setFileName(QStringLiteral(NIMBREL_DEFAULT_MENU_CONF));
-    const MenuConfRows defaults = readMenuConfForCustomize(ini);
-    ASSERT_FALSE(defaults.rows.isEmpty());
+    const QList<ToolMenuEntry> defaults = readMenuConfForCustomize(ini);
+    ASSERT_FALSE(defaults.isEmpty());
     const QString section = defaultEntriesSection(helpDocumentText());
     ASSERT_FALSE(section.isEmpty());
     qsizetype listed = 0;
@@ -32,8 +32,8 @@ TEST(HelpPlatformTest, ListsEachDefaultEntryOfThisPlatform)
         if (line.startsWith(QStringLiteral("    ")) && !line.startsWith(QStringLiteral("     ")))
             ++listed;
     }
-    EXPECT_EQ(listed, defaults.rows.size()) << section.toStdString();
-    for (const ToolMenuEntry& entry : defaults.rows) {
+    EXPECT_EQ(listed, defaults.size()) << section.toStdString();
+    for (const ToolMenuEntry& entry : defaults) {
         EXPECT_TRUE(section.contains(QStringLiteral("\r\n    ") + entry.caption + u' '))
             << entry.caption.toStdString();
 #ifdef Q_OS_WIN

@@ -7,8 +7,10 @@
 
 #include "TempHome.h"
 #include "ini/IniFile.h"
+#include "ini/IniSaveFailures.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
@@ -178,6 +180,38 @@ TEST_F(HistoryFileTest, EmptyQueryOnAFreshStartWritesAnEmptyHistory)
     EXPECT_EQ(ini.value(QStringLiteral("main"), QStringLiteral("nrec"), QString()),
               QStringLiteral("0"));
     EXPECT_EQ(historyListItems(ini), QStringList{QString()});
+}
+
+// A file 40 bytes short of the 4 MiB that are read whole: the first query
+// fits, the second would take the file past the limit (after which it would
+// read as damaged and never be saved again), so it is not stored, and told.
+TEST_F(HistoryFileTest, RecordingNeverGrowsTheFilePastTheLimit)
+{
+    constexpr qsizetype kLimit = 4 * 1024 * 1024;
+    QByteArray text = "[main]\r\nnrec=0\r\n[History]\r\n";
+    const QByteArray padding = "; padding\r\n";
+    text += padding.repeated((kLimit - 40 - text.size()) / padding.size() - 1);
+    text += "; " + QByteArray(kLimit - 40 - text.size() - 4, 'x') + "\r\n";
+    ASSERT_EQ(text.size(), kLimit - 40);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(text), text.size());
+    }
+    QStringList told;
+    const QMetaObject::Connection watch = QObject::connect(
+        IniSaveFailures::instance(), &IniSaveFailures::saveFailed, IniSaveFailures::instance(),
+        [&told](const QString&, const QString& reason) { told.append(reason); },
+        Qt::DirectConnection);
+
+    recordQueryInHistoryFile(ini, QStringLiteral("one.lookup.example"));
+    recordQueryInHistoryFile(ini, QStringLiteral("two.lookup.example"));
+    ASSERT_TRUE(ini.flush(std::chrono::seconds(10)));
+    QObject::disconnect(watch);
+
+    EXPECT_LE(QFileInfo(path).size(), kLimit);
+    EXPECT_EQ(told, QStringList(QStringLiteral("the file would grow past 4 MiB")));
+    EXPECT_EQ(readHistoryFile(ini), QStringList(QStringLiteral("one.lookup.example")));
 }
 
 TEST_F(HistoryFileTest, ClearLeavesKeysFromTenOnInPlace)

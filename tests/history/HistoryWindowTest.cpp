@@ -142,6 +142,26 @@ TEST_F(HistoryWindowTest, DropDownKeepsTheTypedTextAndPickingFillsTheQuery)
     EXPECT_EQ(dialog->query(), QStringLiteral("query3"));
 }
 
+// Characters that would reorder or hide what the list shows are written out
+// there; picking the entry still gives the query as it was stored.
+TEST_F(HistoryWindowTest, ListShowsHiddenCharactersAndPickingKeepsTheStoredText)
+{
+    const QString stored = QStringLiteral("\u202Egnp.exe\u202C\t\x1B[2Jx");
+    {
+        IniFile ini;
+        QDir().mkpath(QFileInfo(historyPath()).path());
+        ini.setFileName(historyPath());
+        recordQueryInHistoryFile(ini, stored);
+        ASSERT_TRUE(ini.flush(std::chrono::seconds(10)));
+    }
+    auto dialog = start();
+    EXPECT_EQ(dropDown(*dialog),
+              QStringList(QStringLiteral("\\u202Egnp.exe\\u202C\\u0009\\u001B[2Jx")));
+    pick(*dialog, 0);
+    EXPECT_EQ(dialog->query(), stored);
+    EXPECT_EQ(storedHistory(), QStringList(stored));
+}
+
 TEST_F(HistoryWindowTest, ListShowsTheFileAsItIsNowNotTheWindowsMemory)
 {
     auto dialog = start();

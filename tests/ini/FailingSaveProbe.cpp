@@ -2,9 +2,12 @@
 // Saves one of the program's files while every write that grows a file past
 // a few bytes fails (RLIMIT_FSIZE: write() then fails with EFBIG, as it
 // fails with ENOSPC on a full disk), and prints what the user is told.
-//   ini_failing_save_probe history|menu|settings <file>
-// (settings: the file is found through XDG_CONFIG_HOME.) Exit status 0 when
-// the failure was told, 1 when the save claimed success, 2 on a usage error.
+//   ini_failing_save_probe history|menu|settings <file> [unlimited]
+// (settings: the file is found through XDG_CONFIG_HOME.) With "unlimited"
+// writes may grow the file: the failure comes from elsewhere (a fault
+// injected by strace, a read-only file, a file that would grow too large).
+// Exit status 0 when the failure was told, 1 when the save claimed success,
+// 2 on a usage error.
 
 #include "history/HistoryFile.h"
 #include "ini/IniFile.h"
@@ -42,9 +45,11 @@ QString saveMenu(const QString& path)
 {
     IniFile ini;
     ini.setFileName(path);
-    const QString reason = writeMenuConf(
-        ini, {{QStringLiteral("Ping"), QStringLiteral("ping"), QStringLiteral("%val")}});
-    return reason.isEmpty() ? QString() : IniSaveFailures::message(QStringLiteral("MenuConf.ini"), reason);
+    const QString reason =
+        writeMenuConf(ini, readMenuConfForCustomize(ini),
+                      {{QStringLiteral("Ping"), QStringLiteral("ping"), QStringLiteral("%val")}});
+    return reason.isEmpty() ? QString()
+                            : IniSaveFailures::message(QStringLiteral("MenuConf.ini"), reason);
 }
 
 } // namespace
@@ -53,12 +58,13 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() != 3)
+    const bool unlimited = args.size() == 4 && args[3] == QLatin1String("unlimited");
+    if (args.size() != 3 && !unlimited)
         return 2;
     // The signal would end the process; the failed write is what counts.
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit = {8, 8};
-    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+    if (!unlimited && ::setrlimit(RLIMIT_FSIZE, &limit) != 0)
         return 2;
 
     QString told;

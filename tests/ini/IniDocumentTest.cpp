@@ -389,7 +389,12 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"utf16le_stays", utf16(QStringConverter::Utf16LE, u"[s]\r\n"_s), u"Ω"_s,
                      utf16(QStringConverter::Utf16LE, u"[s]\r\nk=Ω\r\n"_s)},
         EncodingCase{"utf16be_stays", utf16(QStringConverter::Utf16BE, u"[s]\n"_s), u"Ω"_s,
-                     utf16(QStringConverter::Utf16BE, u"[s]\nk=Ω\n"_s)}),
+                     utf16(QStringConverter::Utf16BE, u"[s]\nk=Ω\n"_s)},
+        // Read as UTF-16BE, not as 8-bit text with NULs that a write would
+        // then mix with UTF-8.
+        EncodingCase{"utf16be_without_mark_stays",
+                     QStringEncoder(QStringConverter::Utf16BE)(u"[s]\r\n"_s), u"Ω"_s,
+                     QStringEncoder(QStringConverter::Utf16BE)(u"[s]\r\nk=Ω\r\n"_s)}),
     [](const testing::TestParamInfo<EncodingCase>& row) { return row.param.name; });
 
 TEST(IniDocumentDamage, ReadsAroundTenMegabyteLine)

@@ -2,6 +2,7 @@
 #include "main_dialog/SettingsKey.h"
 
 #include "TempHome.h"
+#include "main_dialog/IpVersionSetting.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,6 +56,20 @@ TEST(SettingsKey, ValueThatIsNoNumberReadsAsMissing)
     ASSERT_TRUE(key);
     EXPECT_FALSE(key->value(QStringLiteral("IPv")));
     EXPECT_EQ(key->value(QStringLiteral("Other")), 7u);
+}
+
+// A settings file marked read-only: choosing a mode is not stored, and the
+// user is told why, rather than the choice being lost unseen.
+TEST(SettingsKey, ReadOnlyFileRefusesTheStoreAndSaysWhy)
+{
+    TempHome home;
+    createIpVersionKey();
+    const QString file = home.configPath() + QStringLiteral("/Caldrimo/Nimbrel.conf");
+    ASSERT_TRUE(
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    EXPECT_EQ(writeIpVersionSetting(1),
+              QStringLiteral("Nimbrel.conf could not be saved: the file is read-only"));
+    EXPECT_EQ(readIpVersionSetting(), 0);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "ModalAnswer.h"
 #include "TableTest.h"
 #include "TempHome.h"
+#include "ini/IniFile.h"
 #include "widgets/DialogBuilder.h"
 #include "resources/ResourceIds.h"
 #include "tools_menu/CustomizeMenuDialog.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -429,7 +431,7 @@ TEST_F(CustomizeMenuTest, OkWithAnEmptyListStoresZeroAndLeavesTheSections)
               QStringLiteral("0"));
     EXPECT_EQ(ini.value(QStringLiteral("Row 2"), QStringLiteral("Caption"), {}),
               QStringLiteral("Tool 2"));
-    EXPECT_TRUE(readMenuConfForCustomize(ini).rows.isEmpty());
+    EXPECT_TRUE(readMenuConfForCustomize(ini).isEmpty());
 }
 
 // A save that fails is told at once, and the dialog stays open with the
@@ -467,10 +469,9 @@ TEST_F(CustomizeMenuTest, OkStoresTheFirstSevenInTheirShownOrderAndLeavesHigherS
 
     IniFile ini;
     ini.setFileName(confPath());
-    const MenuConfRows stored = readMenuConfForCustomize(ini);
-    EXPECT_EQ(stored.count, 7);
+    const QList<ToolMenuEntry> stored = readMenuConfForCustomize(ini);
     QStringList onDisk;
-    for (const ToolMenuEntry& entry : stored.rows)
+    for (const ToolMenuEntry& entry : stored)
         onDisk.append(entry.caption + u'|' + entry.application + u'|' + entry.parameters);
     EXPECT_EQ(onDisk, storedRows({1, 0, 2, 3, 4, 5, 6}));
     for (int i : {7, 8}) {
@@ -478,6 +479,69 @@ TEST_F(CustomizeMenuTest, OkStoresTheFirstSevenInTheirShownOrderAndLeavesHigherS
         EXPECT_EQ(ini.value(section, QStringLiteral("Caption"), {}),
                   QStringLiteral("Tool %1").arg(i));
     }
+}
+
+class CustomizeMenuOutOfRangeCount : public CustomizeMenuTest,
+                                     public ::testing::WithParamInterface<const char*>
+{
+};
+
+// A count past what a signed number holds is read as the popup reads it:
+// seven entries, listed, and OK with no change keeps every one of them.
+TEST_P(CustomizeMenuOutOfRangeCount, ListsWhatThePopupShowsAndOkKeepsIt)
+{
+    QByteArray text = menuConf(3, 3);
+    text.replace("nrows=3", QByteArray("nrows=") + GetParam());
+    writeConf(text);
+    auto dialog = open();
+    const QStringList shown = {storedRow(0), storedRow(1), storedRow(2), "||", "||", "||", "||"};
+    EXPECT_EQ(rows(*dialog), shown);
+    EXPECT_EQ(enabledButtons(*dialog), QStringLiteral("Edit Delete Down"));
+    click(*dialog, IDOK);
+    EXPECT_FALSE(dialog->isVisible());
+
+    IniFile ini;
+    ini.setFileName(confPath());
+    EXPECT_EQ(ini.value(QStringLiteral("Main"), QStringLiteral("nrows"), {}), QStringLiteral("7"));
+    std::array<ToolMenuEntry, kMaxToolMenuEntries> entries;
+    ASSERT_EQ(readMenuConfForPopup(ini, entries), 7u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(entries[static_cast<std::size_t>(i)].caption, QStringLiteral("Tool %1").arg(i));
+}
+
+INSTANTIATE_TEST_SUITE_P(CustomizeMenu, CustomizeMenuOutOfRangeCount,
+                         ::testing::Values("-1", "99999999999"),
+                         [](const ::testing::TestParamInfo<const char*>& row) {
+                             return row.param[0] == '-' ? std::string("MinusOne")
+                                                        : std::string("Huge");
+                         });
+
+// Two windows' dialogs open on the same list: one deletes an entry and
+// saves, then the other adds one and saves. Both changes stand.
+TEST_F(CustomizeMenuTest, TwoWindowsKeepEachOthersChanges)
+{
+    writeConf(menuConf(3, 3));
+    auto first = open();
+    auto second = open();
+    clickRow(*first, 1);
+    click(*first, IDC_MENU_DELETE);
+    click(*first, IDOK);
+    ASSERT_FALSE(first->isVisible());
+
+    auto answer = whenModal<MenuItemDialog>([](MenuItemDialog& entry) {
+        typeEntry(entry, QStringLiteral("Ping"), QStringLiteral("ping"), QStringLiteral("-- %val"));
+    });
+    click(*second, IDC_MENU_ADD);
+    EXPECT_TRUE(answer->answered());
+    click(*second, IDOK);
+    ASSERT_FALSE(second->isVisible());
+
+    IniFile ini;
+    ini.setFileName(confPath());
+    EXPECT_EQ(readMenuConfForCustomize(ini),
+              (QList<ToolMenuEntry>{{"Tool 0", "/opt/tool0", "-0 %val"},
+                                    {"Tool 2", "/opt/tool2", "-2 %val"},
+                                    {"Ping", "ping", "-- %val"}}));
 }
 
 struct CancelCase

@@ -114,7 +114,7 @@ protected:
         IniFile ini;
         ini.setFileName(confPath());
         QStringList captions;
-        for (const ToolMenuEntry& entry : readMenuConfForCustomize(ini).rows)
+        for (const ToolMenuEntry& entry : readMenuConfForCustomize(ini))
             captions.append(entry.caption);
         return captions;
     }

@@ -79,8 +79,7 @@ struct CountCase
 {
     const char* name;
     QString storedCount;
-    std::size_t popupCount;
-    int32_t customizeCount;
+    std::size_t count;
 
     friend void PrintTo(const CountCase& c, std::ostream* out) { *out << c.name; }
 };
@@ -90,8 +89,9 @@ class MenuConfCountTest : public ::testing::TestWithParam<CountCase>
 };
 
 // Both readers on a file holding Row 0 to Row 8, with the count stored as
-// given: the popup sees it unsigned, the Customize dialog signed.
-TEST_P(MenuConfCountTest, ReadersClampTheStoredCount)
+// given: each sees it unsigned and clamped to seven, so the Customize dialog
+// lists every entry the popup shows.
+TEST_P(MenuConfCountTest, ReadersClampTheStoredCountAlike)
 {
     const CountCase& c = GetParam();
     MenuConfFile file(QStringLiteral("nine_rows.ini"));
@@ -99,29 +99,28 @@ TEST_P(MenuConfCountTest, ReadersClampTheStoredCount)
         commitValue(file.ini(), QStringLiteral("Main"), QStringLiteral("nrows"), c.storedCount));
 
     auto entries = untouchedEntries();
-    ASSERT_EQ(readMenuConfForPopup(file.ini(), entries), c.popupCount);
+    ASSERT_EQ(readMenuConfForPopup(file.ini(), entries), c.count);
     for (std::size_t j = 0; j < kMaxToolMenuEntries; ++j) {
         const ToolMenuEntry expected =
-            j < c.popupCount ? fixtureRow(static_cast<int>(j)) : untouchedEntries()[j];
+            j < c.count ? fixtureRow(static_cast<int>(j)) : untouchedEntries()[j];
         EXPECT_EQ(entries[j], expected) << "entry " << j;
     }
 
-    const MenuConfRows customize = readMenuConfForCustomize(file.ini());
-    EXPECT_EQ(customize.count, c.customizeCount);
-    ASSERT_EQ(customize.rows.size(), std::max(0, c.customizeCount));
-    for (qsizetype i = 0; i < customize.rows.size(); ++i)
-        EXPECT_EQ(customize.rows[i], fixtureRow(static_cast<int>(i))) << "row " << i;
+    const QList<ToolMenuEntry> customize = readMenuConfForCustomize(file.ini());
+    ASSERT_EQ(static_cast<std::size_t>(customize.size()), c.count);
+    for (qsizetype i = 0; i < customize.size(); ++i)
+        EXPECT_EQ(customize[i], fixtureRow(static_cast<int>(i))) << "row " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MenuConfCountTest,
-    ::testing::Values(CountCase{"Nine", "9", 7, 7}, CountCase{"Seven", "7", 7, 7},
-                      CountCase{"Three", "3", 3, 3}, CountCase{"Zero", "0", 0, 0},
-                      CountCase{"Hex", "0x3", 3, 3}, CountCase{"Octal", "010", 7, 7},
-                      // -010 is -8, where decimal would give -10.
-                      CountCase{"NegativeOctal", "-010", 7, -8}, CountCase{"MinusOne", "-1", 7, -1},
-                      CountCase{"TrailingText", "3rows", 3, 3},
-                      CountCase{"NoDigits", "three", 0, 0}, CountCase{"Empty", "", 0, 0}),
+    ::testing::Values(CountCase{"Nine", "9", 7}, CountCase{"Seven", "7", 7},
+                      CountCase{"Three", "3", 3}, CountCase{"Zero", "0", 0},
+                      CountCase{"Hex", "0x3", 3}, CountCase{"Octal", "010", 7},
+                      CountCase{"NegativeOctal", "-010", 7}, CountCase{"MinusOne", "-1", 7},
+                      // Past 4294967295: the largest number, seven entries.
+                      CountCase{"Huge", "99999999999", 7}, CountCase{"TrailingText", "3rows", 3},
+                      CountCase{"NoDigits", "three", 0}, CountCase{"Empty", "", 0}),
     CaseName());
 
 TEST(MenuConfigTest, MissingFileGivesNoEntries)
@@ -131,9 +130,7 @@ TEST(MenuConfigTest, MissingFileGivesNoEntries)
     EXPECT_EQ(readMenuConfForPopup(file.ini(), entries), 0u);
     EXPECT_EQ(entries, untouchedEntries());
 
-    const MenuConfRows customize = readMenuConfForCustomize(file.ini());
-    EXPECT_EQ(customize.count, 0);
-    EXPECT_TRUE(customize.rows.isEmpty());
+    EXPECT_TRUE(readMenuConfForCustomize(file.ini()).isEmpty());
 }
 
 // An absent Caption is "Empty" in the popup but an empty cell in the
@@ -146,13 +143,12 @@ TEST(MenuConfigTest, AbsentKeysTakeEachReadersDefaults)
     EXPECT_EQ(entries[0], (ToolMenuEntry{"Empty", "/usr/bin/ping", "-c 1 %val"}));
     EXPECT_EQ(entries[1], (ToolMenuEntry{"", "", "%val"}));
 
-    const MenuConfRows customize = readMenuConfForCustomize(file.ini());
-    EXPECT_EQ(customize.rows,
+    EXPECT_EQ(readMenuConfForCustomize(file.ini()),
               (QList<ToolMenuEntry>{{"", "/usr/bin/ping", "-c 1 %val"}, {"", "", "%val"}}));
 }
 
-// -1 is 4294967295 to the popup, which reads seven rows, absent ones as
-// "Empty"; the Customize dialog sees -1 and lists nothing.
+// -1 is 4294967295 to both readers, which read seven rows: absent ones are
+// "Empty" in the popup and empty rows in the Customize dialog.
 TEST(MenuConfigTest, MinusOneCountWithMissingRows)
 {
     MenuConfFile file(QStringLiteral("nrows_minus_1.ini"));
@@ -169,9 +165,15 @@ TEST(MenuConfigTest, MinusOneCountWithMissingRows)
         empty};
     EXPECT_EQ(entries, expected);
 
-    const MenuConfRows customize = readMenuConfForCustomize(file.ini());
-    EXPECT_EQ(customize.count, -1);
-    EXPECT_TRUE(customize.rows.isEmpty());
+    const ToolMenuEntry blank;
+    EXPECT_EQ(readMenuConfForCustomize(file.ini()),
+              (QList<ToolMenuEntry>{{"First", "/usr/bin/first", "%val"},
+                                    blank,
+                                    {"Third", "/usr/bin/third", "-x %val"},
+                                    blank,
+                                    blank,
+                                    blank,
+                                    blank}));
 }
 
 // The Customize dialog's round trip on a nine-row file: seven rows come in,
@@ -180,15 +182,16 @@ TEST(MenuConfigTest, MinusOneCountWithMissingRows)
 TEST(MenuConfigTest, WriterStoresRowsAndLeavesTheRest)
 {
     MenuConfFile file(QStringLiteral("nine_rows.ini"));
-    QList<ToolMenuEntry> rows = readMenuConfForCustomize(file.ini()).rows;
-    ASSERT_EQ(rows.size(), 7);
+    const QList<ToolMenuEntry> shown = readMenuConfForCustomize(file.ini());
+    ASSERT_EQ(shown.size(), 7);
+    QList<ToolMenuEntry> rows = shown;
     rows[2] = {"", "", ""};
     rows.swapItemsAt(0, 6);
 
-    writeMenuConf(file.ini(), rows);
+    writeMenuConf(file.ini(), shown, rows);
 
     EXPECT_EQ(file.ini().value("Main", "nrows", kMissing), "7");
-    EXPECT_EQ(readMenuConfForCustomize(file.ini()).rows, rows);
+    EXPECT_EQ(readMenuConfForCustomize(file.ini()), rows);
     for (const char* key : {"Caption", "Application", "Parameters"})
         EXPECT_EQ(file.ini().value("Row 2", key, kMissing), "") << key;
     for (int i : {7, 8}) {
@@ -212,11 +215,12 @@ TEST(MenuConfigTest, WriterSavesTheListInOneUpdate)
     ASSERT_TRUE(file.ini().flush(std::chrono::seconds(10)));
     resetSyncCalls();
 
-    QList<ToolMenuEntry> rows = readMenuConfForCustomize(file.ini()).rows;
+    const QList<ToolMenuEntry> shown = readMenuConfForCustomize(file.ini());
+    QList<ToolMenuEntry> rows = shown;
     std::reverse(rows.begin(), rows.end());
-    writeMenuConf(file.ini(), rows);
+    writeMenuConf(file.ini(), shown, rows);
     ASSERT_TRUE(file.ini().flush(std::chrono::seconds(10)));
-    ASSERT_EQ(readMenuConfForCustomize(file.ini()).rows, rows);
+    ASSERT_EQ(readMenuConfForCustomize(file.ini()), rows);
 
     const std::string folder = QFileInfo(file.ini().fileName()).path().toStdString();
     int syncs = 0;
@@ -230,13 +234,13 @@ TEST(MenuConfigTest, WriterSavesTheListInOneUpdate)
 TEST(MenuConfigTest, WriterWithEmptyListKeepsSections)
 {
     MenuConfFile file(QStringLiteral("nine_rows.ini"));
-    writeMenuConf(file.ini(), {});
+    writeMenuConf(file.ini(), readMenuConfForCustomize(file.ini()), {});
 
     EXPECT_EQ(file.ini().value("Main", "nrows", kMissing), "0");
     EXPECT_EQ(file.ini().value("Row 0", "Caption", kMissing), "Tool 0");
     auto entries = untouchedEntries();
     EXPECT_EQ(readMenuConfForPopup(file.ini(), entries), 0u);
-    EXPECT_TRUE(readMenuConfForCustomize(file.ini()).rows.isEmpty());
+    EXPECT_TRUE(readMenuConfForCustomize(file.ini()).isEmpty());
 }
 
 // The order of the writes shows in a new file, where each new section and
@@ -244,7 +248,7 @@ TEST(MenuConfigTest, WriterWithEmptyListKeepsSections)
 TEST(MenuConfigTest, WriterOnNewFileWritesCountFirst)
 {
     MenuConfFile file;
-    writeMenuConf(file.ini(), {{"Ping", "/bin/ping", "-c 1 %val"}, {"", "", ""}});
+    writeMenuConf(file.ini(), {}, {{"Ping", "/bin/ping", "-c 1 %val"}, {"", "", ""}});
 
     const QString text = file.text();
     const QStringList inOrder = {"[Main]",
@@ -266,6 +270,58 @@ TEST(MenuConfigTest, WriterOnNewFileWritesCountFirst)
     }
 }
 
+struct ConcurrentSaveCase
+{
+    const char* name;
+    QList<ToolMenuEntry> savedMeanwhile; // by another window, after this one read
+    QList<ToolMenuEntry> rows;           // this window's list at OK
+    QList<ToolMenuEntry> stored;         // what the file then holds
+    bool refused = false;
+
+    friend void PrintTo(const ConcurrentSaveCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class MenuConfConcurrentSave : public ::testing::TestWithParam<ConcurrentSaveCase>
+{
+};
+
+const ToolMenuEntry kA{"A", "a", "%val"}, kB{"B", "b", "%val"}, kC{"C", "c", "%val"},
+    kD{"D", "d", "%val"}, kE{"E", "e", "%val"};
+
+// This window showed A, B, C; another window saved its own list in the
+// meantime. Each window's changes stand, and nothing is written away that
+// this window did not take away itself.
+TEST_P(MenuConfConcurrentSave, KeepsTheOtherWindowsSave)
+{
+    const ConcurrentSaveCase& c = GetParam();
+    MenuConfFile file;
+    const QList<ToolMenuEntry> shown = {kA, kB, kC};
+    ASSERT_EQ(writeMenuConf(file.ini(), {}, shown), QString());
+    ASSERT_EQ(writeMenuConf(file.ini(), shown, c.savedMeanwhile), QString());
+
+    const QString failure = writeMenuConf(file.ini(), shown, c.rows);
+    EXPECT_EQ(failure.isEmpty(), !c.refused) << failure.toStdString();
+    EXPECT_EQ(readMenuConfForCustomize(file.ini()), c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MenuConfConcurrentSave,
+    ::testing::Values(
+        ConcurrentSaveCase{"OtherDeletedThisAdded", {kA, kC}, {kA, kB, kC, kD}, {kA, kC, kD}},
+        ConcurrentSaveCase{"OtherAddedThisDeleted", {kA, kB, kC, kE}, {kA, kC}, {kA, kC, kE}},
+        ConcurrentSaveCase{"ThisChangedNothing", {kC, kA}, {kA, kB, kC}, {kC, kA}},
+        // An edit is the old row taken away and the new one added.
+        ConcurrentSaveCase{"BothEdited",
+                           {{"A2", "a", "%val"}, kB, kC},
+                           {kA, kB, {"C2", "c", "%val"}},
+                           {{"A2", "a", "%val"}, kB, {"C2", "c", "%val"}}},
+        ConcurrentSaveCase{"MoreThanSevenRefused",
+                           {kA, kB, kC, kD, kD, kD, kD},
+                           {kA, kB, kC, kE},
+                           {kA, kB, kC, kD, kD, kD, kD},
+                           true}),
+    CaseName());
+
 // Values are stored whole and read back cut to 255 characters.
 TEST(MenuConfigTest, LongValueStoredWholeReadCut)
 {
@@ -273,14 +329,14 @@ TEST(MenuConfigTest, LongValueStoredWholeReadCut)
     QString longText;
     for (int i = 0; longText.size() < 300; ++i)
         longText += QString::number(i % 10);
-    writeMenuConf(file.ini(), {{longText, longText, longText}});
+    writeMenuConf(file.ini(), {}, {{longText, longText, longText}});
 
     EXPECT_EQ(file.text().count(longText), 3);
     const QString cut = longText.left(255);
     auto entries = untouchedEntries();
     ASSERT_EQ(readMenuConfForPopup(file.ini(), entries), 1u);
     EXPECT_EQ(entries[0], (ToolMenuEntry{cut, cut, cut}));
-    EXPECT_EQ(readMenuConfForCustomize(file.ini()).rows, (QList<ToolMenuEntry>{{cut, cut, cut}}));
+    EXPECT_EQ(readMenuConfForCustomize(file.ini()), (QList<ToolMenuEntry>{{cut, cut, cut}}));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "tools_menu/ParameterLine.h"
 
 #include "TableTest.h"
+#include "tools_menu/OptionLikeValue.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,38 @@ INSTANTIATE_TEST_SUITE_P(
                   R"(a" & calc & "b)",
                   {"-x", R"(a" & calc & "b)"}},
         SplitCase{"NoExpansion", "%PATH% ^& | <>", "", {"%PATH%", "^&", "|", "<>"}}),
+    CaseName());
+
+struct OptionLikeCase
+{
+    const char* name;
+    QString parameters;
+    QString value;
+    bool mayBeOption;
+
+    friend void PrintTo(const OptionLikeCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class OptionLikeValueTest : public ::testing::TestWithParam<OptionLikeCase>
+{
+};
+
+TEST_P(OptionLikeValueTest, FlagsAWholeArgumentStartingWithADashBeforeAnyDoubleDash)
+{
+    const OptionLikeCase& c = GetParam();
+    EXPECT_EQ(valueMayBeReadAsOption(c.parameters, c.value), c.mayBeOption);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OptionLikeValueTest,
+    ::testing::Values(OptionLikeCase{"AloneIsAnOption", "%val", "-oProxyCommand=x", true},
+                      OptionLikeCase{"AfterOptions", "-c 4 %val", "-x", true},
+                      OptionLikeCase{"QuotedStillWhole", "-c 4 \"%val\"", "-x", true},
+                      OptionLikeCase{"AfterDoubleDash", "-c 4 -- %val", "-x", false},
+                      OptionLikeCase{"DoubleDashAfterIt", "%val --", "-x", true},
+                      OptionLikeCase{"PartOfAnArgument", "http://%val/", "-x", false},
+                      OptionLikeCase{"NoDash", "%val", "x-y", false},
+                      OptionLikeCase{"NoValueInTheLine", "-c 4", "-x", false}),
     CaseName());
 
 } // namespace

@@ -247,9 +247,36 @@ TEST_F(ToolsPopupTest, AValueWithBlanksAndShellSyntaxArrivesAsOneArgument)
     writeConf(menuConf(1, 1));
     const QString hostile = QStringLiteral("-x a b; $(rm -rf ~) \"q\" 'r'");
     control<QLineEdit>(*dialog, IDC_HOST_TEXT)->setText(hostile);
+    // It begins with "-": the user is asked first, and agrees.
+    auto asked = whenModal<QMessageBox>(
+        [](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
     choose(*dialog, IDC_TOOLS_HOST, ID_TOOLS_ENTRY_FIRST);
+    EXPECT_TRUE(asked->answered());
     EXPECT_EQ(launched, (QList<Launch>{{QStringLiteral("/bin/sh"),
                                         {QStringLiteral("-n"), QStringLiteral("0"), hostile}}}));
+}
+
+// A value that the program may take as an option (it begins with "-" and
+// stands alone, with no "--" before it) is started only once the user has
+// seen it and agreed; the answer No, or Esc, starts nothing.
+TEST_F(ToolsPopupTest, AValueThatMayBeAnOptionIsStartedOnlyWhenTheUserAgrees)
+{
+    auto dialog = start();
+    writeConf(menuConf(1, 1));
+    const QString value = QStringLiteral("-oProxyCommand=touch x");
+    control<QComboBox>(*dialog, IDC_INPUT)->setEditText(value);
+    QString told;
+    auto refused = whenModal<QMessageBox>([&told](QMessageBox& box) {
+        told = box.text();
+        EXPECT_EQ(box.defaultButton(), box.button(QMessageBox::No));
+        box.button(QMessageBox::No)->click();
+    });
+    choose(*dialog, IDC_TOOLS_INPUT, ID_TOOLS_ENTRY_FIRST);
+    EXPECT_TRUE(refused->answered());
+    EXPECT_EQ(told, QStringLiteral("The value \"-oProxyCommand=touch x\" begins with \"-\", so "
+                                   "/bin/sh may take it as an option rather than as the value. "
+                                   "Start /bin/sh with it anyway?"));
+    EXPECT_TRUE(launched.isEmpty());
 }
 
 // A launch that fails is told, over the window, with the application and

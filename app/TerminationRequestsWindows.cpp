@@ -1,0 +1,5 @@
+// SPDX-License-Identifier: MIT
+#include "app/TerminationRequests.h"
+
+void closeOnTerminationRequest(QDialog&)
+{}
