@@ -211,10 +211,13 @@ QByteArray IniDocument::toBytes() const
     const QString text = toText();
     if (m_encoding == Encoding::Utf16Be)
         return "\xFE\xFF" + QStringEncoder(QStringConverter::Utf16BE)(text);
-    if (m_encoding == Encoding::Utf16Le) {
+    const bool widened = m_encoding != Encoding::Utf16Le && m_utf16ForNonAscii &&
+                         !std::ranges::all_of(text, [](QChar c) { return c.unicode() < 0x80; });
+    if (m_encoding == Encoding::Utf16Le || widened) {
         const QByteArray bytes = QStringEncoder(QStringConverter::Utf16LE)(text);
         // Without a mark the text must still read as UTF-16LE.
-        const bool mark = m_byteOrderMark || (!bytes.isEmpty() && !looksLikeUtf16Le(bytes));
+        const bool mark =
+            m_byteOrderMark || widened || (!bytes.isEmpty() && !looksLikeUtf16Le(bytes));
         return (mark ? QByteArray("\xFF\xFE") : QByteArray()) + bytes;
     }
     QByteArray bytes;
