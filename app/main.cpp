@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "app/CommandLineQuery.h"
 #include "app/ProgramArguments.h"
-#include "main_dialog/MainWindow.h"
+#include "app/RunningMarker.h"
 #include "app/TaskbarEntry.h"
 #include "app/TerminationRequests.h"
+#include "main_dialog/MainWindow.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    const RunningMarker running;
     CommandLineQuery commandLine(argc, argv, programArguments(argc, argv));
     QApplication application(commandLine.qtArgc(), commandLine.qtArgv());
     QApplication::setOrganizationName(QStringLiteral("Caldrimo"));

@@ -15,6 +15,29 @@ QString usageLine()
         .arg(kProgram);
 }
 
+// Windows programs also answer "-?" and "/?" with their help.
+#ifdef Q_OS_WIN
+constexpr bool kWindowsHelpSwitches = true;
+#else
+constexpr bool kWindowsHelpSwitches = false;
+#endif
+
+QStringList helpNames()
+{
+    QStringList names{QStringLiteral("h"), QStringLiteral("help")};
+    if (kWindowsHelpSwitches)
+        names.append(QStringLiteral("?"));
+    return names;
+}
+
+// The parser's help under the program's own name: its first line would name
+// the program by the path it was started with.
+QString helpText(const QCommandLineParser& parser)
+{
+    const QString text = parser.helpText();
+    return usageLine() + text.mid(text.indexOf(u'\n') + 1);
+}
+
 CommandLine usageError(const QString& what)
 {
     CommandLine line;
@@ -59,8 +82,7 @@ CommandLine parseCommandLine(const QStringList& arguments)
             .arg(LookupResult::kMaxListedRecords)
             .arg(LookupResult::kMaxRecords),
         QStringLiteral("N"));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Show this help."));
+    const QCommandLineOption help(helpNames(), QStringLiteral("Show this help."));
     const QCommandLineOption version(QStringLiteral("version"),
                                      QStringLiteral("Show the version."));
     parser.addOptions({ipv4, ipv6, json, jobs, timeout, max, help, version});
@@ -72,9 +94,10 @@ CommandLine parseCommandLine(const QStringList& arguments)
         return usageError(parser.errorText());
 
     CommandLine line;
-    if (parser.isSet(help)) {
+    if (parser.isSet(help) ||
+        (kWindowsHelpSwitches && parser.positionalArguments().contains(QStringLiteral("/?")))) {
         line.action = CommandLine::Action::Help;
-        line.text = parser.helpText();
+        line.text = helpText(parser);
         return line;
     }
     if (parser.isSet(version)) {

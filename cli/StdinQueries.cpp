@@ -35,13 +35,14 @@ void StdinQueries::takeRead(const QByteArray& bytes)
     m_buffer.remove(0, m_start);
     m_scanned -= m_start;
     m_start = 0;
-    m_buffer += bytes;
+    m_buffer += m_transcoder.take(bytes);
     if (!m_paused)
         takeLines();
 }
 
 void StdinQueries::takeEnd(bool ok, const QString& errorText)
 {
+    m_buffer += m_transcoder.finish();
     m_atEnd = true;
     m_endedOk = ok;
     m_errorText = errorText;
@@ -115,7 +116,7 @@ void StdinQueries::dropUnfinishedLine()
 
 void StdinQueries::takeLine(QByteArrayView line)
 {
-    const QString text = QString::fromUtf8(line).trimmed();
+    const QString text = decodeStdinLine(line).trimmed();
     if (!text.isEmpty() && !text.startsWith(u'#'))
         emit query(text);
 }

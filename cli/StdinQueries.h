@@ -2,13 +2,15 @@
 #pragma once
 
 #include "cli/StdinReader.h"
+#include "cli/StdinText.h"
 
 #include <QByteArray>
 #include <QObject>
 
 // Reads queries from standard input as it arrives, without blocking the
 // event loop: one query per line, blanks around it removed, blank lines and
-// lines starting with '#' skipped. Lines are UTF-8.
+// lines starting with '#' skipped. Lines are UTF-8, UTF-16 or in the
+// system's code page, as StdinTranscoder and decodeStdinLine tell.
 //
 // Memory stays bounded whatever the input: at most one read (see
 // StdinReader) and one line's worth of bytes are held. A line longer than kMaxLineBytes is reported
@@ -48,6 +50,7 @@ private:
     void dropUnfinishedLine();
 
     StdinReader m_reader;
+    StdinTranscoder m_transcoder;
     QByteArray m_buffer;     // read and not yet taken, from m_start
     qsizetype m_start = 0;   // where the first line not taken begins
     qsizetype m_scanned = 0; // m_buffer up to here holds no line end after m_start

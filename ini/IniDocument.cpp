@@ -214,15 +214,19 @@ IniDocument IniDocument::fromText(QStringView text)
 QByteArray IniDocument::toBytes() const
 {
     const QString text = toText();
-    if (m_encoding == Encoding::Utf16Le || m_encoding == Encoding::Utf16Be) {
+    const bool utf16 = m_encoding == Encoding::Utf16Le || m_encoding == Encoding::Utf16Be;
+    const bool widened = !utf16 && m_utf16ForNonAscii &&
+                         !std::ranges::all_of(text, [](QChar c) { return c.unicode() < 0x80; });
+    if (utf16 || widened) {
         const auto encoding =
-            m_encoding == Encoding::Utf16Le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
+            m_encoding == Encoding::Utf16Be ? QStringConverter::Utf16BE : QStringConverter::Utf16LE;
         const QByteArray bytes = QStringEncoder(encoding)(text);
         // Without a mark the text must still read as what it is.
-        const bool mark = m_byteOrderMark || (!bytes.isEmpty() && !looksLikeUtf16(bytes, encoding));
+        const bool mark = m_byteOrderMark || widened ||
+                          (!bytes.isEmpty() && !looksLikeUtf16(bytes, encoding));
         if (!mark)
             return bytes;
-        return (m_encoding == Encoding::Utf16Le ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF")) +
+        return (encoding == QStringConverter::Utf16LE ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF")) +
                bytes;
     }
     QByteArray bytes;

@@ -61,7 +61,10 @@
 // one; a file read as 8-bit is written back 8-bit (code page 1252) while
 // every character fits, otherwise as UTF-8; a new file is UTF-16LE with a
 // byte order mark on Windows (what its profile functions read and write as
-// Unicode), UTF-8 without one elsewhere.
+// Unicode), UTF-8 without one elsewhere. On Windows, too, a UTF-8 or 8-bit
+// file whose text is no longer all ASCII is written as UTF-16LE with a mark,
+// since those functions read any other non-ASCII text in the ANSI code
+// page (see setUtf16ForNonAscii).
 //
 // Line ends. Every line keeps its own line end. Lines added by changes get
 // the line end of the document's first line, and CR LF in a document that
@@ -90,6 +93,10 @@ public:
     QByteArray toBytes() const;
     // Every line with its own line end (see Line ends above).
     QString toText() const;
+
+    // Whether toBytes writes a UTF-8 or 8-bit document whose text is not all
+    // ASCII as UTF-16LE with a mark: on by default on Windows, off elsewhere.
+    void setUtf16ForNonAscii(bool on) { m_utf16ForNonAscii = on; }
 
     // The decoded value of the first entry of key in section, uncut, or
     // nothing when there is no such section or entry.
@@ -157,8 +164,10 @@ private:
 #ifdef Q_OS_WIN
     Encoding m_encoding = Encoding::Utf16Le;
     bool m_byteOrderMark = true;
+    bool m_utf16ForNonAscii = true;
 #else
     Encoding m_encoding = Encoding::Utf8;
     bool m_byteOrderMark = false;
+    bool m_utf16ForNonAscii = false;
 #endif
 };

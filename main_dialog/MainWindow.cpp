@@ -95,6 +95,7 @@ MainWindow::MainWindow(DataFolder dataFolder, QWidget* parent)
     addToolTips();
     nameControls();
     addCopyAllAction();
+    addHelpAction();
     m_announcer = new Announcer(this);
     loadIpVersion();
     connectControls();
@@ -166,6 +167,7 @@ void MainWindow::connectControls()
     connect(m_toolsQueryButton, &QPushButton::clicked, this,
             [this] { openToolsPopup(m_toolsQueryButton, query()); });
     connect(m_helpLink, &LinkControl::linkClicked, this, &MainWindow::showHelp);
+    connect(m_helpAction, &QAction::triggered, this, &MainWindow::showHelp);
 }
 
 void MainWindow::setButtonImages()
@@ -230,6 +232,14 @@ void MainWindow::addCopyAllAction()
     addAction(m_copyAllAction);
     m_addressBox->addAction(m_copyAllAction);
     m_hostBox->addAction(m_copyAllAction);
+}
+
+// F1 opens Help from any control of the window, as the Help link does.
+void MainWindow::addHelpAction()
+{
+    m_helpAction = new QAction(QStringLiteral("Help"), this);
+    m_helpAction->setShortcut(QKeySequence(Qt::Key_F1));
+    addAction(m_helpAction);
 }
 
 // The mode is read before the key is created, so the very first start shows

@@ -84,6 +84,7 @@ private:
     void addToolTips();
     void nameControls();
     void addCopyAllAction();
+    void addHelpAction();
     void loadIpVersion();
 
     void connectIpVersionButton(QRadioButton* button, IpVersion ipVersion);
@@ -143,6 +144,7 @@ private:
     IconButton* m_toolsQueryButton = nullptr;
     ProgressBar* m_progress = nullptr;
     QAction* m_copyAllAction = nullptr;
+    QAction* m_helpAction = nullptr;
     Announcer* m_announcer = nullptr;
 
     DataFolder m_dataFolder;

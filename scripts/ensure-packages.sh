@@ -48,6 +48,7 @@ TEST_PACKAGES+=(orca speech-dispatcher weston qt6-wayland xdotool)
 
 # What the Windows cross-build and its tests under Wine need besides the
 # build packages (scripts/windows-test.sh); GoogleTest is built from source,
-# the installer by NSIS's makensis.
+# the installer by NSIS's makensis; osslsigncode signs (and openssl makes the
+# test's throwaway certificate).
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 xvfb xdotool xz-utils unzip libgtest-dev
-                  libgmock-dev nsis)
+                  libgmock-dev nsis osslsigncode openssl)

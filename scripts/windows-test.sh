@@ -81,8 +81,16 @@ if ! localhost_records "$out"; then
     status=1
 fi
 
-for file in LICENSE.txt licenses/LGPL-3.txt licenses/GPL-3.txt licenses/THIRD-PARTY.txt; do
+# Every licence THIRD-PARTY.txt names is there, and every text a user opens
+# has CR LF line ends only.
+licences=$(grep -oE '[A-Za-z0-9-]+\.txt' "$app/licenses/THIRD-PARTY.txt" | sort -u)
+for file in LICENSE.txt licenses/LGPL-3.txt licenses/GPL-3.txt licenses/THIRD-PARTY.txt \
+            $(sed 's|^|licenses/|' <<<"$licences" | grep -v 'licenses/LICENSE.txt'); do
     [ -f "$app/$file" ] || { echo "error: the zip has no $file" >&2; status=1; }
+done
+for file in "$app"/*.txt "$app"/licenses/*.txt "$app"/Data/*.ini; do
+    [ "$(grep -c $'\r$' "$file")" = "$(wc -l <"$file")" ] ||
+        { echo "error: $file has a line without CR LF" >&2; status=1; }
 done
 
 # Queries from standard input: a pipe, and no input at all (NUL), each
@@ -99,6 +107,30 @@ if [ "$code" -ne 0 ] || [ -n "$out" ]; then
     echo "error: nimbrel-lookup.exe with empty input ended with $code and printed: $out" >&2
     status=1
 fi
+
+# Help for /? and -? as for --help, under the program's own name.
+for switch in /? -? --help; do
+    code=0
+    out=$($wine "$app/nimbrel-lookup.exe" "$switch" </dev/null | tr -d '\r') || code=$?
+    if [ "$code" -ne 0 ] || [ "$(head -n1 <<<"$out" | cut -d' ' -f1-2)" != "Usage: nimbrel-lookup" ]; then
+        echo "error: nimbrel-lookup.exe $switch ended with $code and printed: $(head -n2 <<<"$out")" >&2
+        status=1
+    fi
+done
+
+# Standard input in the encodings Windows tools write. The query is refused
+# for its length before any lookup, and its text comes back in the JSON.
+long="b\xc3\xbcch$(printf 'a%.0s' $(seq 100)).test"
+expected="\"query\":\"$(printf "$long")\""
+for encoding in UTF-16LE-mark UTF-16BE-mark UTF-8-mark UTF-8 CP1252; do
+    case $encoding in
+    *-mark) printf "\xef\xbb\xbf$long\r\n" | iconv -f UTF-8 -t "${encoding%-mark}" >"$scratch/input" ;;
+    *) printf "$long\r\n" | iconv -f UTF-8 -t "$encoding" >"$scratch/input" ;;
+    esac
+    out=$(timeout 60 $wine "$app/nimbrel-lookup.exe" --json - <"$scratch/input" | tr -d '\r') || true
+    grep -qF "$expected" <<<"$out" ||
+        { echo "error: nimbrel-lookup.exe read $encoding input as: $out" >&2; status=1; }
+done
 
 # The zip's window: the command line's query, Enter looks it up (the query
 # lands in History.ini), Esc ends the program.
@@ -159,6 +191,32 @@ $wine reg query "$uninstall_key" /v UninstallString >/dev/null 2>&1 ||
 out=$(timeout 60 $wine "$installed/nimbrel-lookup.exe" localhost </dev/null | tr -d '\r') || true
 localhost_records "$out" ||
     { echo "error: the installed nimbrel-lookup.exe printed: $out" >&2; status=1; }
+# While Nimbrel runs, neither the installer nor the uninstaller touches a
+# file: silently they end with exit code 2. (_?= runs the uninstaller in
+# place, so its own exit code is seen.)
+$wine "$installed/nimbrel.exe" &
+running=$!
+for _ in $(seq 100); do
+    xdotool search --name '^Nimbrel \(64-bit\)$' >/dev/null 2>&1 && break
+    sleep 0.2
+done
+before=$(cd "$installed" && find . -type f | sort | xargs md5sum)
+code=0
+timeout 120 $wine "$setup" /S || code=$?
+[ "$code" -eq 2 ] || { echo "error: the installer over a running Nimbrel ended with $code" >&2; status=1; }
+code=0
+timeout 120 $wine "$installed/uninstall.exe" /S "_?=$($wine winepath -w "$installed" 2>/dev/null)" ||
+    code=$?
+[ "$code" -eq 2 ] || { echo "error: the uninstaller beside a running Nimbrel ended with $code" >&2; status=1; }
+[ "$(cd "$installed" && find . -type f | sort | xargs md5sum)" = "$before" ] ||
+    { echo "error: a running Nimbrel's files were changed" >&2; status=1; }
+[ -f "$shortcut" ] || { echo "error: the failed uninstall removed the shortcut" >&2; status=1; }
+window=$(xdotool search --name '^Nimbrel \(64-bit\)$' 2>/dev/null | head -n1)
+[ -n "$window" ] && xdotool key --window "$window" Escape
+for _ in $(seq 50); do kill -0 "$running" 2>/dev/null || break; sleep 0.2; done
+kill "$running" 2>/dev/null || true
+wait "$running" 2>/dev/null || true
+
 # The uninstaller copies itself away and returns at once: its work is waited for.
 timeout 120 $wine "$installed/uninstall.exe" /S || { echo "error: the uninstaller failed" >&2; status=1; }
 for _ in $(seq 150); do [ -e "$installed" ] || break; sleep 0.2; done
@@ -168,5 +226,23 @@ for _ in $(seq 150); do [ -e "$installed" ] || break; sleep 0.2; done
     { echo "error: uninstalling left the Apps & features entry" >&2; status=1; }
 grep -q 'ind-0=localhost' <(iconv -f UTF-16LE -t UTF-8 "$history" 2>/dev/null) ||
     { echo "error: uninstalling removed the user's history" >&2; status=1; }
+# The signing step: without a certificate it says so and changes nothing;
+# with one (a throwaway self-signed one here) the program carries its
+# signature and still runs.
+cp "$app/nimbrel-lookup.exe" "$app/signed-lookup.exe"
+out=$(env -u NIMBREL_SIGN_PKCS12 bash scripts/sign-windows.sh "$app/signed-lookup.exe")
+{ grep -q 'not signing' <<<"$out" && cmp -s "$app/nimbrel-lookup.exe" "$app/signed-lookup.exe"; } ||
+    { echo "error: signing without a certificate printed: $out" >&2; status=1; }
+openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj "/CN=Nimbrel test signing" \
+    -keyout "$scratch/key.pem" -out "$scratch/cert.pem" 2>/dev/null
+openssl pkcs12 -export -inkey "$scratch/key.pem" -in "$scratch/cert.pem" -out "$scratch/test.pfx" \
+    -passout pass:test-password
+NIMBREL_SIGN_PKCS12=$scratch/test.pfx NIMBREL_SIGN_PASSWORD=test-password \
+    bash scripts/sign-windows.sh "$app/signed-lookup.exe" >/dev/null
+osslsigncode verify -in "$app/signed-lookup.exe" 2>&1 | grep -q 'Subject: /CN=Nimbrel test signing' ||
+    { echo "error: the signed program carries no signature" >&2; status=1; }
+out=$($wine "$app/signed-lookup.exe" --version </dev/null | tr -d '\r') || true
+[ "$out" = "nimbrel-lookup 1.8.0.0" ] || { echo "error: the signed program printed: $out" >&2; status=1; }
+
 echo "windows-test: installer $(stat -c %s "$setup") bytes"
 exit $status

@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "tools_menu/ParameterLine.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
-const QString kValToken = QStringLiteral("%val");
+bool isAsciiHexDigit(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
 
 bool isBlank(QChar c)
 {
@@ -29,21 +35,57 @@ qsizetype closingDoubleQuote(const QString& line, qsizetype from)
     return -1;
 }
 
+// Whether value is written as an IPv6 address: a colon, and before any "%"
+// zone nothing but hex digits, colons and dots. Names hold no colon.
+bool isIpv6Literal(const QString& value)
+{
+    const QStringView address = QStringView(value).left(value.indexOf(u'%'));
+    return address.contains(u':') && std::ranges::all_of(address, [](QChar c) {
+               return isAsciiHexDigit(c) || c == u':' || c == u'.';
+           });
+}
+
 } // namespace
 
 QString substituteVal(const QString& text, const QString& value)
 {
+    const std::pair<QLatin1StringView, QString> tokens[] = {
+        {QLatin1StringView("%val"), value},
+        {QLatin1StringView("%urlval"), urlHostForm(value)},
+        {QLatin1StringView("%uncval"), uncHostForm(value)}};
     QString result;
     result.reserve(text.size());
     qsizetype from = 0;
-    for (qsizetype at = text.indexOf(kValToken, from, Qt::CaseSensitive); at >= 0;
-         at = text.indexOf(kValToken, from, Qt::CaseSensitive)) {
+    for (qsizetype at = text.indexOf(u'%'); at >= 0; at = text.indexOf(u'%', at)) {
+        const auto token = std::ranges::find_if(tokens, [&](const auto& candidate) {
+            return QStringView(text).sliced(at).startsWith(candidate.first);
+        });
+        if (token == std::end(tokens)) {
+            ++at;
+            continue;
+        }
         result += QStringView(text).mid(from, at - from);
-        result += value;
-        from = at + kValToken.size();
+        result += token->second;
+        at += token->first.size();
+        from = at;
     }
     result += QStringView(text).mid(from);
     return result;
+}
+
+QString urlHostForm(const QString& value)
+{
+    if (!isIpv6Literal(value))
+        return value;
+    return u'[' + QString(value).replace(u'%', QStringLiteral("%25")) + u']';
+}
+
+QString uncHostForm(const QString& value)
+{
+    if (!isIpv6Literal(value))
+        return value;
+    return QString(value).replace(u':', u'-').replace(u'%', u's') +
+           QStringLiteral(".ipv6-literal.net");
 }
 
 QStringList splitParameterLine(const QString& line, const QString& value)

@@ -4,16 +4,29 @@
 #include <QString>
 #include <QStringList>
 
-// Replaces every "%val" in text by value: searched left to right, matched
+// Replaces every "%val" in text by value, every "%urlval" by urlHostForm(value)
+// and every "%uncval" by uncHostForm(value): searched left to right, matched
 // exactly and case-sensitively, non-overlapping, and the inserted value is
 // not searched again. An empty value removes each occurrence; text without
-// "%val" comes back unchanged.
+// any of the three comes back unchanged.
 QString substituteVal(const QString& text, const QString& value);
+
+// The value as the host of a URL: an IPv6 address (hex digits, colons and
+// dots, perhaps a "%" and a zone) in brackets, its zone's "%" written "%25"
+// ("[2001:db8::1]", "[fe80::1%254]"); any other value unchanged.
+QString urlHostForm(const QString& value);
+
+// The value as the host of a UNC path: an IPv6 address as its name under
+// ipv6-literal.net, each ":" a "-" and the zone's "%" an "s"
+// ("2001-db8--1.ipv6-literal.net", "fe80--1s4.ipv6-literal.net"); any other
+// value unchanged.
+QString uncHostForm(const QString& value);
 
 // Turns an entry's parameter line into the argument list of the program it
 // starts, by this platform's rules (splitWindowsParameterLine on Windows,
-// splitPosixParameterLine elsewhere). The line is split first and "%val" is
-// replaced only afterwards, inside each argument, so the value (which may come
+// splitPosixParameterLine elsewhere). The line is split first and "%val" (and
+// its forms, see substituteVal) is replaced only afterwards, inside each
+// argument, so the value (which may come
 // from a name server's answer) can never add, split or remove arguments,
 // whatever it holds. An argument written without any quote or escape that
 // ends up empty is dropped ("-n 4 %val" with an empty value gives "-n", "4");

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "tools_menu/ToolStart.h"
+#include "tools_menu/ToolStartWindows.h"
 
 #include "os/SystemMessage.h"
 #include "tools_menu/WindowsCommandLine.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -32,12 +33,36 @@ bool isCommandScript(const QString& program)
 
 } // namespace
 
+bool isConsoleProgram(const QString& program)
+{
+    const QString path = QDir::toNativeSeparators(program);
+    // A console program's type is "PE" with no window-system version.
+    SHFILEINFOW info = {};
+    const DWORD_PTR type = ::SHGetFileInfoW(wide(path), 0, &info, sizeof info, SHGFI_EXETYPE);
+    return LOWORD(type) == IMAGE_NT_SIGNATURE && HIWORD(type) == 0;
+}
+
+ToolCommand toolCommand(const QString& program, const QStringList& arguments, const QString& holder)
+{
+    if (!isConsoleProgram(program))
+        return {program, arguments};
+    return {holder, QStringList{QDir::toNativeSeparators(program)} + arguments};
+}
+
 ToolStartResult startToolProcess(const QString& program, const QStringList& arguments)
 {
     if (isCommandScript(program))
         return ToolStartResult::failed(
             QStringLiteral("command scripts (.bat, .cmd) are not started, as the command "
                            "interpreter would run commands written in their parameters"));
+    const ToolCommand command = toolCommand(program, arguments,
+                                            QCoreApplication::applicationDirPath() +
+                                                QStringLiteral("/nimbrel-console.exe"));
+    return startDetachedProcess(command.program, command.arguments);
+}
+
+ToolStartResult startDetachedProcess(const QString& program, const QStringList& arguments)
+{
     const QString nativeProgram = QDir::toNativeSeparators(program);
     // CreateProcessW may write into the command line, so it gets a copy.
     const QString line = windowsCommandLine(program, arguments);

@@ -1,10 +1,14 @@
 # SPDX-License-Identifier: MIT
 # The Windows package: a zip of one folder that runs as it stands, with the
-# three programs, the Qt libraries and plugins they load (no others), the
-# MinGW runtime, Data\MenuConf.ini, the help text and the licences; and an
-# installer of the same folder (NSIS's makensis).
+# programs (nimbrel-console keeps the Tools menu's console programs open),
+# the Qt libraries and plugins they load (no others), the MinGW runtime,
+# Data\MenuConf.ini, the help text and the licences of everything bundled
+# (CR LF line ends, for Notepad); and an installer of the same folder
+# (NSIS's makensis).
 #   cmake --build build-win --target windows_zip
 #   cmake --build build-win --target windows_installer
+# With a certificate in the environment the programs and the installer are
+# signed (scripts/sign-windows.sh); without one that step says it skipped.
 # NIMBREL_WINDOWS_RUNTIME_DIRS: where a build-tree program finds the Qt and
 # MinGW libraries (for the tests' WINEPATH).
 
@@ -24,24 +28,31 @@ set(stage ${PROJECT_BINARY_DIR}/package/${package_name})
 set(zip ${PROJECT_BINARY_DIR}/${package_name}.zip)
 file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
 
+set(crlf_copy ${PROJECT_SOURCE_DIR}/dist/windows/CrlfCopy.cmake)
 set(copy_commands
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}/Data
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:nimbrel> $<TARGET_FILE:nimbrel-lookup>
-            $<TARGET_FILE:nimbrel-resolver> ${stage}/
+            $<TARGET_FILE:nimbrel-resolver> $<TARGET_FILE:nimbrel-console> ${stage}/
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/dist/windows/Data/MenuConf.ini ${stage}/Data/
     COMMAND ${CMAKE_COMMAND} -E copy ${NIMBREL_HELP_DOCUMENT} ${stage}/
-    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${stage}/LICENSE.txt
-    COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/dist/windows/licenses
-            ${stage}/licenses)
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR}/LICENSE
+            -DDESTINATION=${stage}/LICENSE.txt -P ${crlf_copy}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}/licenses)
 # Every file of the package, for the uninstaller, which removes only these.
-set(package_files nimbrel.exe nimbrel-lookup.exe nimbrel-resolver.exe Data/MenuConf.ini Help.txt
-    LICENSE.txt)
+set(package_files nimbrel.exe nimbrel-lookup.exe nimbrel-resolver.exe nimbrel-console.exe
+    Data/MenuConf.ini Help.txt LICENSE.txt)
 set(package_folders Data licenses)
 file(GLOB licence_files RELATIVE ${PROJECT_SOURCE_DIR}/dist/windows
      ${PROJECT_SOURCE_DIR}/dist/windows/licenses/*)
 list(APPEND package_files ${licence_files})
 list(TRANSFORM licence_files PREPEND ${PROJECT_SOURCE_DIR}/dist/windows/ OUTPUT_VARIABLE licence_sources)
+# The licences every bundled library needs (licenses/THIRD-PARTY.txt lists
+# them), with CR LF line ends.
+foreach(file IN LISTS licence_files)
+    list(APPEND copy_commands COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR}/dist/windows/${file}
+         -DDESTINATION=${stage}/${file} -P ${crlf_copy})
+endforeach()
 foreach(library IN LISTS qt_libraries)
     list(APPEND copy_commands COMMAND ${CMAKE_COMMAND} -E copy
          ${NIMBREL_QT_PREFIX}/bin/${library}.dll ${stage}/)
@@ -64,13 +75,15 @@ endforeach()
 add_custom_command(OUTPUT ${zip}
     ${copy_commands}
     COMMAND ${CMAKE_STRIP} ${stage}/nimbrel.exe ${stage}/nimbrel-lookup.exe
-            ${stage}/nimbrel-resolver.exe
+            ${stage}/nimbrel-resolver.exe ${stage}/nimbrel-console.exe
+    COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/sign-windows.sh ${stage}/nimbrel.exe
+            ${stage}/nimbrel-lookup.exe ${stage}/nimbrel-resolver.exe ${stage}/nimbrel-console.exe
     COMMAND ${CMAKE_COMMAND} -E rm -f ${zip}
     COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip ${package_name}
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/package
-    DEPENDS nimbrel nimbrel-lookup nimbrel-resolver
+    DEPENDS nimbrel nimbrel-lookup nimbrel-resolver nimbrel-console
             ${PROJECT_SOURCE_DIR}/dist/windows/Data/MenuConf.ini
-            ${NIMBREL_HELP_DOCUMENT} ${PROJECT_SOURCE_DIR}/LICENSE ${licence_sources}
+            ${NIMBREL_HELP_DOCUMENT} ${PROJECT_SOURCE_DIR}/LICENSE ${licence_sources} ${crlf_copy}
     COMMENT "Packing ${package_name}.zip"
     VERBATIM)
 add_custom_target(windows_zip DEPENDS ${zip})
@@ -94,7 +107,9 @@ add_custom_command(OUTPUT ${installer}
     COMMAND ${NIMBREL_MAKENSIS} -V2 -DSTAGE=${stage} -DVERSION=${PROJECT_VERSION}
             -DOUTFILE=${installer} -DICON=${PROJECT_SOURCE_DIR}/dist/windows/nimbrel.ico
             -DFILE_LIST=${uninstall_list} ${PROJECT_SOURCE_DIR}/dist/windows/installer.nsi
+    COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/sign-windows.sh ${installer}
     DEPENDS ${zip} ${PROJECT_SOURCE_DIR}/dist/windows/installer.nsi ${uninstall_list}
+            ${PROJECT_SOURCE_DIR}/scripts/sign-windows.sh
     COMMENT "Building ${package_name}-setup.exe"
     VERBATIM)
 add_custom_target(windows_installer DEPENDS ${installer})

@@ -3,7 +3,10 @@
 ; (no administrator rights), a Start-menu shortcut, and an uninstaller listed
 ; in Apps & features. Uninstalling removes the program and keeps the user's
 ; History.ini, MenuConf.ini and IPv setting unless the user asks otherwise
-; (silently: /REMOVEUSERDATA).
+; (silently: /REMOVEUSERDATA). Both first make sure that Nimbrel is not
+; running, since its files cannot be replaced or removed while it runs:
+; they ask the user to close it (Retry/Cancel); silently they end with exit
+; code 2 and change nothing.
 ;   makensis -DSTAGE=<package folder> -DVERSION=1.8.0.0 -DOUTFILE=<setup.exe>
 ;            -DICON=nimbrel.ico -DFILE_LIST=<Delete and RMDir lines> installer.nsi
 Unicode true
@@ -19,6 +22,8 @@ ManifestDPIAware true
 !include "MUI2.nsh"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Caldrimo Nimbrel"
+; Held by nimbrel.exe while it runs (app/RunningMarkerWindows.cpp).
+!define RUNNING_MUTEX "Caldrimo.Nimbrel.Running"
 
 Name "Nimbrel ${VERSION}"
 OutFile "${OUTFILE}"
@@ -42,6 +47,33 @@ VIAddVersionKey "LegalCopyright" "Copyright (c) 2026 The Nimbrel developers. MIT
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
+
+; Returns once Nimbrel is not running; quits with exit code 2 when the user
+; cancels, or at once in silent mode.
+!macro DEFINE_WAIT_UNTIL_CLOSED PREFIX
+Function ${PREFIX}WaitUntilClosed
+  retry:
+    ; SYNCHRONIZE access, enough to tell that the mutex exists.
+    System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${RUNNING_MUTEX}") p .r0'
+    ${If} $0 != 0
+        System::Call 'kernel32::CloseHandle(p r0)'
+        MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+            "Nimbrel is running. Close it, then press Retry." /SD IDCANCEL IDRETRY retry
+        SetErrorLevel 2
+        Quit
+    ${EndIf}
+FunctionEnd
+!macroend
+!insertmacro DEFINE_WAIT_UNTIL_CLOSED ""
+!insertmacro DEFINE_WAIT_UNTIL_CLOSED "un."
+
+Function .onInit
+    Call WaitUntilClosed
+FunctionEnd
+
+Function un.onInit
+    Call un.WaitUntilClosed
+FunctionEnd
 
 Section "Nimbrel"
     SetOutPath "$INSTDIR"

@@ -115,4 +115,50 @@ INSTANTIATE_TEST_SUITE_P(
                       RejectedCase{"MaxNotANumber", {"--max", "all", "a"}}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// Windows programs answer "-?" and "/?" with their help; elsewhere "/?" is a
+// query like any other and "-?" an unknown option.
+#ifdef Q_OS_WIN
+constexpr bool kWindows = true;
+#else
+constexpr bool kWindows = false;
+#endif
+
+struct HelpCase
+{
+    const char* name;
+    QStringList arguments;
+    CommandLine::Action action;
+};
+
+class CommandLineHelp : public ::testing::TestWithParam<HelpCase>
+{
+};
+
+TEST_P(CommandLineHelp, NamesTheProgramNotItsPath)
+{
+    const CommandLine line = parseCommandLine(
+        QStringList{QStringLiteral("C:/Program Files/Nimbrel/nimbrel-lookup.exe")} +
+        GetParam().arguments);
+    ASSERT_EQ(line.action, GetParam().action) << line.text.toStdString();
+    if (line.action == CommandLine::Action::Help) {
+        EXPECT_TRUE(line.text.startsWith(QStringLiteral("Usage: nimbrel-lookup [-4|-6] ")))
+            << line.text.toStdString();
+        EXPECT_FALSE(line.text.contains(QStringLiteral("Program Files")));
+        EXPECT_TRUE(line.text.contains(QStringLiteral("--timeout <SECONDS>")));
+    }
+}
+
+constexpr auto kHelp = CommandLine::Action::Help;
+constexpr auto kRun = CommandLine::Action::Run;
+constexpr auto kUsageError = CommandLine::Action::UsageError;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineHelp,
+    ::testing::Values(HelpCase{"LongOption", {"--help"}, kHelp},
+                      HelpCase{"ShortOption", {"-h", "a.test"}, kHelp},
+                      HelpCase{"Slash", {"/?"}, kWindows ? kHelp : kRun},
+                      HelpCase{"SlashAfterAQuery", {"a.test", "/?"}, kWindows ? kHelp : kRun},
+                      HelpCase{"DashQuestionMark", {"-?"}, kWindows ? kHelp : kUsageError}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 } // namespace

@@ -175,6 +175,24 @@ TEST_F(HelpTest, EnterOrSpaceOnAFocusedLinkActsAsAClick)
               QStringList(2, QStringLiteral("https://caldrimo.example/nimbrel/?ver=" NIMBREL_PROJECT_VERSION)));
 }
 
+// F1 opens Help wherever the focus is in the window.
+TEST_F(HelpTest, F1OpensHelpFromAnyControl)
+{
+    for (const int id : {IDC_INPUT, IDC_IP_TEXT, IDC_LOOKUP, IDC_IPV6}) {
+        QWidget* focused = control(*dialog, id);
+        // The window gets the activation back from the Help window it owned,
+        // as a desktop gives it.
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        const bool shown = withHelpWindow([](HelpDialog& window) { window.reject(); },
+                                          [&] {
+                                              focused->setFocus(Qt::TabFocusReason);
+                                              QTest::keyClick(focused, Qt::Key_F1);
+                                          });
+        EXPECT_TRUE(shown) << id;
+    }
+}
+
 TEST(VersionTest, FourPartVersionOfThisRelease)
 {
     const FileVersion version = programFileVersion();

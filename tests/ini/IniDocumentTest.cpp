@@ -345,6 +345,7 @@ TEST_P(IniDocumentEncoding, WriteKeepsWhatTheFileCanHold)
 {
     const EncodingCase& c = GetParam();
     IniDocument doc = IniDocument::fromBytes(c.before);
+    doc.setUtf16ForNonAscii(false);
     ASSERT_TRUE(doc.setValue(u"s", u"k", c.value));
     EXPECT_EQ(doc.toBytes(), c.after);
     EXPECT_EQ(IniDocument::fromBytes(doc.toBytes()).value(u"s", u"k"), c.value);
@@ -395,6 +396,41 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"utf16be_without_mark_stays",
                      QStringEncoder(QStringConverter::Utf16BE)(u"[s]\r\n"_s), u"Ω"_s,
                      QStringEncoder(QStringConverter::Utf16BE)(u"[s]\r\nk=Ω\r\n"_s)}),
+    [](const testing::TestParamInfo<EncodingCase>& row) { return row.param.name; });
+
+// As on Windows, whose profile functions read non-ASCII text as Unicode only
+// from UTF-16: a file stays 8-bit while its text is ASCII.
+class IniDocumentUtf16ForNonAscii : public testing::TestWithParam<EncodingCase>
+{
+};
+
+TEST_P(IniDocumentUtf16ForNonAscii, WriteWidensOnlyNonAsciiText)
+{
+    const EncodingCase& c = GetParam();
+    IniDocument doc = IniDocument::fromBytes(c.before);
+    doc.setUtf16ForNonAscii(true);
+    ASSERT_TRUE(doc.setValue(u"s", u"k", c.value));
+    EXPECT_EQ(doc.toBytes(), c.after);
+    EXPECT_EQ(IniDocument::fromBytes(doc.toBytes()).value(u"s", u"k"), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniDocumentUtf16ForNonAscii,
+    testing::Values(EncodingCase{"ascii_stays_eight_bit", "[s]\r\nj=1\r\n", u"2"_s,
+                                 "[s]\r\nj=1\r\nk=2\r\n"},
+                    EncodingCase{"ascii_becomes_utf16", "[s]\r\nj=1\r\n", u"日本"_s,
+                                 utf16(QStringConverter::Utf16LE, u"[s]\r\nj=1\r\nk=日本\r\n"_s)},
+                    EncodingCase{"new_file_becomes_utf16", "", u"ü"_s,
+                                 utf16(QStringConverter::Utf16LE, u"[s]\r\nk=ü\r\n"_s)},
+                    EncodingCase{"eight_bit_becomes_utf16", "[s]\nj=Caf\xE9\n", u"x"_s,
+                                 utf16(QStringConverter::Utf16LE, u"[s]\nj=Café\nk=x\n"_s)},
+                    EncodingCase{"utf8_with_mark_becomes_utf16", "\xEF\xBB\xBF[s]\n", u"ü"_s,
+                                 utf16(QStringConverter::Utf16LE, u"[s]\nk=ü\n"_s)},
+                    EncodingCase{"utf16le_without_mark_stays",
+                                 QStringEncoder(QStringConverter::Utf16LE)(u"[s]\r\n"_s), u"Ω"_s,
+                                 QStringEncoder(QStringConverter::Utf16LE)(u"[s]\r\nk=Ω\r\n"_s)},
+                    EncodingCase{"utf16be_stays", utf16(QStringConverter::Utf16BE, u"[s]\n"_s),
+                                 u"Ω"_s, utf16(QStringConverter::Utf16BE, u"[s]\nk=Ω\n"_s)}),
     [](const testing::TestParamInfo<EncodingCase>& row) { return row.param.name; });
 
 TEST(IniDocumentDamage, ReadsAroundTenMegabyteLine)

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
 // The Tools launcher's start on Windows: each row's value goes through
-// startToolProcess to argv_echo, which reports the arguments it received as
+// startDetachedProcess (startToolProcess without the console holder, which
+// would wait for Enter) to argv_echo, which reports the arguments it received as
 // the C runtime and CommandLineToArgvW split its command line.
 
+#include "ArgvEchoFiles.h"
 #include "tools_menu/ParameterLine.h"
-#include "tools_menu/ToolStart.h"
+#include "tools_menu/ToolStartWindows.h"
+#include "tools_menu/WindowsCommandLine.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -22,25 +25,6 @@
 namespace {
 
 const QString kEcho = QStringLiteral(NIMBREL_ARGV_ECHO);
-
-// The NUL-terminated arguments in path, once it can be read (at most 20 s).
-std::optional<QStringList> waitForArguments(const QString& path)
-{
-    const QDeadlineTimer deadline(20000);
-    QFile file(path);
-    while (!file.open(QIODevice::ReadOnly)) {
-        if (deadline.hasExpired())
-            return std::nullopt;
-        QThread::msleep(20);
-    }
-    QStringList arguments;
-    const QByteArray bytes = file.readAll();
-    qsizetype start = 0;
-    for (qsizetype end = bytes.indexOf('\0'); end >= 0;
-         start = end + 1, end = bytes.indexOf('\0', start))
-        arguments << QString::fromUtf8(bytes.mid(start, end - start));
-    return arguments;
-}
 
 struct QuotingCase
 {
@@ -60,9 +44,9 @@ TEST_P(CommandLineQuoting, ValueArrivesAsOneArgument)
     const QString value = GetParam().value;
     // Arguments before and after show that the value neither swallows nor
     // splits its neighbours.
-    ASSERT_TRUE(
-        startToolProcess(kEcho, {base, QStringLiteral("before"), value, QStringLiteral("after")})
-            .started);
+    ASSERT_TRUE(startDetachedProcess(
+                    kEcho, {base, QStringLiteral("before"), value, QStringLiteral("after")})
+                    .started);
     const QStringList expected{QStringLiteral("before"), value, QStringLiteral("after")};
     EXPECT_EQ(waitForArguments(base + QStringLiteral(".crt")), expected);
     EXPECT_EQ(waitForArguments(base + QStringLiteral(".shell")), expected);
@@ -126,7 +110,7 @@ TEST(WindowsParameterLine, PathsArriveWhole)
     const QStringList arguments = splitParameterLine(
         QStringLiteral(R"(/log C:\Temp\out.txt \\%val\c$ "\\%val\share name" %val)"),
         QStringLiteral("host1"));
-    ASSERT_TRUE(startToolProcess(kEcho, QStringList{base} + arguments).started);
+    ASSERT_TRUE(startDetachedProcess(kEcho, QStringList{base} + arguments).started);
     const QStringList expected{QStringLiteral("/log"), QStringLiteral(R"(C:\Temp\out.txt)"),
                                QStringLiteral(R"(\\host1\c$)"),
                                QStringLiteral(R"(\\host1\share name)"), QStringLiteral("host1")};
@@ -167,6 +151,80 @@ TEST(ToolStart, MissingProgramFailsWithTheSystemsReason)
                                ERROR_FILE_NOT_FOUND, 0, expected, 256, nullptr),
               0u);
     EXPECT_EQ(result.reason, QString::fromWCharArray(expected).trimmed());
+}
+
+const QString kHolder = QStringLiteral(NIMBREL_CONSOLE_HOLDER);
+
+// A console program is started under the holder, a window program as it is.
+TEST(ConsoleHolder, HoldsConsoleProgramsOnly)
+{
+    const QStringList arguments{QStringLiteral("a b"), QStringLiteral("2001:db8::1")};
+    EXPECT_EQ(toolCommand(kEcho, arguments, kHolder),
+              (ToolCommand{kHolder, QStringList{QDir::toNativeSeparators(kEcho)} + arguments}));
+    const QString window = QStringLiteral(NIMBREL_WINDOW_PROGRAM);
+    EXPECT_EQ(toolCommand(window, arguments, kHolder), (ToolCommand{window, arguments}));
+}
+
+struct HolderRun
+{
+    int exitCode = -1;
+    QString output;
+};
+
+// Runs the holder with these arguments, quoted as startToolProcess quotes
+// them, and ends its input at once: that stands for the user's Enter.
+HolderRun runHolder(const QStringList& arguments)
+{
+    QStringList quoted;
+    for (const QString& argument : arguments)
+        quoted << quoteWindowsArgument(argument);
+    QProcess holder;
+    holder.setProgram(kHolder);
+    holder.setNativeArguments(quoted.join(u' '));
+    holder.setProcessChannelMode(QProcess::MergedChannels);
+    holder.start();
+    holder.closeWriteChannel();
+    if (!holder.waitForFinished(30000)) {
+        holder.kill();
+        holder.waitForFinished();
+        return {};
+    }
+    return {holder.exitCode(), QString::fromUtf8(holder.readAll())};
+}
+
+// The program gets the holder's arguments untouched, whatever they hold; the
+// holder waits for Enter, then ends with the program's status.
+TEST(ConsoleHolder, PassesArgumentsAndStatusThrough)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString base = dir.filePath(QStringLiteral("argv"));
+    const QStringList values{QStringLiteral("2001:db8::1"),
+                             QStringLiteral("a b"),
+                             QStringLiteral(R"(x"y)"),
+                             QStringLiteral("& calc & | ^"),
+                             QStringLiteral("%PATH%"),
+                             QStringLiteral(R"(C:\dir\)"),
+                             QString()};
+    const HolderRun run = runHolder(QStringList{QDir::toNativeSeparators(kEcho), base} + values);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.output.contains(QStringLiteral("Press Enter to close.")))
+        << run.output.toStdString();
+    EXPECT_EQ(waitForArguments(base + QStringLiteral(".crt")), values);
+    EXPECT_EQ(waitForArguments(base + QStringLiteral(".shell")), values);
+
+    // argv_echo without a file name ends with status 2.
+    EXPECT_EQ(runHolder({QDir::toNativeSeparators(kEcho)}).exitCode, 2);
+}
+
+TEST(ConsoleHolder, SaysWhyAProgramDidNotStart)
+{
+    QTemporaryDir dir;
+    const QString missing = QDir::toNativeSeparators(dir.filePath(QStringLiteral("none.exe")));
+    const HolderRun run = runHolder({missing, QStringLiteral("x")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.output.startsWith(missing + QStringLiteral(": "))) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("Press Enter to close.")));
 }
 
 TEST(ToolStart, OnlyWebAndLocalUrlsAreOpened)

@@ -6,6 +6,8 @@
 #include "ini/IniFile.h"
 #include "ini/IniFileIo.h"
 #include "ini/IniFileLock.h"
+#include "tools_menu/MenuConfig.h"
+#include "tools_menu/ToolMenuEntry.h"
 
 #include <QDir>
 #include <QFile>
@@ -139,8 +141,10 @@ TEST(IniFileWindows, ProfileFunctionsReadTheHistory)
     EXPECT_EQ(readHistoryFile(ini), history);
 }
 
-// A file that exists keeps the encoding it has, here UTF-8 without a mark.
-TEST(IniFileWindows, ExistingFileKeepsItsEncoding)
+// A file that exists stays 8-bit while its text is ASCII; once it is not,
+// it is written as UTF-16LE with a mark, and the profile functions read
+// every text of it.
+TEST(IniFileWindows, AsciiHistoryBecomesUtf16ForNonAsciiQuery)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -148,10 +152,43 @@ TEST(IniFileWindows, ExistingFileKeepsItsEncoding)
     ASSERT_EQ(replaceIniFile(path, documentOf("[main]\r\nnrec=0\r\n")), QString());
     IniFile ini;
     ini.setFileName(path);
-    recordQueryInHistoryFile(ini, QStringLiteral("\u00fc.example"));
+    recordQueryInHistoryFile(ini, QStringLiteral("localhost"));
     ASSERT_TRUE(ini.flush(10s));
     EXPECT_TRUE(contentOf(path).startsWith("[main]\r\n"));
-    EXPECT_TRUE(contentOf(path).contains("ind-0=\xC3\xBC.example"));
+
+    recordQueryInHistoryFile(ini, QStringLiteral("b\u00fcch.example"));
+    ASSERT_TRUE(ini.flush(10s));
+    EXPECT_TRUE(contentOf(path).startsWith(QByteArray("\xFF\xFE[\0", 4)));
+    EXPECT_EQ(profileString(path, L"History", L"ind-0"), QStringLiteral("b\u00fcch.example"));
+    EXPECT_EQ(profileString(path, L"History", L"ind-1"), QStringLiteral("localhost"));
+}
+
+// The shipped Tools menu is ASCII; a caption, path or parameter line that is
+// not makes it UTF-16LE, which other Windows programs read right.
+TEST(IniFileWindows, ProfileFunctionsReadANonAsciiMenu)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("MenuConf.ini"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(NIMBREL_WINDOWS_MENU_CONF), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const QList<ToolMenuEntry> rows{
+        {QStringLiteral("\u65e5\u672c"),
+         QStringLiteral("C:\\Werkzeuge\\\u00dcber\\t\u00f6\u00f6l.exe"),
+         QStringLiteral("-n 4 \u00ab%val\u00bb")},
+        {QStringLiteral("Ping"), QStringLiteral("ping.exe"), QStringLiteral("-t %val")}};
+    IniFile ini;
+    ini.setFileName(path);
+    ASSERT_EQ(writeMenuConf(ini, rows), QString());
+    EXPECT_TRUE(contentOf(path).startsWith("\xFF\xFE"))
+        << contentOf(path).left(8).toHex().constData();
+    EXPECT_EQ(profileString(path, L"Main", L"nrows"), QStringLiteral("2"));
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString section = QStringLiteral("Row %1").arg(i);
+        EXPECT_EQ(profileString(path, wide(section), L"Caption"), rows[i].caption) << i;
+        EXPECT_EQ(profileString(path, wide(section), L"Application"), rows[i].application) << i;
+        EXPECT_EQ(profileString(path, wide(section), L"Parameters"), rows[i].parameters) << i;
+    }
 }
 
 } // namespace

@@ -1,0 +1,6 @@
+// SPDX-License-Identifier: MIT
+#include "app/RunningMarker.h"
+
+RunningMarker::RunningMarker() = default;
+
+RunningMarker::~RunningMarker() = default;
