@@ -14,6 +14,7 @@ usage: orca_test.py ACCESSIBLE_WINDOW
 
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -111,17 +112,30 @@ class Speech:
 
 
 def start_orca(folder, speech):
+    """An Orca of the test's own, under a process name no other Orca looks
+    for (private_orca.py)."""
     prefs = os.path.join(folder, "orca")
     os.makedirs(prefs)
     with open(os.path.join(prefs, "user-settings.conf"), "w") as out:
         json.dump(ORCA_PREFS, out)
-    process = subprocess.Popen(["orca", "--replace", "--user-prefs", prefs,
+    launcher = os.path.join(os.path.dirname(os.path.abspath(__file__)), "private_orca.py")
+    process = subprocess.Popen(["/usr/bin/python3", launcher, "--user-prefs", prefs,
                                 "--debug-file", os.path.join(folder, "orca-debug.out")],
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     if not speech.wait_for("Screen reader on", 30):
         stop(process)
         raise RuntimeError("Orca did not start speaking")
     return process
+
+
+def start_users_orca(folder):
+    """A process named orca, as the user's own screen reader is named: what
+    Orca's launcher ends with --replace and refuses to start beside. The test
+    leaves it running."""
+    os.makedirs(os.path.join(folder, "user"))
+    program = os.path.join(folder, "user", "orca")
+    os.symlink(shutil.which("sleep"), program)
+    return subprocess.Popen([program, "infinity"])
 
 
 def keys(*names):
@@ -174,6 +188,7 @@ def main():
         with open(os.path.join(menu_folder, "MenuConf.ini"), "w") as out:
             out.write(MENU_CONF)
         speech = Speech(folder)
+        users_orca = start_users_orca(folder)
         orca = None
         window = None
         try:
@@ -203,6 +218,8 @@ def main():
                 stop(window)
             if orca is not None:
                 stop(orca)
+            check(users_orca.poll() is None, "the user's own Orca was ended")
+            stop(users_orca)
             stop(speech.process)
             if failures and os.environ.get("ORCA_TEST_KEEP_DEBUG"):
                 subprocess.run(["cp", os.path.join(folder, "orca-debug.out"),
