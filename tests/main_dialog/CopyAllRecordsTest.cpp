@@ -2,6 +2,7 @@
 // Copy All Records and the count of addresses left out, in the real window
 // against the scripted lookup helper.
 
+#include "Announcements.h"
 #include "EventPump.h"
 #include "ModalAnswer.h"
 #include "ScriptedHelper.h"
@@ -97,9 +98,12 @@ TEST_F(CopyAllRecordsTest, KeyAndBothFieldMenusCopyEveryRecordAsTheCommandPrints
     lookUpToTheEnd();
     // Another record shown changes nothing: every record is copied.
     QTest::keyClick(control(*dialog, IDC_IP_TEXT), Qt::Key_Down);
+    Announcements heard;
 
     pressCopyAll();
     EXPECT_EQ(clipboardText(), kThreeLines);
+    // Nothing visible changes, so a screen reader is told.
+    EXPECT_EQ(heard.take(), QStringList(QStringLiteral("Copied 3 records")));
 
     for (const int field : {IDC_IP_TEXT, IDC_HOST_TEXT}) {
         QGuiApplication::clipboard()->setText(kBefore);
@@ -144,16 +148,23 @@ TEST_F(CopyAllRecordsTest, NothingIsCopiedWithoutRecordsOrWhileALookupRuns)
 TEST_F(CopyAllRecordsTest, CountTellsOfAddressesLeftOutOnlyWhenThereAreAny)
 {
     QAccessible::setActive(true);
+    Announcements heard;
     auto* count = control<QLabel>(*dialog, IDC_RECORD_COUNT);
     struct Row
     {
         int addresses;
         const char* text;
         const char* leftOut;
+        const char* announced; // the first record, and the count left out
+        const char* copied;
     };
-    for (const Row& row : {Row{20, "Nu. of Records: 15", "15 of 20 addresses shown"},
-                           Row{15, "Nu. of Records: 15", ""}, Row{3, "Nu. of Records: 3", ""},
-                           Row{16, "Nu. of Records: 15", "15 of 16 addresses shown"}}) {
+    for (const Row& row :
+         {Row{20, "Nu. of Records: 15", "15 of 20 addresses shown",
+              "Record 0 of 15 (20 found): 192.0.2.1, ", "Copied 15 records"},
+          Row{15, "Nu. of Records: 15", "", "Record 0 of 15: 192.0.2.1, ", "Copied 15 records"},
+          Row{1, "Nu. of Records: 1", "", "Record 0 of 1: 192.0.2.1, ", "Copied 1 record"},
+          Row{16, "Nu. of Records: 15", "15 of 16 addresses shown",
+              "Record 0 of 15 (16 found): 192.0.2.1, ", "Copied 15 records"}}) {
         QString script;
         for (int i = 1; i <= row.addresses; ++i)
             script += QStringLiteral("a4 192.0.2.%1\n").arg(i);
@@ -165,6 +176,9 @@ TEST_F(CopyAllRecordsTest, CountTellsOfAddressesLeftOutOnlyWhenThereAreAny)
         ASSERT_NE(accessible, nullptr);
         EXPECT_EQ(accessible->text(QAccessible::Description), QLatin1String(row.leftOut))
             << row.addresses;
+        EXPECT_EQ(heard.take(), QStringList(QLatin1String(row.announced))) << row.addresses;
+        pressCopyAll();
+        EXPECT_EQ(heard.take(), QStringList(QLatin1String(row.copied))) << row.addresses;
     }
 }
 
