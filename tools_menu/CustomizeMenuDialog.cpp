@@ -6,16 +6,15 @@
 #include "widgets/DialogBuilder.h"
 #include "widgets/Icons.h"
 #include "widgets/TabOrder.h"
+#include "widgets/WarningBox.h"
 #include "resources/DialogTemplates.h"
 #include "resources/ResourceIds.h"
 #include "tools_menu/ButtonImages.h"
 #include "tools_menu/MenuConfig.h"
 #include "tools_menu/MenuItemDialog.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -256,10 +255,8 @@ void CustomizeMenuDialog::accept()
     // user made is lost; Cancel still leaves.
     const QString failure = writeMenuConf(m_menuConf, rows);
     if (!failure.isEmpty()) {
-        QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(),
-                        IniSaveFailures::message(QFileInfo(m_menuConf.fileName()).fileName(),
-                                                 failure),
-                        QMessageBox::Ok, this);
+        WarningBox box(
+            IniSaveFailures::message(QFileInfo(m_menuConf.fileName()).fileName(), failure), this);
         box.exec();
         return;
     }
@@ -271,8 +268,7 @@ int CustomizeMenuDialog::selectedRowOrWarn()
     const QList<QTreeWidgetItem*> selected = m_list->selectedItems();
     if (!selected.isEmpty())
         return m_list->indexOfTopLevelItem(selected.constLast());
-    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(),
-                    QStringLiteral("Please select row."), QMessageBox::Ok, this);
+    WarningBox box(QStringLiteral("Please select row."), this);
     box.exec();
     return -1;
 }

@@ -4,11 +4,11 @@
 #include "resources/ResourceIds.h"
 #include "tools_menu/CustomizeMenuDialog.h"
 #include "tools_menu/MenuConfig.h"
+#include "widgets/WarningBox.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMessageBox>
 
 ToolsPopup::ToolsPopup(const QString& menuConfPath) : m_menuConfPath(menuConfPath)
 {
@@ -68,10 +68,9 @@ void ToolsPopup::exec(QWidget* owner, const QPoint& at, const QString& value, Po
 
 void ToolsPopup::reportFailure(QWidget* owner, const ToolLaunchFailure& failure)
 {
-    QMessageBox box(
-        QMessageBox::Warning, QCoreApplication::applicationName(),
+    WarningBox box(
         QStringLiteral("%1 could not be started: %2").arg(failure.application, failure.reason),
-        QMessageBox::Ok, owner);
+        owner);
     box.exec();
 }
 

@@ -372,7 +372,7 @@ TEST_F(CustomizeMenuTest, WithoutASelectionTheRowCommandsOnlyAskForOne)
         auto answer = whenModal<QMessageBox>([](QMessageBox& box) {
             EXPECT_EQ(box.text(), QStringLiteral("Please select row."));
             EXPECT_EQ(box.icon(), QMessageBox::Warning);
-            EXPECT_EQ(box.windowTitle(), QApplication::applicationName());
+            EXPECT_EQ(box.windowTitle(), QStringLiteral("Nimbrel"));
             box.button(QMessageBox::Ok)->click();
         });
         click(*dialog, id);
@@ -447,6 +447,7 @@ TEST_F(CustomizeMenuTest, OkThatCannotSaveTellsWhyAndKeepsTheEdits)
         EXPECT_EQ(box.text(),
                   QStringLiteral("MenuConf.ini could not be saved: the file is larger than 4 MiB"));
         EXPECT_EQ(box.icon(), QMessageBox::Warning);
+        EXPECT_EQ(box.windowTitle(), QStringLiteral("Nimbrel"));
         box.button(QMessageBox::Ok)->click();
     });
     click(*dialog, IDOK);
