@@ -28,6 +28,18 @@ constexpr int kMaxRows = static_cast<int>(kMaxToolMenuEntries);
 
 enum Column { CaptionColumn, ApplicationColumn, ParametersColumn };
 
+// A column cuts a long caption or path; its tooltip shows it whole.
+void showEntry(QTreeWidgetItem* item, const ToolMenuEntry& entry)
+{
+    const std::pair<Column, QString> cells[] = {{CaptionColumn, entry.caption},
+                                                {ApplicationColumn, entry.application},
+                                                {ParametersColumn, entry.parameters}};
+    for (const auto& [column, text] : cells) {
+        item->setText(column, text);
+        item->setToolTip(column, text);
+    }
+}
+
 } // namespace
 
 CustomizeMenuDialog::CustomizeMenuDialog(const QString& menuConfPath, QWidget* parent)
@@ -188,11 +200,7 @@ void CustomizeMenuDialog::edit()
     dialog.setEntry(rowEntry(row));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const ToolMenuEntry entry = dialog.entry();
-    QTreeWidgetItem* item = m_list->topLevelItem(row);
-    item->setText(CaptionColumn, entry.caption);
-    item->setText(ApplicationColumn, entry.application);
-    item->setText(ParametersColumn, entry.parameters);
+    showEntry(m_list->topLevelItem(row), dialog.entry());
 }
 
 void CustomizeMenuDialog::remove()
@@ -285,9 +293,11 @@ void CustomizeMenuDialog::selectRow(int row)
 
 void CustomizeMenuDialog::insertRow(int row, const ToolMenuEntry& entry)
 {
-    m_list->insertTopLevelItem(
-        row, new QTreeWidgetItem({entry.caption, entry.application, entry.parameters}));
+    auto* item = new QTreeWidgetItem;
+    showEntry(item, entry);
+    m_list->insertTopLevelItem(row, item);
 }
+
 
 ToolMenuEntry CustomizeMenuDialog::takeRow(int row)
 {

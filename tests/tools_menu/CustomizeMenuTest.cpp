@@ -410,6 +410,13 @@ TEST_F(CustomizeMenuTest, EditShowsTheRowAndOnlyOkChangesIt)
     EXPECT_EQ(rows(*dialog),
               (QStringList{storedRow(0), QStringLiteral("Ping|ping|-c 4 %val"), storedRow(2)}));
     EXPECT_EQ(selectedRow(*dialog), 1);
+    // Every cell, read from the file or edited, shows its whole text as its
+    // tooltip where the column cuts it.
+    for (int row : {0, 1}) {
+        const QTreeWidgetItem* item = listWidget(*dialog)->topLevelItem(row);
+        for (int column = 0; column < 3; ++column)
+            EXPECT_EQ(item->toolTip(column), item->text(column)) << row << ' ' << column;
+    }
 }
 
 TEST_F(CustomizeMenuTest, OkWithAnEmptyListStoresZeroAndLeavesTheSections)
