@@ -28,6 +28,9 @@ THREE_ADDRESSES = ("a4 192.0.2.11 host1.nimbrel.test\n"
                    "a4 192.0.2.12 host2.nimbrel.test\n"
                    "a4 192.0.2.13 host3.nimbrel.test\n")
 FAILURE = "error TryAgain\n"
+# More addresses than the 15 a lookup keeps (IPv6: the rows that use them
+# come after the switch to IPv6).
+TWENTY_ADDRESSES = "".join(f"a6 2001:db8::{n} host{n}.nimbrel.test\n" for n in range(1, 21))
 # One Tools entry: the popup holds it, a separator and "Customize".
 MENU_CONF = """\
 [Main]
@@ -146,13 +149,26 @@ def release_lookup(folder):
     open(os.path.join(folder, "go"), "w").close()
 
 
-def fail_next_lookup(*names):
+def answer_next_lookup(script, *names):
+    """Keys that start a lookup, answered by script ({folder} stands for the
+    test's folder)."""
     def act(folder):
         with open(os.path.join(folder, "script"), "w") as out:
-            out.write(FAILURE)
+            out.write(script.format(folder=folder))
         press(*names, delay=150)
     return act
 
+
+def type_text(text, *names):
+    """text typed where the focus is, then the keys names."""
+    def act(folder):
+        subprocess.run(["xdotool", "type", "--delay", "50", text], check=True)
+        press(*names, delay=150)
+    return act
+
+
+# What the user chooses in the file dialog of Add/Edit Menu Item.
+CHOSEN_FILE = "/bin/true"
 
 # (what the user does, a text Orca must say). Each row starts where the row
 # before it left the focus; the first starts in the query box, and its lookup
@@ -168,8 +184,21 @@ ROWS = [
     ("Customize closed, the address field", keys("Escape", "Tab", "Tab"), "IP Address"),
     ("the next record", keys("Down"), "Record 1 of 3: 192.0.2.12, host2.nimbrel.test"),
     ("the radio button switched to IPv6", keys(*["Tab"] * 3, "Right"), "IPv6"),
-    ("a failed lookup from the query box", fail_next_lookup(*["Tab"] * 6, "Return"),
+    ("a failed lookup from the query box", answer_next_lookup(FAILURE, *["Tab"] * 6, "Return"),
      "A temporary failure in name resolution occurred."),
+    ("a lookup that waits: the focus waits on Stop",
+     answer_next_lookup("hold {folder}/go-stop\n" + THREE_ADDRESSES, "Return"), "Stop push button"),
+    ("...stopped by its key", keys("alt+s"), "Lookup stopped"),
+    ("a lookup that finds more than it keeps",
+     answer_next_lookup(TWENTY_ADDRESSES, "Return"),
+     "Record 0 of 15 (20 found): 2001:db8::1, host1.nimbrel.test"),
+    ("Up on the first record", keys(*["Tab"] * 6, "Up"), "First record"),
+    ("Copy All Records", keys("ctrl+shift+c"), "Copied 15 records"),
+    ("Add in Customize", keys("shift+Tab", "shift+Tab", "space", "Up", "Return", "Tab", "Return"),
+     "Add Menu Item dialog"),
+    ("Alt+B: the file dialog", keys("alt+b"), "File name"),
+    ("a file chosen: the focus is in its field", type_text(CHOSEN_FILE, "Return"),
+     "Custom Application: text"),
 ]
 
 
@@ -213,6 +242,10 @@ def main():
                 heard = speech.wait_for(expected)
                 print(f"-- {title}: Orca said: {speech.said_since_mark()!r}", flush=True)
                 check(heard, f"{title}: Orca did not say {expected!r}")
+            field = find(app, "text", "Custom Application:")
+            chosen = field.queryText() if field else None
+            check(chosen and chosen.getText(0, chosen.characterCount) == CHOSEN_FILE,
+                  "the chosen file is not in the Custom Application field")
         finally:
             if window is not None:
                 stop(window)
