@@ -11,7 +11,7 @@ lookups in the scripted helper (three records each, answered at once),
 presses Enter in the query box LOOKUPS times, each once the last lookup's
 events have died down, and counts the window's events from each Enter until
 one second without an event. Prints the events per lookup (median and
-range) and the kinds of the median lookup's events. A reader with more than
+range) and the median lookup's events by kind and object. A reader with more than
 about 50 events queued drops those of objects without the focus.
 """
 
@@ -50,8 +50,12 @@ class Recorder:
             return
         if pid != self.pid:
             return
+        try:
+            source = f"{event.source.getRoleName()} {event.source.name!r}"
+        except Exception:
+            source = "gone"
         with self.lock:
-            self.events.append(event.type)
+            self.events.append(f"{event.type} [{source}]")
             self.last = time.monotonic()
 
     def take_after_quiet(self):
