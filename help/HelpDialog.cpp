@@ -7,6 +7,10 @@
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 HelpDialog::HelpDialog(const QString& text, QWidget* parent) : QDialog(parent)
 {
@@ -18,6 +22,35 @@ HelpDialog::HelpDialog(const QString& text, QWidget* parent) : QDialog(parent)
     // text can be read line by line, as in a native read-only edit.
     m_text->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     m_text->installEventFilter(this);
+    makeResizable();
+}
+
+// The template's size grows with the font, past the screen at large sizes:
+// the text box follows the window, which the user can make any size.
+void HelpDialog::makeResizable()
+{
+    const QSize templateSize = size();
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(QMargins());
+    layout->addWidget(m_text);
+    setSizeGripEnabled(true);
+    resize(templateSize);
+}
+
+// Placed once its frame is known: never larger than the screen's free area,
+// and wholly on it, title bar included.
+void HelpDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    const QRect area = screen()->availableGeometry();
+    const QSize frame = frameGeometry().size() - size();
+    resize(size().boundedTo(area.size() - frame));
+    const QSize outer = size() + frame;
+    const QPoint topLeft = frameGeometry().topLeft();
+    move(std::clamp(topLeft.x(), area.left(), area.right() + 1 - outer.width()),
+         std::clamp(topLeft.y(), area.top(), area.bottom() + 1 - outer.height()));
 }
 
 // Whatever was selected before, the text gets the focus unselected.

@@ -28,7 +28,6 @@
 
 #include <QAbstractItemView>
 #include <QAction>
-#include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -56,7 +55,8 @@ QString recordIndexText(int index)
     return QStringLiteral("Record: %1").arg(index);
 }
 
-// "Record 0 of 15: 192.0.2.7, www.example.org"; without records the text in
+// "Record 0 of 15: 192.0.2.7, www.example.org", with "(20 found)" after the
+// count when the cut to 15 left addresses out; without records the text in
 // the address box ("Please Wait", a failure text, or nothing after Stop).
 QString recordDescription(const LookupResult& result, int index)
 {
@@ -65,10 +65,14 @@ QString recordDescription(const LookupResult& result, int index)
         return detailed.isEmpty() ? lookupTexts(result).address : detailed;
     }
     const LookupRecord& record = result.records[static_cast<std::size_t>(index)];
-    return QStringLiteral("Record %1 of %2: %3, %4")
+    const auto shown = static_cast<int>(result.records.size());
+    const QString found = result.addressesFound > shown
+                              ? QStringLiteral(" (%1 found)").arg(result.addressesFound)
+                              : QString();
+    return QStringLiteral("Record %1 of %2%3: %4, %5")
         .arg(index)
-        .arg(result.records.size())
-        .arg(recordText(record.address), recordText(record.hostName));
+        .arg(shown)
+        .arg(found, recordText(record.address), recordText(record.hostName));
 }
 
 } // namespace
@@ -96,6 +100,7 @@ MainWindow::MainWindow(DataFolder dataFolder, QWidget* parent)
     nameControls();
     addCopyAllAction();
     addHelpAction();
+    addStopKey();
     m_announcer = new Announcer(this);
     loadIpVersion();
     connectControls();
@@ -240,6 +245,15 @@ void MainWindow::addHelpAction()
     m_helpAction = new QAction(QStringLiteral("Help"), this);
     m_helpAction->setShortcut(QKeySequence(Qt::Key_F1));
     addAction(m_helpAction);
+}
+
+// Esc closes the window, also during a lookup, so Stop has a key of its own,
+// the button's mnemonic as a labelled button would have it; like a click, it
+// does nothing while no lookup runs.
+void MainWindow::addStopKey()
+{
+    m_stopButton->setShortcut(QKeySequence(Qt::ALT | Qt::Key_S));
+    m_stopButton->setAccessibleDescription(QStringLiteral("Stops the lookup. Alt+S"));
 }
 
 // The mode is read before the key is created, so the very first start shows
@@ -397,18 +411,19 @@ void MainWindow::finishLookup()
     m_recordCount->setText(QStringLiteral("Nu. of Records: %1").arg(m_result.records.size()));
     describeRecordCount();
     announceRecord();
-    // The query box lost the focus when it was disabled; it gets it back, so
-    // Enter starts the next lookup.
-    if (QApplication::focusWidget() == this)
-        m_queryBox->setFocus(Qt::OtherFocusReason);
 }
 
-// Down proposes the next record, Up the previous; both stop at the ends.
+// Down proposes the next record, Up the previous; both stop at the ends,
+// which are told, since nothing else changes there.
 void MainWindow::stepRecord(int delta)
 {
+    const auto count = static_cast<int>(m_result.records.size());
     const int target = m_currentRecord + delta;
-    if (target >= 0 && target < static_cast<int>(m_result.records.size()))
+    if (target >= 0 && target < count)
         showRecord(target);
+    else if (count > 0)
+        m_announcer->announce(target < 0 ? QStringLiteral("First record")
+                                         : QStringLiteral("Last record"));
 }
 
 void MainWindow::showRecord(int index)
@@ -429,17 +444,39 @@ void MainWindow::stopLookup()
     m_currentRecord = 0;
     m_progress->setProgress(0);
     finishLookup();
+    m_announcer->announce(QStringLiteral("Lookup stopped"));
 }
 
 // While a lookup runs, only Stop, the mode and the query's Tools button
-// stay usable.
+// stay usable. The focus is never left on no control, where a reader says
+// nothing and keys do nothing: on a control the lookup disables it moves to
+// Stop, and from there back where it was when the lookup ends (to the query
+// box if that control is gone), so Enter starts the next lookup.
 void MainWindow::setLookupControlsEnabled(bool enabled)
 {
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             m_queryBox, m_lookupButton, m_pasteButton, m_clearButton, m_toolsAddressButton,
-             m_toolsHostButton, m_copyAddressButton, m_copyHostButton, m_clearHistoryButton})
+    const std::initializer_list<QWidget*> locked = {
+        m_queryBox,          m_lookupButton,       m_pasteButton,
+        m_clearButton,       m_toolsAddressButton, m_toolsHostButton,
+        m_copyAddressButton, m_copyHostButton,     m_clearHistoryButton};
+    QWidget* focused = focusWidget();
+    if (!enabled) {
+        setControlEnabled(m_stopButton, true);
+        m_focusBeforeLookup = focused;
+        const bool losesFocus = std::any_of(locked.begin(), locked.end(), [focused](QWidget* w) {
+            return focused && (focused == w || w->isAncestorOf(focused));
+        });
+        if (losesFocus || !focused)
+            m_stopButton->setFocus(Qt::OtherFocusReason);
+    }
+    for (QWidget* control : locked)
         setControlEnabled(control, enabled);
-    setControlEnabled(m_stopButton, !enabled);
+    if (enabled) {
+        if (!focused || focused == m_stopButton) {
+            QWidget* back = m_focusBeforeLookup ? m_focusBeforeLookup.data() : nullptr;
+            (back && back->isEnabled() ? back : m_queryBox)->setFocus(Qt::OtherFocusReason);
+        }
+        setControlEnabled(m_stopButton, false);
+    }
     // Nothing to copy, and nothing copied, without records.
     m_copyAllAction->setEnabled(enabled && !m_result.records.empty());
 }
@@ -509,6 +546,9 @@ void MainWindow::copyHost()
 void MainWindow::copyAllRecords()
 {
     putTextOnClipboard(recordLines(m_result.records, kClipboardLineEnd));
+    const auto count = static_cast<int>(m_result.records.size());
+    m_announcer->announce(count == 1 ? QStringLiteral("Copied 1 record")
+                                     : QStringLiteral("Copied %1 records").arg(count));
 }
 
 // The pasted text replaces the query whole: blanks and line breaks stay and

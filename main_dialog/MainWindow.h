@@ -30,6 +30,7 @@
 #include "tools_menu/ToolsPopup.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QStringList>
 
 class Announcer;
@@ -85,6 +86,7 @@ private:
     void nameControls();
     void addCopyAllAction();
     void addHelpAction();
+    void addStopKey();
     void loadIpVersion();
 
     void connectIpVersionButton(QRadioButton* button, IpVersion ipVersion);
@@ -159,6 +161,8 @@ private:
     // The records of the last lookup and the one shown.
     LookupResult m_result;
     int m_currentRecord = 0;
+    // Where the focus goes back to when a lookup ends.
+    QPointer<QWidget> m_focusBeforeLookup;
     // A press on the radio button already checked: its click changes
     // nothing, yet stores the mode again, as every click does.
     bool m_pressedCheckedButton = false;

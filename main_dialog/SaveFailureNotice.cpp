@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "main_dialog/SaveFailureNotice.h"
 
+#include "widgets/WarningBox.h"
+
 #include <QCoreApplication>
-#include <QMessageBox>
 
 #include <cstdio>
 
@@ -13,8 +14,7 @@ void SaveFailureNotice::report(const QString& name, const QString& message)
     m_reported.insert(name);
     std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()),
                  qPrintable(message));
-    auto* box = new QMessageBox(QMessageBox::Warning, QCoreApplication::applicationName(), message,
-                                QMessageBox::Ok, m_window);
+    auto* box = new WarningBox(message, m_window);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();

@@ -6,16 +6,15 @@
 #include "widgets/DialogBuilder.h"
 #include "widgets/Icons.h"
 #include "widgets/TabOrder.h"
+#include "widgets/WarningBox.h"
 #include "resources/DialogTemplates.h"
 #include "resources/ResourceIds.h"
 #include "tools_menu/ButtonImages.h"
 #include "tools_menu/MenuConfig.h"
 #include "tools_menu/MenuItemDialog.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -28,6 +27,18 @@ namespace {
 constexpr int kMaxRows = static_cast<int>(kMaxToolMenuEntries);
 
 enum Column { CaptionColumn, ApplicationColumn, ParametersColumn };
+
+// A column cuts a long caption or path; its tooltip shows it whole.
+void showEntry(QTreeWidgetItem* item, const ToolMenuEntry& entry)
+{
+    const std::pair<Column, QString> cells[] = {{CaptionColumn, entry.caption},
+                                                {ApplicationColumn, entry.application},
+                                                {ParametersColumn, entry.parameters}};
+    for (const auto& [column, text] : cells) {
+        item->setText(column, text);
+        item->setToolTip(column, text);
+    }
+}
 
 } // namespace
 
@@ -190,11 +201,7 @@ void CustomizeMenuDialog::edit()
     dialog.setEntry(rowEntry(row));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const ToolMenuEntry entry = dialog.entry();
-    QTreeWidgetItem* item = m_list->topLevelItem(row);
-    item->setText(CaptionColumn, entry.caption);
-    item->setText(ApplicationColumn, entry.application);
-    item->setText(ParametersColumn, entry.parameters);
+    showEntry(m_list->topLevelItem(row), dialog.entry());
 }
 
 void CustomizeMenuDialog::remove()
@@ -257,10 +264,8 @@ void CustomizeMenuDialog::accept()
     // user made is lost; Cancel still leaves.
     const QString failure = writeMenuConf(m_menuConf, m_shownRows, rows);
     if (!failure.isEmpty()) {
-        QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(),
-                        IniSaveFailures::message(QFileInfo(m_menuConf.fileName()).fileName(),
-                                                 failure),
-                        QMessageBox::Ok, this);
+        WarningBox box(
+            IniSaveFailures::message(QFileInfo(m_menuConf.fileName()).fileName(), failure), this);
         box.exec();
         return;
     }
@@ -272,8 +277,7 @@ int CustomizeMenuDialog::selectedRowOrWarn()
     const QList<QTreeWidgetItem*> selected = m_list->selectedItems();
     if (!selected.isEmpty())
         return m_list->indexOfTopLevelItem(selected.constLast());
-    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(),
-                    QStringLiteral("Please select row."), QMessageBox::Ok, this);
+    WarningBox box(QStringLiteral("Please select row."), this);
     box.exec();
     return -1;
 }
@@ -290,9 +294,11 @@ void CustomizeMenuDialog::selectRow(int row)
 
 void CustomizeMenuDialog::insertRow(int row, const ToolMenuEntry& entry)
 {
-    m_list->insertTopLevelItem(
-        row, new QTreeWidgetItem({entry.caption, entry.application, entry.parameters}));
+    auto* item = new QTreeWidgetItem;
+    showEntry(item, entry);
+    m_list->insertTopLevelItem(row, item);
 }
+
 
 ToolMenuEntry CustomizeMenuDialog::takeRow(int row)
 {

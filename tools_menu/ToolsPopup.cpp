@@ -5,11 +5,11 @@
 #include "tools_menu/CustomizeMenuDialog.h"
 #include "tools_menu/MenuConfig.h"
 #include "tools_menu/OptionLikeValue.h"
+#include "widgets/WarningBox.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMessageBox>
 
 ToolsPopup::ToolsPopup(const QString& menuConfPath) : m_menuConfPath(menuConfPath)
 {
@@ -74,21 +74,20 @@ void ToolsPopup::exec(QWidget* owner, const QPoint& at, const QString& value, Po
 bool ToolsPopup::confirmOptionLikeValue(QWidget* owner, const ToolMenuEntry& entry,
                                         const QString& value)
 {
-    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(),
-                    QStringLiteral("The value \"%1\" begins with \"-\", so %2 may take it as an "
-                                   "option rather than as the value. Start %2 with it anyway?")
-                        .arg(value, entry.application),
-                    QMessageBox::Yes | QMessageBox::No, owner);
+    WarningBox box(QStringLiteral("The value \"%1\" begins with \"-\", so %2 may take it as an "
+                                  "option rather than as the value. Start %2 with it anyway?")
+                       .arg(value, entry.application),
+                   owner);
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 
 void ToolsPopup::reportFailure(QWidget* owner, const ToolLaunchFailure& failure)
 {
-    QMessageBox box(
-        QMessageBox::Warning, QCoreApplication::applicationName(),
+    WarningBox box(
         QStringLiteral("%1 could not be started: %2").arg(failure.application, failure.reason),
-        QMessageBox::Ok, owner);
+        owner);
     box.exec();
 }
 

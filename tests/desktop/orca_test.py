@@ -14,6 +14,7 @@ usage: orca_test.py ACCESSIBLE_WINDOW
 
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -27,6 +28,9 @@ THREE_ADDRESSES = ("a4 192.0.2.11 host1.nimbrel.test\n"
                    "a4 192.0.2.12 host2.nimbrel.test\n"
                    "a4 192.0.2.13 host3.nimbrel.test\n")
 FAILURE = "error TryAgain\n"
+# More addresses than the 15 a lookup keeps (IPv6: the rows that use them
+# come after the switch to IPv6).
+TWENTY_ADDRESSES = "".join(f"a6 2001:db8::{n} host{n}.nimbrel.test\n" for n in range(1, 21))
 # One Tools entry: the popup holds it, a separator and "Customize".
 MENU_CONF = """\
 [Main]
@@ -111,17 +115,30 @@ class Speech:
 
 
 def start_orca(folder, speech):
+    """An Orca of the test's own, under a process name no other Orca looks
+    for (private_orca.py)."""
     prefs = os.path.join(folder, "orca")
     os.makedirs(prefs)
     with open(os.path.join(prefs, "user-settings.conf"), "w") as out:
         json.dump(ORCA_PREFS, out)
-    process = subprocess.Popen(["orca", "--replace", "--user-prefs", prefs,
+    launcher = os.path.join(os.path.dirname(os.path.abspath(__file__)), "private_orca.py")
+    process = subprocess.Popen(["/usr/bin/python3", launcher, "--user-prefs", prefs,
                                 "--debug-file", os.path.join(folder, "orca-debug.out")],
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     if not speech.wait_for("Screen reader on", 30):
         stop(process)
         raise RuntimeError("Orca did not start speaking")
     return process
+
+
+def start_users_orca(folder):
+    """A process named orca, as the user's own screen reader is named: what
+    Orca's launcher ends with --replace and refuses to start beside. The test
+    leaves it running."""
+    os.makedirs(os.path.join(folder, "user"))
+    program = os.path.join(folder, "user", "orca")
+    os.symlink(shutil.which("sleep"), program)
+    return subprocess.Popen([program, "infinity"])
 
 
 def keys(*names):
@@ -132,13 +149,26 @@ def release_lookup(folder):
     open(os.path.join(folder, "go"), "w").close()
 
 
-def fail_next_lookup(*names):
+def answer_next_lookup(script, *names):
+    """Keys that start a lookup, answered by script ({folder} stands for the
+    test's folder)."""
     def act(folder):
         with open(os.path.join(folder, "script"), "w") as out:
-            out.write(FAILURE)
+            out.write(script.format(folder=folder))
         press(*names, delay=150)
     return act
 
+
+def type_text(text, *names):
+    """text typed where the focus is, then the keys names."""
+    def act(folder):
+        subprocess.run(["xdotool", "type", "--delay", "50", text], check=True)
+        press(*names, delay=150)
+    return act
+
+
+# What the user chooses in the file dialog of Add/Edit Menu Item.
+CHOSEN_FILE = "/bin/true"
 
 # (what the user does, a text Orca must say). Each row starts where the row
 # before it left the focus; the first starts in the query box, and its lookup
@@ -154,8 +184,21 @@ ROWS = [
     ("Customize closed, the address field", keys("Escape", "Tab", "Tab"), "IP Address"),
     ("the next record", keys("Down"), "Record 1 of 3: 192.0.2.12, host2.nimbrel.test"),
     ("the radio button switched to IPv6", keys(*["Tab"] * 3, "Right"), "IPv6"),
-    ("a failed lookup from the query box", fail_next_lookup(*["Tab"] * 6, "Return"),
+    ("a failed lookup from the query box", answer_next_lookup(FAILURE, *["Tab"] * 6, "Return"),
      "A temporary failure in name resolution occurred."),
+    ("a lookup that waits: the focus waits on Stop",
+     answer_next_lookup("hold {folder}/go-stop\n" + THREE_ADDRESSES, "Return"), "Stop push button"),
+    ("...stopped by its key", keys("alt+s"), "Lookup stopped"),
+    ("a lookup that finds more than it keeps",
+     answer_next_lookup(TWENTY_ADDRESSES, "Return"),
+     "Record 0 of 15 (20 found): 2001:db8::1, host1.nimbrel.test"),
+    ("Up on the first record", keys(*["Tab"] * 6, "Up"), "First record"),
+    ("Copy All Records", keys("ctrl+shift+c"), "Copied 15 records"),
+    ("Add in Customize", keys("shift+Tab", "shift+Tab", "space", "Up", "Return", "Tab", "Return"),
+     "Add Menu Item dialog"),
+    ("Alt+B: the file dialog", keys("alt+b"), "File name"),
+    ("a file chosen: the focus is in its field", type_text(CHOSEN_FILE, "Return"),
+     "Custom Application: text"),
 ]
 
 
@@ -174,6 +217,7 @@ def main():
         with open(os.path.join(menu_folder, "MenuConf.ini"), "w") as out:
             out.write(MENU_CONF)
         speech = Speech(folder)
+        users_orca = start_users_orca(folder)
         orca = None
         window = None
         try:
@@ -198,11 +242,17 @@ def main():
                 heard = speech.wait_for(expected)
                 print(f"-- {title}: Orca said: {speech.said_since_mark()!r}", flush=True)
                 check(heard, f"{title}: Orca did not say {expected!r}")
+            field = find(app, "text", "Custom Application:")
+            chosen = field.queryText() if field else None
+            check(chosen and chosen.getText(0, chosen.characterCount) == CHOSEN_FILE,
+                  "the chosen file is not in the Custom Application field")
         finally:
             if window is not None:
                 stop(window)
             if orca is not None:
                 stop(orca)
+            check(users_orca.poll() is None, "the user's own Orca was ended")
+            stop(users_orca)
             stop(speech.process)
             if failures and os.environ.get("ORCA_TEST_KEEP_DEBUG"):
                 subprocess.run(["cp", os.path.join(folder, "orca-debug.out"),

@@ -3,6 +3,7 @@
 // clicked in the real window. The home page goes to a recording opener; no
 // browser starts.
 
+#include "DesktopFont.h"
 #include "TempHome.h"
 #include "help/HelpDialog.h"
 #include "help/Version.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -153,6 +155,28 @@ TEST_F(HelpTest, EnterAndEscCloseAndEachClickOpensAFreshWindow)
             EXPECT_EQ(qobject_cast<HelpDialog*>(widget), nullptr);
     }
     EXPECT_TRUE(dialog->isVisible());
+}
+
+// At a large font the template's size is more than the screen: the window
+// still lies wholly on the screen's free area, and it can be resized with
+// the text box filling it.
+TEST_F(HelpTest, HelpFitsTheScreenAndCanBeResized)
+{
+    for (int points : {9, 24}) {
+        const DesktopFont font(QFont(QApplication::font().family(), points));
+        const bool shown = withHelpWindow([&](HelpDialog& help) {
+            const QRect area = help.screen()->availableGeometry();
+            EXPECT_TRUE(area.contains(help.frameGeometry()))
+                << points << " pt: " << help.frameGeometry().width() << "x"
+                << help.frameGeometry().height();
+            help.resize(200, 150);
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                return help.size() == QSize(200, 150) && textBox(help)->geometry() == help.rect();
+            })) << points;
+            help.reject();
+        });
+        EXPECT_TRUE(shown) << points;
+    }
 }
 
 // Each link takes one Tab stop, and Enter or Space on it acts as a click.

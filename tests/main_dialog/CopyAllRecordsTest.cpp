@@ -2,6 +2,7 @@
 // Copy All Records and the count of addresses left out, in the real window
 // against the scripted lookup helper.
 
+#include "Announcements.h"
 #include "EventPump.h"
 #include "ModalAnswer.h"
 #include "ScriptedHelper.h"
@@ -98,9 +99,12 @@ TEST_F(CopyAllRecordsTest, KeyAndBothFieldMenusCopyEveryRecordAsTheCommandPrints
     lookUpToTheEnd();
     // Another record shown changes nothing: every record is copied.
     QTest::keyClick(control(*dialog, IDC_IP_TEXT), Qt::Key_Down);
+    Announcements heard;
 
     pressCopyAll();
     EXPECT_EQ(clipboardText(), kThreeLines);
+    // Nothing visible changes, so a screen reader is told.
+    EXPECT_EQ(heard.take(), QStringList(QStringLiteral("Copied 3 records")));
 
     for (const int field : {IDC_IP_TEXT, IDC_HOST_TEXT}) {
         QGuiApplication::clipboard()->setText(kBefore);
@@ -147,17 +151,25 @@ TEST_F(CopyAllRecordsTest, NothingIsCopiedWithoutRecordsOrWhileALookupRuns)
 TEST_F(CopyAllRecordsTest, CountTellsTheTimeAndOfAddressesLeftOut)
 {
     QAccessible::setActive(true);
+    Announcements heard;
     auto* count = control<QLabel>(*dialog, IDC_RECORD_COUNT);
     struct Row
     {
         int addresses;
         const char* text;
         const char* description; // a pattern
+        const char* announced;   // the first record, and the count left out
+        const char* copied;
     };
-    for (const Row& row : {Row{20, "Nu. of Records: 15", "^15 of 20 addresses shown in \\d+ ms$"},
-                           Row{15, "Nu. of Records: 15", "^15 records in \\d+ ms$"},
-                           Row{1, "Nu. of Records: 1", "^1 record in \\d+ ms$"},
-                           Row{16, "Nu. of Records: 15", "^15 of 16 addresses shown in \\d+ ms$"}}) {
+    for (const Row& row :
+         {Row{20, "Nu. of Records: 15", "^15 of 20 addresses shown in \\d+ ms$",
+              "Record 0 of 15 (20 found): 192.0.2.1, ", "Copied 15 records"},
+          Row{15, "Nu. of Records: 15", "^15 records in \\d+ ms$", "Record 0 of 15: 192.0.2.1, ",
+              "Copied 15 records"},
+          Row{1, "Nu. of Records: 1", "^1 record in \\d+ ms$", "Record 0 of 1: 192.0.2.1, ",
+              "Copied 1 record"},
+          Row{16, "Nu. of Records: 15", "^15 of 16 addresses shown in \\d+ ms$",
+              "Record 0 of 15 (16 found): 192.0.2.1, ", "Copied 15 records"}}) {
         QString script;
         for (int i = 1; i <= row.addresses; ++i)
             script += QStringLiteral("a4 192.0.2.%1\n").arg(i);
@@ -170,6 +182,9 @@ TEST_F(CopyAllRecordsTest, CountTellsTheTimeAndOfAddressesLeftOut)
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(count);
         ASSERT_NE(accessible, nullptr);
         EXPECT_EQ(accessible->text(QAccessible::Description), count->toolTip());
+        EXPECT_EQ(heard.take(), QStringList(QLatin1String(row.announced))) << row.addresses;
+        pressCopyAll();
+        EXPECT_EQ(heard.take(), QStringList(QLatin1String(row.copied))) << row.addresses;
     }
 }
 

@@ -3,6 +3,7 @@
 // spin arrows and keys, the stop button and closing, against the scripted
 // lookup helper.
 
+#include "Announcements.h"
 #include "EventPump.h"
 #include "ScriptedHelper.h"
 #include "ShownText.h"
@@ -140,8 +141,6 @@ TEST_F(WindowLookupTest, EnterAfterALookupStartsTheNextOne)
 {
     helper.write(kThreeAddresses);
     lookUp(QStringLiteral("three.nimbrel.test"));
-    // While it runs the focus is on no button, so Enter presses nothing.
-    EXPECT_FALSE(qobject_cast<QAbstractButton*>(QApplication::focusWidget()));
     ASSERT_TRUE(pumpUntil([&] { return idle(); }));
     QWidget* focused = QApplication::focusWidget();
     QWidget* queryBox = control(*dialog, IDC_INPUT);
@@ -153,6 +152,78 @@ TEST_F(WindowLookupTest, EnterAfterALookupStartsTheNextOne)
     EXPECT_TRUE(dialog->isVisible());
     ASSERT_TRUE(
         pumpUntil([&] { return idle() && text(IDC_IP_TEXT) == QStringLiteral("198.51.100.7"); }));
+}
+
+// The control that starts a lookup is disabled by it; the focus waits on
+// Stop, never on no control, and comes back when the lookup ends, however
+// it ends.
+TEST_F(WindowLookupTest, TheFocusWaitsOnStopAndComesBack)
+{
+    // Alt+S, as every shortcut, reaches the active window only.
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    QAbstractButton* stop = control<QAbstractButton>(*dialog, IDC_STOP);
+    QWidget* lookupButton = control(*dialog, IDC_LOOKUP);
+    struct Row
+    {
+        const char* name;
+        bool fromButton; // Space on "Nimbrel", else Enter in the query box
+        bool stopped;    // ended by Alt+S, else by its result
+    };
+    const Row rows[] = {{"Enter, result", false, false},
+                        {"Enter, Alt+S", false, true},
+                        {"Space, result", true, false},
+                        {"Space, Alt+S", true, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // Each lookup holds on a file of its own, not yet released.
+        const QString go = QStringLiteral("go-%1").arg(&row - rows);
+        helper.write(QStringLiteral("hold ") + helper.path(go) + '\n' + kThreeAddresses);
+        // The query box's edit hands its focus to the box.
+        QWidget* start = row.fromButton ? lookupButton : control(*dialog, IDC_INPUT);
+        QWidget* keys = row.fromButton ? lookupButton : queryEdit();
+        keys->setFocus();
+        QTest::keyClick(keys, row.fromButton ? Qt::Key_Space : Qt::Key_Return);
+        ASSERT_FALSE(idle());
+        EXPECT_EQ(dialog->focusWidget(), stop);
+        if (row.stopped)
+            QTest::keyClick(stop, Qt::Key_S, Qt::AltModifier);
+        else
+            helper.release(go);
+        ASSERT_TRUE(pumpUntil([&] { return idle(); }));
+        EXPECT_EQ(dialog->focusWidget(), start);
+        EXPECT_EQ(text(IDC_IP_TEXT), row.stopped ? QString() : QStringLiteral("192.0.2.1"));
+        helper.release(go);
+    }
+}
+
+// Alt+S is Stop's key, told with the button, and it is heard; without a
+// lookup it does nothing.
+TEST_F(WindowLookupTest, AltSStopsALookupOnly)
+{
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    Announcements heard;
+    helper.write(kThreeAddresses);
+    lookUp(QStringLiteral("three.nimbrel.test"));
+    ASSERT_TRUE(pumpUntil([&] { return idle(); }));
+    heard.take();
+    // A button's key clicks it a moment later, as the button is seen down.
+    QTest::keyClick(control(*dialog, IDC_IP_TEXT), Qt::Key_S, Qt::AltModifier);
+    QTest::qWait(300);
+    EXPECT_EQ(text(IDC_IP_TEXT), QStringLiteral("192.0.2.1"));
+    EXPECT_EQ(heard.take(), QStringList());
+
+    helper.write(hold() + kThreeAddresses);
+    lookUp(QStringLiteral("three.nimbrel.test"));
+    heard.take();
+    QTest::keyClick(dialog->focusWidget(), Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(pumpUntil([&] { return idle(); }));
+    EXPECT_EQ(text(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 0"));
+    EXPECT_EQ(heard.take(), QStringList(QStringLiteral("Lookup stopped")));
+    EXPECT_TRUE(control(*dialog, IDC_STOP)->accessibleDescription().contains(
+        QStringLiteral("Alt+S")));
+    release();
 }
 
 TEST_F(WindowLookupTest, FailureShowsItsTextInBothBoxesAndStepsKeepIt)

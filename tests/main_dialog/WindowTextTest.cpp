@@ -98,8 +98,8 @@ TEST_F(WindowTextTest, TheEditDialogShowsLongEntriesFromTheirStart)
 }
 
 // A reader is told each text once, where the focus is: "Please Wait" while a
-// lookup runs, then its first record or its failure, and each step that
-// moves. A lookup quicker than the announcement's delay is told its result
+// lookup runs, then its first record or its failure, each step that moves
+// and the end where one stops. A lookup quicker than the announcement's delay is told its result
 // only.
 TEST_F(WindowTextTest, EachStageOfALookupIsAnnouncedOnce)
 {
@@ -115,12 +115,13 @@ TEST_F(WindowTextTest, EachStageOfALookupIsAnnouncedOnce)
     const std::pair<Qt::Key, const char*> steps[] = {
         {Qt::Key_Down, "Record 1 of 3: 192.0.2.2, "},
         {Qt::Key_Down, "Record 2 of 3: 192.0.2.3, three.nimbrel.test"},
-        {Qt::Key_Down, nullptr}, // the last record: nothing moves
-        {Qt::Key_Up, "Record 1 of 3: 192.0.2.2, "}};
+        {Qt::Key_Down, "Last record"}, // nothing moves, and the reader is told why
+        {Qt::Key_Up, "Record 1 of 3: 192.0.2.2, "},
+        {Qt::Key_Up, "Record 0 of 3: 192.0.2.1, one.nimbrel.test"},
+        {Qt::Key_Up, "First record"}};
     for (const auto& [key, expected] : steps) {
         QTest::keyClick(control(*dialog, IDC_IP_TEXT), key);
-        EXPECT_EQ(heard.take(),
-                  expected ? QStringList(QString::fromLatin1(expected)) : QStringList());
+        EXPECT_EQ(heard.take(), QStringList(QString::fromLatin1(expected)));
     }
 
     helper.write(QStringLiteral("hold ") + helper.path(QStringLiteral("go")) +

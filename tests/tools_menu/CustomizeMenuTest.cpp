@@ -374,7 +374,7 @@ TEST_F(CustomizeMenuTest, WithoutASelectionTheRowCommandsOnlyAskForOne)
         auto answer = whenModal<QMessageBox>([](QMessageBox& box) {
             EXPECT_EQ(box.text(), QStringLiteral("Please select row."));
             EXPECT_EQ(box.icon(), QMessageBox::Warning);
-            EXPECT_EQ(box.windowTitle(), QApplication::applicationName());
+            EXPECT_EQ(box.windowTitle(), QStringLiteral("Nimbrel"));
             box.button(QMessageBox::Ok)->click();
         });
         click(*dialog, id);
@@ -412,6 +412,13 @@ TEST_F(CustomizeMenuTest, EditShowsTheRowAndOnlyOkChangesIt)
     EXPECT_EQ(rows(*dialog),
               (QStringList{storedRow(0), QStringLiteral("Ping|ping|-c 4 %val"), storedRow(2)}));
     EXPECT_EQ(selectedRow(*dialog), 1);
+    // Every cell, read from the file or edited, shows its whole text as its
+    // tooltip where the column cuts it.
+    for (int row : {0, 1}) {
+        const QTreeWidgetItem* item = listWidget(*dialog)->topLevelItem(row);
+        for (int column = 0; column < 3; ++column)
+            EXPECT_EQ(item->toolTip(column), item->text(column)) << row << ' ' << column;
+    }
 }
 
 TEST_F(CustomizeMenuTest, OkWithAnEmptyListStoresZeroAndLeavesTheSections)
@@ -449,6 +456,7 @@ TEST_F(CustomizeMenuTest, OkThatCannotSaveTellsWhyAndKeepsTheEdits)
         EXPECT_EQ(box.text(),
                   QStringLiteral("MenuConf.ini could not be saved: the file is larger than 4 MiB"));
         EXPECT_EQ(box.icon(), QMessageBox::Warning);
+        EXPECT_EQ(box.windowTitle(), QStringLiteral("Nimbrel"));
         box.button(QMessageBox::Ok)->click();
     });
     click(*dialog, IDOK);

@@ -289,6 +289,7 @@ TEST_F(ToolsPopupTest, AFailedLaunchIsReported)
     QString message;
     auto box = whenModal<QMessageBox>([&message](QMessageBox& shown) {
         EXPECT_EQ(shown.icon(), QMessageBox::Warning);
+        EXPECT_EQ(shown.windowTitle(), QStringLiteral("Nimbrel"));
         message = shown.text();
         shown.button(QMessageBox::Ok)->click();
     });
