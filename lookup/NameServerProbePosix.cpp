@@ -33,7 +33,8 @@ public:
     res_state get() { return &m_state; }
 
 private:
-    struct __res_state m_state{}; // "struct": resolv.h has a function of that name too
+    // "struct": resolv.h has a function of that name too.
+    struct __res_state m_state = {};
     bool m_ok = false;
 };
 
@@ -103,8 +104,7 @@ std::optional<FailureCause> ask(const std::vector<std::uint8_t>& server,
 
 } // namespace
 
-std::optional<FailureCause> answerCause(std::span<const std::uint8_t> answer,
-                                        std::uint16_t queryId)
+std::optional<FailureCause> answerCause(std::span<const std::uint8_t> answer, std::uint16_t queryId)
 {
     if (answer.size() < kHeaderBytes)
         return std::nullopt;
@@ -132,10 +132,9 @@ FailureDetail probeNameServers(const std::string& name, IpVersion ipVersion)
     const int servers = state.get()->nscount;
 
     std::array<std::uint8_t, NS_PACKETSZ> query{};
-    const int length =
-        res_nmkquery(state.get(), ns_o_query, name.c_str(), ns_c_in,
-                     ipVersion == IpVersion::Ipv4 ? ns_t_a : ns_t_aaaa, nullptr, 0, nullptr,
-                     query.data(), static_cast<int>(query.size()));
+    const int length = res_nmkquery(state.get(), ns_o_query, name.c_str(), ns_c_in,
+                                    ipVersion == IpVersion::Ipv4 ? ns_t_a : ns_t_aaaa, nullptr, 0,
+                                    nullptr, query.data(), static_cast<int>(query.size()));
     if (length < static_cast<int>(kHeaderBytes))
         return {};
     const auto queryId = static_cast<std::uint16_t>(query[0] << 8 | query[1]);
@@ -152,6 +151,7 @@ FailureDetail probeNameServers(const std::string& name, IpVersion ipVersion)
                 return {*cause};
         }
     }
-    const auto waited = std::chrono::round<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+    const auto waited =
+        std::chrono::round<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
     return {FailureCause::NoAnswer, static_cast<int>(waited.count())};
 }

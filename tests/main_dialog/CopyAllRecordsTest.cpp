@@ -7,8 +7,8 @@
 #include "ScriptedHelper.h"
 #include "TempHome.h"
 #include "main_dialog/MainWindow.h"
-#include "widgets/DialogBuilder.h"
 #include "resources/ResourceIds.h"
+#include "widgets/DialogBuilder.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -154,10 +154,11 @@ TEST_F(CopyAllRecordsTest, CountTellsTheTimeAndOfAddressesLeftOut)
         const char* text;
         const char* description; // a pattern
     };
-    for (const Row& row : {Row{20, "Nu. of Records: 15", "^15 of 20 addresses shown in \\d+ ms$"},
-                           Row{15, "Nu. of Records: 15", "^15 records in \\d+ ms$"},
-                           Row{1, "Nu. of Records: 1", "^1 record in \\d+ ms$"},
-                           Row{16, "Nu. of Records: 15", "^15 of 16 addresses shown in \\d+ ms$"}}) {
+    for (const Row& row :
+         {Row{20, "Nu. of Records: 15", "^15 of 20 addresses shown in \\d+ ms$"},
+          Row{15, "Nu. of Records: 15", "^15 records in \\d+ ms$"},
+          Row{1, "Nu. of Records: 1", "^1 record in \\d+ ms$"},
+          Row{16, "Nu. of Records: 15", "^15 of 16 addresses shown in \\d+ ms$"}}) {
         QString script;
         for (int i = 1; i <= row.addresses; ++i)
             script += QStringLiteral("a4 192.0.2.%1\n").arg(i);
