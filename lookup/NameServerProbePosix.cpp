@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cstring>
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <vector>
 
 namespace {
@@ -68,6 +70,26 @@ std::vector<std::uint8_t> serverAddress(const struct __res_state& state, int i)
     return {bytes, bytes + size};
 }
 
+// The cause an answer to the query with the given id tells: nullopt when
+// answer is not a response to it (too short, another id, not a response).
+std::optional<FailureCause> answerCause(std::span<const std::uint8_t> answer, std::uint16_t queryId)
+{
+    if (answer.size() < kHeaderBytes)
+        return std::nullopt;
+    const auto id = static_cast<std::uint16_t>(answer[0] << 8 | answer[1]);
+    const bool isResponse = (answer[2] & 0x80) != 0;
+    if (id != queryId || !isResponse)
+        return std::nullopt;
+    switch (answer[3] & 0x0F) {
+    case kServFail:
+        return FailureCause::ServerFailed;
+    case kRefused:
+        return FailureCause::Refused;
+    default:
+        return FailureCause::Unknown;
+    }
+}
+
 // Sends query to the server and waits up to timeout for its answer; the
 // cause it tells, or nullopt when none came.
 std::optional<FailureCause> ask(const std::vector<std::uint8_t>& server,
@@ -103,24 +125,6 @@ std::optional<FailureCause> ask(const std::vector<std::uint8_t>& server,
 }
 
 } // namespace
-
-std::optional<FailureCause> answerCause(std::span<const std::uint8_t> answer, std::uint16_t queryId)
-{
-    if (answer.size() < kHeaderBytes)
-        return std::nullopt;
-    const auto id = static_cast<std::uint16_t>(answer[0] << 8 | answer[1]);
-    const bool isResponse = (answer[2] & 0x80) != 0;
-    if (id != queryId || !isResponse)
-        return std::nullopt;
-    switch (answer[3] & 0x0F) {
-    case kServFail:
-        return FailureCause::ServerFailed;
-    case kRefused:
-        return FailureCause::Refused;
-    default:
-        return FailureCause::Unknown;
-    }
-}
 
 FailureDetail probeNameServers(const std::string& name, IpVersion ipVersion)
 {
