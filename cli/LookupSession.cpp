@@ -99,9 +99,9 @@ void LookupSession::dispatch()
     while (!m_pending.empty() && m_sent.size() < most) {
         auto [index, query] = std::move(m_pending.front());
         m_pending.pop_front();
-        const int tag = m_client.begin(
-            {m_options.ipVersion, narrowQuery(query), m_options.maxRecords},
-            m_options.timeoutMs.value_or(0));
+        const int tag =
+            m_client.begin({m_options.ipVersion, narrowQuery(query), m_options.maxRecords},
+                           m_options.timeoutMs.value_or(0));
         m_sent.emplace(tag, std::pair(index, std::move(query)));
     }
 }

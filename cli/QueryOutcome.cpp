@@ -33,8 +33,8 @@ QueryOutcome::Status statusOf(const LookupResult& result)
 QueryOutcome QueryOutcome::fromResult(const QString& query, IpVersion ipVersion,
                                       const LookupResult& result)
 {
-    QueryOutcome outcome{query,         ipVersion, statusOf(result), result.records,
-                         failureText(result), result.addressesFound};
+    QueryOutcome outcome{query,          ipVersion,           statusOf(result),
+                         result.records, failureText(result), result.addressesFound};
     outcome.detail = failureDetailText(result.detail);
     if (outcome.status == Status::Failed && outcome.error.isEmpty())
         outcome.error = QStringLiteral("The lookup did not finish");

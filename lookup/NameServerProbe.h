@@ -4,9 +4,6 @@
 #include "lookup/LookupRequest.h"
 #include "lookup/ResolverError.h"
 
-#include <cstdint>
-#include <optional>
-#include <span>
 #include <string>
 
 // What the system's resolver folds into one "temporary failure", told apart
@@ -20,8 +17,3 @@
 // or the question cannot be made.
 // Never blocks longer than the resolver itself would.
 FailureDetail probeNameServers(const std::string& name, IpVersion ipVersion);
-
-// The cause an answer to the query with the given id tells: nullopt when
-// answer is not a response to it (too short, another id, not a response).
-std::optional<FailureCause> answerCause(std::span<const std::uint8_t> answer,
-                                        std::uint16_t queryId);

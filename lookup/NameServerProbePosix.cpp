@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cstring>
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <vector>
 
 namespace {
@@ -33,7 +35,8 @@ public:
     res_state get() { return &m_state; }
 
 private:
-    struct __res_state m_state{}; // "struct": resolv.h has a function of that name too
+    // "struct": resolv.h has a function of that name too.
+    struct __res_state m_state = {};
     bool m_ok = false;
 };
 
@@ -65,6 +68,26 @@ std::vector<std::uint8_t> serverAddress(const struct __res_state& state, int i)
                              : reinterpret_cast<const std::uint8_t*>(&state.nsaddr_list[i]);
     const std::size_t size = ipv6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
     return {bytes, bytes + size};
+}
+
+// The cause an answer to the query with the given id tells: nullopt when
+// answer is not a response to it (too short, another id, not a response).
+std::optional<FailureCause> answerCause(std::span<const std::uint8_t> answer, std::uint16_t queryId)
+{
+    if (answer.size() < kHeaderBytes)
+        return std::nullopt;
+    const auto id = static_cast<std::uint16_t>(answer[0] << 8 | answer[1]);
+    const bool isResponse = (answer[2] & 0x80) != 0;
+    if (id != queryId || !isResponse)
+        return std::nullopt;
+    switch (answer[3] & 0x0F) {
+    case kServFail:
+        return FailureCause::ServerFailed;
+    case kRefused:
+        return FailureCause::Refused;
+    default:
+        return FailureCause::Unknown;
+    }
 }
 
 // Sends query to the server and waits up to timeout for its answer; the
@@ -103,25 +126,6 @@ std::optional<FailureCause> ask(const std::vector<std::uint8_t>& server,
 
 } // namespace
 
-std::optional<FailureCause> answerCause(std::span<const std::uint8_t> answer,
-                                        std::uint16_t queryId)
-{
-    if (answer.size() < kHeaderBytes)
-        return std::nullopt;
-    const auto id = static_cast<std::uint16_t>(answer[0] << 8 | answer[1]);
-    const bool isResponse = (answer[2] & 0x80) != 0;
-    if (id != queryId || !isResponse)
-        return std::nullopt;
-    switch (answer[3] & 0x0F) {
-    case kServFail:
-        return FailureCause::ServerFailed;
-    case kRefused:
-        return FailureCause::Refused;
-    default:
-        return FailureCause::Unknown;
-    }
-}
-
 FailureDetail probeNameServers(const std::string& name, IpVersion ipVersion)
 {
     ResolverState state;
@@ -132,10 +136,9 @@ FailureDetail probeNameServers(const std::string& name, IpVersion ipVersion)
     const int servers = state.get()->nscount;
 
     std::array<std::uint8_t, NS_PACKETSZ> query{};
-    const int length =
-        res_nmkquery(state.get(), ns_o_query, name.c_str(), ns_c_in,
-                     ipVersion == IpVersion::Ipv4 ? ns_t_a : ns_t_aaaa, nullptr, 0, nullptr,
-                     query.data(), static_cast<int>(query.size()));
+    const int length = res_nmkquery(state.get(), ns_o_query, name.c_str(), ns_c_in,
+                                    ipVersion == IpVersion::Ipv4 ? ns_t_a : ns_t_aaaa, nullptr, 0,
+                                    nullptr, query.data(), static_cast<int>(query.size()));
     if (length < static_cast<int>(kHeaderBytes))
         return {};
     const auto queryId = static_cast<std::uint16_t>(query[0] << 8 | query[1]);
@@ -152,6 +155,7 @@ FailureDetail probeNameServers(const std::string& name, IpVersion ipVersion)
                 return {*cause};
         }
     }
-    const auto waited = std::chrono::round<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+    const auto waited =
+        std::chrono::round<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
     return {FailureCause::NoAnswer, static_cast<int>(waited.count())};
 }

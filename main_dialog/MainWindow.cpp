@@ -399,10 +399,9 @@ void MainWindow::finishLookup()
     showTexts(texts);
     // The reason, or what the name servers said, stays out of the fields,
     // which show the failure's own text.
-    const QString reason = m_result.failureReason.empty()
-                               ? failureWithDetail(m_result)
-                               : texts.address + QStringLiteral(": ") +
-                                     recordText(m_result.failureReason);
+    const QString reason = m_result.failureReason.empty() ? failureWithDetail(m_result)
+                                                          : texts.address + QStringLiteral(": ") +
+                                                                recordText(m_result.failureReason);
     for (LimitedLineEdit* box : {m_addressBox, m_hostBox}) {
         box->setToolTip(reason);
         box->setAccessibleDescription(reason);

@@ -162,10 +162,9 @@ TEST_P(AnsweringNameServerCommand, FindsWhatGetentFinds)
     EXPECT_EQ(text.exitCode, expected.exitCode);
     expectRecordsMatch(recordsFromText(text.out), expected);
     const auto found = static_cast<qsizetype>(expected.hostOf.size());
-    const QString told =
-        !c.error.isEmpty() ? c.error
-        : found > 15       ? QStringLiteral("15 of %1 addresses shown").arg(found)
-                           : QString();
+    const QString told = !c.error.isEmpty() ? c.error
+                         : found > 15       ? QStringLiteral("15 of %1 addresses shown").arg(found)
+                                            : QString();
     EXPECT_EQ(QString::fromUtf8(text.err),
               told.isEmpty() ? QString()
                              : QStringLiteral("nimbrel-lookup: %1: %2\n").arg(c.query, told));
@@ -199,8 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
         QueryCase{"NoReverseName", 0, "norev.nimbrel.test", "norev.nimbrel.test", 0, {}},
         QueryCase{"NoReverseNameIpv6", 1, "norev.nimbrel.test", "norev.nimbrel.test", 0, {}},
         QueryCase{"LongReverseNameIpv6", 1, "long6.nimbrel.test", "long6.nimbrel.test", 0, {}},
-        QueryCase{"AliasToANameWithoutAddress", 0, "alias0.nimbrel.test", "alias0.nimbrel.test",
-                  2, "No data record"},
+        QueryCase{"AliasToANameWithoutAddress", 0, "alias0.nimbrel.test", "alias0.nimbrel.test", 2,
+                  "No data record"},
         QueryCase{"HexNumber", 0, "0x7f000001", "0x7f000001", 0, {}},
         QueryCase{"MappedIpv6Literal", 0, "::ffff:192.0.2.10", "::ffff:192.0.2.10", 0, {}},
         QueryCase{"NotFound", 0, "missing.nimbrel.test", "missing.nimbrel.test", 2,
@@ -236,9 +235,9 @@ QStringList getentOrder(const QString& name)
 // the rest of ours is a run of getent's 18 in the same cyclic order.
 TEST(AnsweringNameServerCommand, TakesTheMachinesOrder)
 {
-    for (const QStringList& arguments :
-         {QStringList{QStringLiteral("sorted.nimbrel.test")},
-          QStringList{QStringLiteral("--max"), QStringLiteral("0"), QStringLiteral("sorted.nimbrel.test")}}) {
+    for (const QStringList& arguments : {QStringList{QStringLiteral("sorted.nimbrel.test")},
+                                         QStringList{QStringLiteral("--max"), QStringLiteral("0"),
+                                                     QStringLiteral("sorted.nimbrel.test")}}) {
         SCOPED_TRACE(arguments.join(u' ').toStdString());
         const CommandRun run = runCommand(arguments);
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
@@ -246,7 +245,8 @@ TEST(AnsweringNameServerCommand, TakesTheMachinesOrder)
         const QStringList theirs = getentOrder(QStringLiteral("sorted.nimbrel.test"));
         ASSERT_EQ(theirs.size(), 20);
         ASSERT_EQ(ours.size(), arguments.size() == 1 ? 15 : 20);
-        EXPECT_EQ(ours.mid(0, 2), (QStringList{QStringLiteral("127.0.0.5"), QStringLiteral("192.0.2.77")}));
+        EXPECT_EQ(ours.mid(0, 2),
+                  (QStringList{QStringLiteral("127.0.0.5"), QStringLiteral("192.0.2.77")}));
         EXPECT_EQ(theirs.mid(0, 2), ours.mid(0, 2));
         const QStringList rest = theirs.mid(2);
         const qsizetype start = rest.indexOf(ours.value(2));
@@ -254,9 +254,10 @@ TEST(AnsweringNameServerCommand, TakesTheMachinesOrder)
         for (qsizetype i = 2; i < ours.size(); ++i)
             EXPECT_EQ(ours[i], rest[(start + i - 2) % rest.size()]) << i;
         EXPECT_EQ(QString::fromUtf8(run.err),
-                  arguments.size() == 1 ? QStringLiteral("nimbrel-lookup: sorted.nimbrel.test: 15 of "
-                                                         "20 addresses shown\n")
-                                        : QString());
+                  arguments.size() == 1
+                      ? QStringLiteral("nimbrel-lookup: sorted.nimbrel.test: 15 of "
+                                       "20 addresses shown\n")
+                      : QString());
     }
 }
 
@@ -267,7 +268,8 @@ TEST(AnsweringNameServerCommand, MaxKeepsThatManyAddresses)
                                        QStringLiteral("18"), QStringLiteral("many.nimbrel.test")});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QJsonObject object = jsonObject(QString::fromUtf8(run.out));
-    expectRecordsMatchAll(recordsFromJson(object), expectedFromGetent(QStringLiteral("many.nimbrel.test"), 0), 18);
+    expectRecordsMatchAll(recordsFromJson(object),
+                          expectedFromGetent(QStringLiteral("many.nimbrel.test"), 0), 18);
     EXPECT_EQ(object.value(QStringLiteral("found")).toInt(), 20);
 }
 
@@ -416,13 +418,14 @@ TEST_P(FailingNameServerCommand, TellsWhichFailureItWas)
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, FailingNameServerCommand,
-    ::testing::Values(
-        FailingCase{"ServerFailed", "-4", "servfail.nimbrel.test", "SERVFAIL: the name server failed"},
-        FailingCase{"ServerFailedIpv6", "-6", "servfail.nimbrel.test",
-                    "SERVFAIL: the name server failed"},
-        FailingCase{"Refused", "-4", "refused.nimbrel.test",
-                    "REFUSED: the name server refused the query"},
-        FailingCase{"NoAnswer", "-4", "silent.nimbrel.test", "no name server answered within 1 s"}),
+    ::testing::Values(FailingCase{"ServerFailed", "-4", "servfail.nimbrel.test",
+                                  "SERVFAIL: the name server failed"},
+                      FailingCase{"ServerFailedIpv6", "-6", "servfail.nimbrel.test",
+                                  "SERVFAIL: the name server failed"},
+                      FailingCase{"Refused", "-4", "refused.nimbrel.test",
+                                  "REFUSED: the name server refused the query"},
+                      FailingCase{"NoAnswer", "-4", "silent.nimbrel.test",
+                                  "no name server answered within 1 s"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace

@@ -52,8 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase{"Ipv6", {"-6", "a.test"}, kIpv6, false, 8, {}, {"a.test"}, false},
         AcceptedCase{"ExplicitIpv4", {"-4", "a.test"}, kIpv4, false, 8, {}, {"a.test"}, false},
         AcceptedCase{"NoQueryReadsStandardInput", {}, kIpv4, false, 8, {}, {"-"}, true},
-        AcceptedCase{"DashAmongQueries", {"a", "-", "b"}, kIpv4, false, 8, {}, {"a", "-", "b"}, true},
-        AcceptedCase{"SeveralQueriesAreLabelled", {"a", "b"}, kIpv4, false, 8, {}, {"a", "b"}, true},
+        AcceptedCase{
+            "DashAmongQueries", {"a", "-", "b"}, kIpv4, false, 8, {}, {"a", "-", "b"}, true},
+        AcceptedCase{
+            "SeveralQueriesAreLabelled", {"a", "b"}, kIpv4, false, 8, {}, {"a", "b"}, true},
         AcceptedCase{"AllOptions",
                      {"--json", "--jobs", "3", "--timeout", "0.25", "-6", "-"},
                      kIpv6,
@@ -62,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                      250,
                      {"-"},
                      true},
-        AcceptedCase{"OptionValueWithEquals", {"--jobs=64", "a"}, kIpv4, false, 64, {}, {"a"}, false},
+        AcceptedCase{
+            "OptionValueWithEquals", {"--jobs=64", "a"}, kIpv4, false, 64, {}, {"a"}, false},
         AcceptedCase{"TinyTimeoutIsOneMillisecond",
                      {"--timeout", "0.0001", "a"},
                      kIpv4,

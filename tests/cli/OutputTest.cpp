@@ -96,8 +96,9 @@ TEST(Output, AddressesLeftOutAreToldOnlyWhenThereAreAny)
         EXPECT_EQ(object.value(QStringLiteral("found")),
                   found == 15 ? QJsonValue(QJsonValue::Undefined) : QJsonValue(found));
         EXPECT_EQ(textError(outcome),
-                  found == 15 ? QByteArray()
-                              : QByteArray("nimbrel-lookup: many.test: 15 of 20 addresses shown\n"));
+                  found == 15
+                      ? QByteArray()
+                      : QByteArray("nimbrel-lookup: many.test: 15 of 20 addresses shown\n"));
     }
 }
 
@@ -105,14 +106,18 @@ TEST(Output, AddressesLeftOutAreToldOnlyWhenThereAreAny)
 // lines, JSON and the copied records give no host there.
 TEST(Output, AnAddressWithoutANameHasNoHost)
 {
-    const QueryOutcome outcome{QStringLiteral("norev.test"), IpVersion::Ipv6, Status::Found,
+    const QueryOutcome outcome{QStringLiteral("norev.test"),
+                               IpVersion::Ipv6,
+                               Status::Found,
                                {{"2001:db8::c8", "2001:db8::c8", true}, {"2001:db8::1", "a.test"}},
                                {}};
     EXPECT_EQ(textBlock(outcome, false), QByteArray("2001:db8::c8\t\n2001:db8::1\ta.test\n"));
     EXPECT_EQ(recordLines(outcome.records, u"\r\n"),
               QStringLiteral("2001:db8::c8\t\r\n2001:db8::1\ta.test\r\n"));
-    const QJsonArray records =
-        QJsonDocument::fromJson(jsonLine(outcome)).object().value(QStringLiteral("records")).toArray();
+    const QJsonArray records = QJsonDocument::fromJson(jsonLine(outcome))
+                                   .object()
+                                   .value(QStringLiteral("records"))
+                                   .toArray();
     EXPECT_EQ(records.at(0)[QStringLiteral("host")].toString(), QString());
     EXPECT_EQ(records.at(1)[QStringLiteral("host")].toString(), QStringLiteral("a.test"));
 }

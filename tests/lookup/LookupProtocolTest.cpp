@@ -22,9 +22,11 @@ LookupResult threeRecords()
     result.addressesFound = 20;
     result.elapsedMs = 12;
     // A leading byte-order mark is text like any other.
-    result.records = {{"192.0.2.1", "stra\xC3\x9F" "e.nimbrel.test"},
+    result.records = {{"192.0.2.1", "stra\xC3\x9F"
+                                    "e.nimbrel.test"},
                       {"2001:db8::1", "2001:db8::1", true},
-                      {"192.0.2.2", "\xEF\xBB\xBF" "bom.nimbrel.test"}};
+                      {"192.0.2.2", "\xEF\xBB\xBF"
+                                    "bom.nimbrel.test"}};
     return result;
 }
 
@@ -52,9 +54,9 @@ TEST(LookupProtocol, EveryMessageComesBackWholeWhateverPiecesTheStreamArrivesIn)
     const TaggedRequest taggedQuery{2147483647, query, 1500};
     const TaggedFinished taggedFound{7, threeRecords()};
     const TaggedFinished taggedFailure{0, failedWith({ResolverCondition::HostNotFound, 1})};
-    const std::vector<Message> sent = {query,       progress,    finished,    failure,
-                                       none,        taggedQuery, taggedFound, taggedFailure,
-                                       explainedFailure};
+    const std::vector<Message> sent = {query,       progress,      finished,
+                                       failure,     none,          taggedQuery,
+                                       taggedFound, taggedFailure, explainedFailure};
     std::string stream;
     for (const Message& message : sent)
         encode(message, stream);
@@ -87,10 +89,8 @@ TEST(LookupProtocol, RecordsAndAddressesFoundGoOnlyWhereTheyCanBe)
         int foundRead;
     };
     const Row rows[] = {
-        {LookupStatus::Found, 15, 20, 15, 20},
-        {LookupStatus::Found, 15, 0, 15, 15},
-        {LookupStatus::Found, 2, 20, 2, 20},
-        {LookupStatus::Found, 4097, 4097, 4096, 4097},
+        {LookupStatus::Found, 15, 20, 15, 20},      {LookupStatus::Found, 15, 0, 15, 15},
+        {LookupStatus::Found, 2, 20, 2, 20},        {LookupStatus::Found, 4097, 4097, 4096, 4097},
         {LookupStatus::ResolverFailed, 2, 2, 0, 0},
     };
     for (const Row& row : rows) {
@@ -171,8 +171,9 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"NegativeTag", "0000001504ffffffff00000000000000000000000f00000000"},
         MalformedCase{"NegativeTimeLimit", "000000150400000001ffffffff000000000000000f00000000"},
         MalformedCase{"TaggedQueryCutShort", "00000009040000000000000000"},
-        MalformedCase{"RecordCountAboveTheMost", "0000002903ffffffffffffffff0000000000000005"
-                                                 "000000000000000000000000000000000000100100001001"},
+        MalformedCase{"RecordCountAboveTheMost",
+                      "0000002903ffffffffffffffff0000000000000005"
+                      "000000000000000000000000000000000000100100001001"},
         MalformedCase{"StatusOnlyAClientGives", "0000002903ffffffffffffffff0000000500000005"
                                                 "000000000000000000000000000000000000000000000000"},
         MalformedCase{"ConditionPastOther", "0000002903ffffffffffffffff0000000200000006"
@@ -181,25 +182,30 @@ INSTANTIATE_TEST_SUITE_P(
                                            "000000000000000400000000000000000000000000000000"},
         MalformedCase{"NegativeTime", "0000002903ffffffffffffffff000000020000000100000000000000"
                                       "0000000000ffffffff0000000000000000"},
-        MalformedCase{"RecordsWithAFailure", "0000003603ffffffffffffffff000000020000000500000000000000"
-                                             "00000000000000000000000001000000010000000161000000000000"
-                                             "0000"},
-        MalformedCase{"TextRunsPastTheFrame", "0000003503ffffffffffffffff000000000000000500000000000000"
-                                              "0000000000000000000000000100000001000000ff00000000000000"
-                                              "00"},
+        MalformedCase{"RecordsWithAFailure",
+                      "0000003603ffffffffffffffff000000020000000500000000000000"
+                      "00000000000000000000000001000000010000000161000000000000"
+                      "0000"},
+        MalformedCase{"TextRunsPastTheFrame",
+                      "0000003503ffffffffffffffff000000000000000500000000000000"
+                      "0000000000000000000000000100000001000000ff00000000000000"
+                      "00"},
         MalformedCase{"TextNotUtf8", "0000003603ffffffffffffffff000000000000000500000000000000"
                                      "000000000000000000000000010000000100000001ff000000000000"
                                      "0000"},
-        MalformedCase{"TextOver1024Bytes", "0000003503ffffffffffffffff000000000000000500000000000000"
-                                           "00000000000000000000000001000000010000040100000000000000"
-                                           "00"},
+        MalformedCase{"TextOver1024Bytes",
+                      "0000003503ffffffffffffffff000000000000000500000000000000"
+                      "00000000000000000000000001000000010000040100000000000000"
+                      "00"},
         // One record, "a", with no addresses found: fewer than kept.
-        MalformedCase{"FoundBelowTheRecords", "0000003603ffffffffffffffff000000000000000500000000000000"
-                                              "00000000000000000000000001000000000000000161000000000000"
-                                              "0000"},
-        MalformedCase{"HostIsAddressNotZeroOrOne", "0000003603ffffffffffffffff000000000000000500000000000000"
-                                                   "00000000000000000000000001000000010000000161000000000000"
-                                                   "0002"}),
+        MalformedCase{"FoundBelowTheRecords",
+                      "0000003603ffffffffffffffff000000000000000500000000000000"
+                      "00000000000000000000000001000000000000000161000000000000"
+                      "0000"},
+        MalformedCase{"HostIsAddressNotZeroOrOne",
+                      "0000003603ffffffffffffffff000000000000000500000000000000"
+                      "00000000000000000000000001000000010000000161000000000000"
+                      "0002"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(LookupProtocol, AFrameCutShortWaitsForItsRest)

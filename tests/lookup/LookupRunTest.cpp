@@ -448,7 +448,8 @@ TEST(LookupRecordLimit, KeepsAsManyAsAskedFor)
     };
     for (const Row& row : {Row{kIpv4, 3, 3}, Row{kIpv4, LookupRequest::kAllRecords, 20},
                            Row{kIpv4, 40, 20}, Row{kIpv6, 17, 17}, Row{kIpv6, 0, 20}}) {
-        SCOPED_TRACE(testing::Message() << (row.ipVersion == kIpv4 ? 4 : 6) << " " << row.maxRecords);
+        SCOPED_TRACE(testing::Message()
+                     << (row.ipVersion == kIpv4 ? 4 : 6) << " " << row.maxRecords);
         ScriptedResolver resolver;
         Resolver::HostEntry host;
         Resolver::AddressInfo info;
@@ -475,10 +476,10 @@ TEST(LookupRecordLimit, KeepsAsManyAsAskedFor)
 TEST(LookupIpv6, AnAddressWithoutANameIsMarked)
 {
     ScriptedResolver resolver;
-    resolver.setAddressInfo({{ScriptedResolver::ipv6Entry("2001:db8::1"),
-                              ScriptedResolver::ipv6Entry("2001:db8::2"),
-                              ScriptedResolver::ipv6Entry("2001:db8::3")},
-                             {}});
+    resolver.setAddressInfo(
+        {{ScriptedResolver::ipv6Entry("2001:db8::1"), ScriptedResolver::ipv6Entry("2001:db8::2"),
+          ScriptedResolver::ipv6Entry("2001:db8::3")},
+         {}});
     resolver.setNameInfo(ScriptedResolver::ipv6("2001:db8::1"), "2001:db8::1");
     resolver.setNameInfo(ScriptedResolver::ipv6("2001:db8::2"), "two.nimbrel.test");
     const RecordingReporter r = run(resolver, kIpv6);
@@ -508,8 +509,9 @@ TEST(LookupFailureDetail, AskedOnlyWhenTheNameServersFailed)
                         {std::nullopt, false}};
     for (const Row& row : rows) {
         for (const IpVersion ipVersion : {kIpv4, kIpv6}) {
-            SCOPED_TRACE(testing::Message() << (row.condition ? static_cast<int>(*row.condition) : -1)
-                                            << " " << (ipVersion == kIpv4 ? 4 : 6));
+            SCOPED_TRACE(testing::Message()
+                         << (row.condition ? static_cast<int>(*row.condition) : -1) << " "
+                         << (ipVersion == kIpv4 ? 4 : 6));
             ScriptedResolver resolver;
             std::optional<ResolverError> error;
             if (row.condition)

@@ -11,14 +11,14 @@
 #include "lookup/LookupClient.h"
 #include "lookup/LookupReporter.h"
 #include "lookup/LookupResult.h"
-#include "lookup/LookupTexts.h"
 #include "lookup/LookupRun.h"
+#include "lookup/LookupTexts.h"
 #include "lookup/ReverseLookupPool.h"
 #include "lookup/SystemResolver.h"
 #include "main_dialog/MainWindow.h"
+#include "resources/ResourceIds.h"
 #include "widgets/DialogBuilder.h"
 #include "widgets/DropDownComboBox.h"
-#include "resources/ResourceIds.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -29,12 +29,11 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netdb.h>
 #include <signal.h>
 #include <unistd.h>
-
-#include <arpa/inet.h>
-#include <netdb.h>
 
 #include <map>
 #include <set>
@@ -187,11 +186,13 @@ TEST_P(AnsweringNameServerFails, WithTheFixedText)
 
 INSTANTIATE_TEST_SUITE_P(
     Names, AnsweringNameServerFails,
-    ::testing::Values(FailureCase{"MissingIpv4", IpVersion::Ipv4, "missing.nimbrel.test", "Host not found"},
-                      FailureCase{"MissingIpv6", IpVersion::Ipv6, "missing.nimbrel.test", "Host not found"},
-                      FailureCase{"Ipv6OnlyNameInIpv4", IpVersion::Ipv4, "v6only.nimbrel.test", "No data record"},
-                      FailureCase{"AliasToANameWithoutAddress", IpVersion::Ipv4, "alias0.nimbrel.test", "No data record"},
-                      FailureCase{"Ipv4OnlyNameInIpv6", IpVersion::Ipv6, "many.nimbrel.test", "No data record"}),
+    ::testing::Values(
+        FailureCase{"MissingIpv4", IpVersion::Ipv4, "missing.nimbrel.test", "Host not found"},
+        FailureCase{"MissingIpv6", IpVersion::Ipv6, "missing.nimbrel.test", "Host not found"},
+        FailureCase{"Ipv6OnlyNameInIpv4", IpVersion::Ipv4, "v6only.nimbrel.test", "No data record"},
+        FailureCase{"AliasToANameWithoutAddress", IpVersion::Ipv4, "alias0.nimbrel.test",
+                    "No data record"},
+        FailureCase{"Ipv4OnlyNameInIpv6", IpVersion::Ipv6, "many.nimbrel.test", "No data record"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // The text the host-entry call, which the IPv4 step asked before, gives for
@@ -211,9 +212,8 @@ QString hostEntryText(const std::string& query)
         {NO_RECOVERY, ResolverCondition::NoRecovery},
         {NO_DATA, ResolverCondition::NoData}};
     const auto condition = conditions.find(herr);
-    return resolverErrorText({condition == conditions.end() ? ResolverCondition::Other
-                                                            : condition->second,
-                              herr});
+    return resolverErrorText(
+        {condition == conditions.end() ? ResolverCondition::Other : condition->second, herr});
 }
 
 // The IPv4 addresses getaddrinfo gives query here, as every other program
@@ -266,8 +266,8 @@ TEST_P(AnsweringNameServerIpv4Forward, KeepsTheOldTextsAndGivesWhatGetaddrinfoGi
     const auto [expected, expectedText] = addressInfoAnswer(c.query);
     std::multiset<QString> addresses;
     for (const Resolver::Ipv4Address& address : entry.addresses)
-        addresses.insert(QString::fromStdString(
-            SystemResolver().addressToText(AF_INET, address).value_or("?")));
+        addresses.insert(
+            QString::fromStdString(SystemResolver().addressToText(AF_INET, address).value_or("?")));
     EXPECT_EQ(addresses, expected);
     // An IPv6 literal keeps its old text, whatever getaddrinfo says of it.
     if (c.query != std::string_view("2001:db8::40")) {
@@ -280,8 +280,7 @@ constexpr const char* kTemporary = "A temporary failure in name resolution occur
 INSTANTIATE_TEST_SUITE_P(
     Queries, AnsweringNameServerIpv4Forward,
     ::testing::Values(
-        ForwardCase{"Name", "dual.nimbrel.test", "", ""},
-        ForwardCase{"SearchList", "dual", "", ""},
+        ForwardCase{"Name", "dual.nimbrel.test", "", ""}, ForwardCase{"SearchList", "dual", "", ""},
         ForwardCase{"TwentyAddresses", "many.nimbrel.test", "", ""},
         ForwardCase{"Literal", "192.0.2.12", "", ""},
         ForwardCase{"Missing", "missing.nimbrel.test", "Host not found", "Host not found"},

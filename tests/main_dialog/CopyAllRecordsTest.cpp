@@ -8,8 +8,8 @@
 #include "ScriptedHelper.h"
 #include "TempHome.h"
 #include "main_dialog/MainWindow.h"
-#include "widgets/DialogBuilder.h"
 #include "resources/ResourceIds.h"
+#include "widgets/DialogBuilder.h"
 
 #include <QAccessible>
 #include <QClipboard>
