@@ -239,8 +239,10 @@ openssl pkcs12 -export -inkey "$scratch/key.pem" -in "$scratch/cert.pem" -out "$
     -passout pass:test-password
 NIMBREL_SIGN_PKCS12=$scratch/test.pfx NIMBREL_SIGN_PASSWORD=test-password \
     bash scripts/sign-windows.sh "$app/signed-lookup.exe" >/dev/null
-osslsigncode verify -in "$app/signed-lookup.exe" 2>&1 | grep -q 'Subject: /CN=Nimbrel test signing' ||
-    { echo "error: the signed program carries no signature" >&2; status=1; }
+# (Verifying fails for a self-signed certificate; the signer is still named.)
+verified=$(osslsigncode verify -in "$app/signed-lookup.exe" 2>&1) || true
+grep -q 'Subject: /CN=Nimbrel test signing' <<<"$verified" ||
+    { echo "error: the signed program carries no signature: $verified" >&2; status=1; }
 out=$($wine "$app/signed-lookup.exe" --version </dev/null | tr -d '\r') || true
 [ "$out" = "nimbrel-lookup 1.8.0.0" ] || { echo "error: the signed program printed: $out" >&2; status=1; }
 

@@ -231,7 +231,13 @@ TEST_F(IniFileTest, DamagedFileTakesWritesAndKeepsItsLines)
     batch.removeKey(u"History"_s, u"ind-0"_s);
     ASSERT_TRUE(m_ini.commit(batch));
     static const char expected[] = "\x01\xFF[junk\n=\x00=\n[main]\nnrec=1\n[History]\n";
+#ifdef Q_OS_WIN
+    // Its text is not all ASCII, so Windows gets it as UTF-16LE (shown here
+    // as UTF-8), with the same lines.
+    EXPECT_EQ(stored(), QString::fromLatin1(expected, sizeof expected - 1).toUtf8());
+#else
     EXPECT_EQ(stored(), QByteArray(expected, sizeof expected - 1));
+#endif
 }
 
 struct OversizedCase
