@@ -96,6 +96,8 @@ MainWindow::MainWindow(DataFolder dataFolder, QWidget* parent)
     m_progress->setRange(0, kProgressMaximum);
     setControlEnabled(m_stopButton, false);
     setButtonImages();
+    for (IconButton* tools : {m_toolsAddressButton, m_toolsHostButton, m_toolsQueryButton})
+        tools->setOpensMenu(true);
     addToolTips();
     nameControls();
     addCopyAllAction();

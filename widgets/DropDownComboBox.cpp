@@ -33,6 +33,14 @@ void DropDownComboBox::showPopup()
 
 bool DropDownComboBox::eventFilter(QObject* watched, QEvent* event)
 {
+    // On Wayland Qt closes the list on Esc's shortcut check and then hands
+    // the key itself to the window, which Esc would close; the key is known
+    // again by its time.
+    if (watched == view() && event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape)
+            m_listEscTime = key->timestamp();
+    }
     if (watched == view() && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !view()->currentIndex().isValid()) {
@@ -41,4 +49,14 @@ bool DropDownComboBox::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QComboBox::eventFilter(watched, event);
+}
+
+void DropDownComboBox::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && m_listEscTime && event->timestamp() == *m_listEscTime) {
+        m_listEscTime.reset();
+        event->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
 }

@@ -3,6 +3,8 @@
 
 #include <QComboBox>
 
+#include <optional>
+
 class LimitedLineEdit;
 
 // An editable combo box whose list is filled on demand: dropDown() is
@@ -10,7 +12,7 @@ class LimitedLineEdit;
 // is never sorted and typed text is never added to it by the box itself.
 // The list opens with no row picked; Enter picks only a row the user moved
 // to (with a key or the pointer), and with none it closes the list and
-// leaves the typed text alone.
+// leaves the typed text alone. Esc on the open list closes only the list.
 class DropDownComboBox : public QComboBox
 {
     Q_OBJECT
@@ -23,7 +25,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 signals:
     void dropDown();
+
+private:
+    // The time of the Esc that closed the list, until it has been seen here.
+    std::optional<quint64> m_listEscTime;
 };

@@ -2,6 +2,7 @@
 #include "widgets/IconButton.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QToolTip>
@@ -18,6 +19,24 @@ bool IconButton::event(QEvent* event)
         return true;
     }
     return QPushButton::event(event);
+}
+
+void IconButton::keyPressEvent(QKeyEvent* event)
+{
+    if (m_opensMenu && event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+        if (!event->isAutoRepeat())
+            click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+// The press has clicked already.
+void IconButton::keyReleaseEvent(QKeyEvent* event)
+{
+    if (m_opensMenu && event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier)
+        return;
+    QPushButton::keyReleaseEvent(event);
 }
 
 void IconButton::setImage(const QIcon& icon, QSize size)

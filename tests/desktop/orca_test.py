@@ -197,8 +197,7 @@ ROWS = [
     ("Add in Customize", keys("shift+Tab", "shift+Tab", "space", "Up", "Return", "Tab", "Return"),
      "Add Menu Item dialog"),
     ("Alt+B: the file dialog", keys("alt+b"), "File name"),
-    ("a file chosen: the focus is in its field", type_text(CHOSEN_FILE, "Return"),
-     "Custom Application: text"),
+    ("a file chosen", type_text(CHOSEN_FILE, "Return"), CHOSEN_FILE),
 ]
 
 

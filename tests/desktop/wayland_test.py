@@ -11,7 +11,8 @@ its protocol lines show the window's title and app id and each popup. The
 test presses Enter for a lookup of the query on the command line and reads
 the record on the accessibility bus, opens the Tools popup (Space on the
 query's Tools button) and the history (Alt+Down in the query box), each
-closed again with Esc, and ends the program with Esc.
+closed again with Esc (which leaves the window and its query alone), and
+ends the program with Esc.
 
 usage: wayland_test.py NIMBREL
 """
@@ -228,8 +229,9 @@ def run(program, work):
         tools.queryComponent().grabFocus()
         check(wait_until(lambda: tools.getState().contains(pyatspi.STATE_FOCUSED), 5),
               "the query's Tools button does not take the focus")
-        # Enter on a focused button presses it at once.
+        # Enter and Space on a focused button press it at once.
         open_popup(protocol, 1, tools, "Tools popup", "Return")
+        open_popup(protocol, 2, tools, "Tools popup by Space", "space")
 
         # Named by its text once the history holds it; the window has one.
         query = next(n for n in descendants(app) if n.getRoleName() == "combo box")
@@ -237,7 +239,12 @@ def run(program, work):
         editable.queryComponent().grabFocus()
         check(wait_until(lambda: in_control(focused(app), query), 5),
               "the query box does not take the focus")
-        open_popup(protocol, 2, query, "history drop-down", "alt+Down")
+        open_popup(protocol, 3, query, "history drop-down", "alt+Down")
+        # Esc closed the list only: the window and its query are still there.
+        time.sleep(0.5)
+        if not check(nimbrel.poll() is None, "Esc on the history drop-down closed the window"):
+            return
+        check(text_of(editable) == QUERY, f"the query after the drop-down: {text_of(editable)!r}")
 
         press("Escape")
         try:

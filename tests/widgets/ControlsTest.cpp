@@ -199,6 +199,22 @@ TEST(IconButton, ShowsItsTooltipOnlyWhileEnabled)
     QToolTip::hideText();
 }
 
+// A button that opens a menu is clicked once, as Space goes down; any other
+// as Space comes up, as Qt's buttons are.
+TEST(IconButton, OpensItsMenuAsSpaceGoesDown)
+{
+    for (const bool opensMenu : {true, false}) {
+        IconButton button;
+        button.setOpensMenu(opensMenu);
+        int clicks = 0;
+        QObject::connect(&button, &QPushButton::clicked, [&clicks] { ++clicks; });
+        QTest::keyPress(&button, Qt::Key_Space);
+        EXPECT_EQ(clicks, opensMenu ? 1 : 0) << opensMenu;
+        QTest::keyRelease(&button, Qt::Key_Space);
+        EXPECT_EQ(clicks, 1) << opensMenu;
+    }
+}
+
 class PaintCounter : public QObject
 {
 public:
