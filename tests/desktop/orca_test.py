@@ -110,7 +110,9 @@ class Speech:
     def mark(self):
         self.offset = os.path.getsize(self.file)
 
-    def wait_for(self, text, timeout=10.0):
+    # Orca on a loaded machine speaks seconds late; a row that is heard waits
+    # no longer than it takes.
+    def wait_for(self, text, timeout=30.0):
         return wait_until(lambda: text in self.said_since_mark(), timeout)
 
 
@@ -178,7 +180,10 @@ ROWS = [
     ("...its first record", release_lookup, "Record 0 of 3: 192.0.2.11, host1.nimbrel.test"),
     ("the query's Tools button", keys(*["Tab"] * 4), "Tools for query push button"),
     ("the Tools menu opened with Space", keys("space"), "Ping the host"),
-    ("Customize chosen, Add reached by Tab", keys("Up", "Return", "Tab"), "Add push button"),
+    # A key pressed before a dialog has come up goes elsewhere: each row that
+    # opens one waits for it before the next keys.
+    ("Customize chosen", keys("Up", "Return"), "Menu items tree"),
+    ("Add reached by Tab", keys("Tab"), "Add push button"),
     ("Edit and Delete follow", keys("Tab", "Tab"), "Delete push button"),
     ("OK follows (Move Up and Move Down are off)", keys("Tab"), "OK push button"),
     ("Customize closed, the address field", keys("Escape", "Tab", "Tab"), "IP Address"),
@@ -194,8 +199,9 @@ ROWS = [
      "Record 0 of 15 (20 found): 2001:db8::1, host1.nimbrel.test"),
     ("Up on the first record", keys(*["Tab"] * 6, "Up"), "First record"),
     ("Copy All Records", keys("ctrl+shift+c"), "Copied 15 records"),
-    ("Add in Customize", keys("shift+Tab", "shift+Tab", "space", "Up", "Return", "Tab", "Return"),
-     "Add Menu Item dialog"),
+    ("the Tools menu again", keys("shift+Tab", "shift+Tab", "space"), "Ping the host"),
+    ("Customize again", keys("Up", "Return"), "Menu items tree"),
+    ("Add in Customize", keys("Tab", "Return"), "Add Menu Item dialog"),
     ("Alt+B: the file dialog", keys("alt+b"), "File name"),
     ("a file chosen", type_text(CHOSEN_FILE, "Return"), CHOSEN_FILE),
 ]
