@@ -21,6 +21,8 @@ struct SavedFile
     const char* kind; // what ini_failing_save_probe saves
     const char* file;
     QByteArray before;
+
+    friend void PrintTo(const SavedFile& saved, std::ostream* out) { *out << saved.kind; }
 };
 
 const SavedFile kHistory{"history", "History.ini", "[main]\r\nnrec=1\r\n[History]\r\nind-0=vm\r\n"};
@@ -35,6 +37,8 @@ struct FailedSaveCase
     // probe's writes fail as on a full disk.
     const char* inject;
     const char* told;
+
+    friend void PrintTo(const FailedSaveCase& c, std::ostream* out) { *out << c.name; }
 };
 
 // A temporary home holding one file with its content before a save.
