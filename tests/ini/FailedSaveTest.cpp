@@ -77,6 +77,11 @@ public:
         } else if (*inject == '\0') {
             probe.start(program, arguments + QStringList(QStringLiteral("unlimited")));
         } else {
+            // LeakSanitizer cannot run under ptrace: in a sanitized build it
+            // would end the probe with a failure of its own.
+            env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                           QStringLiteral(":detect_leaks=0"));
+            probe.setProcessEnvironment(env);
             probe.start(QStringLiteral("strace"),
                         QStringList{QStringLiteral("-f"), QStringLiteral("-qq"),
                                     QStringLiteral("-o"), QStringLiteral("/dev/null"),
