@@ -112,6 +112,22 @@ class Speech:
 
     # Orca on a loaded machine speaks seconds late; a row that is heard waits
     # no longer than it takes.
+    def settle(self, quiet=1.0, timeout=15.0):
+        """Waits until Orca has said nothing new for quiet seconds (at most
+        timeout s): keys pressed while it still works through the last row's
+        events can push it into its flood mode, where it drops the events a
+        row waits to hear."""
+        deadline = time.monotonic() + timeout
+        size = os.path.getsize(self.file)
+        since = time.monotonic()
+        while time.monotonic() < deadline:
+            time.sleep(0.1)
+            now = os.path.getsize(self.file)
+            if now != size:
+                size, since = now, time.monotonic()
+            elif time.monotonic() - since >= quiet:
+                return
+
     def wait_for(self, text, timeout=30.0):
         return wait_until(lambda: text in self.said_since_mark(), timeout)
 
@@ -242,6 +258,7 @@ def main():
             editable.queryComponent().grabFocus()
             check(speech.wait_for("three.nimbrel.test"), "Orca did not read the query box")
             for title, action, expected in ROWS:
+                speech.settle()
                 speech.mark()
                 action(folder)
                 heard = speech.wait_for(expected)
