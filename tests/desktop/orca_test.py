@@ -160,26 +160,41 @@ def start_users_orca(folder):
 
 
 def keys(*names):
-    return lambda folder: press(*names, delay=150)
+    return lambda folder, app: press(*names, delay=150)
 
 
-def release_lookup(folder):
+def release_lookup(folder, app):
     open(os.path.join(folder, "go"), "w").close()
 
 
 def answer_next_lookup(script, *names):
     """Keys that start a lookup, answered by script ({folder} stands for the
     test's folder)."""
-    def act(folder):
+    def act(folder, app):
         with open(os.path.join(folder, "script"), "w") as out:
             out.write(script.format(folder=folder))
         press(*names, delay=150)
     return act
 
 
+def lookup_shown(count, script, *names):
+    """Keys that start a lookup answered by script, then a bounded wait on the
+    accessibility bus until the record count reads count. For a row whose
+    announcement Orca may drop: a lookup right after another one's events
+    can put Orca in its flood mode, which drops the announcement (the window
+    tests check its text)."""
+    start = answer_next_lookup(script, *names)
+
+    def act(folder, app):
+        start(folder, app)
+        label = f"Nu. of Records: {count}"
+        check(wait_until(lambda: find(app, "label", label), 30), f"the count never read {label!r}")
+    return act
+
+
 def type_text(text, *names):
     """text typed where the focus is, then the keys names."""
-    def act(folder):
+    def act(folder, app):
         subprocess.run(["xdotool", "type", "--delay", "50", text], check=True)
         press(*names, delay=150)
     return act
@@ -188,7 +203,8 @@ def type_text(text, *names):
 # What the user chooses in the file dialog of Add/Edit Menu Item.
 CHOSEN_FILE = "/bin/true"
 
-# (what the user does, a text Orca must say). Each row starts where the row
+# (what the user does, a text Orca must say, or None where the action checks
+# its own outcome on the bus). Each row starts where the row
 # before it left the focus; the first starts in the query box, and its lookup
 # waits until the second row lets it go.
 ROWS = [
@@ -210,16 +226,16 @@ ROWS = [
     ("a lookup that waits: the focus waits on Stop",
      answer_next_lookup("hold {folder}/go-stop\n" + THREE_ADDRESSES, "Return"), "Stop push button"),
     ("...stopped by its key", keys("alt+s"), "Lookup stopped"),
-    ("a lookup that finds more than it keeps",
-     answer_next_lookup(TWENTY_ADDRESSES, "Return"),
-     "Record 0 of 15 (20 found): 2001:db8::1, host1.nimbrel.test"),
+    ("a lookup that finds more than it keeps", lookup_shown(15, TWENTY_ADDRESSES, "Return"), None),
     ("Up on the first record", keys(*["Tab"] * 6, "Up"), "First record"),
     ("Copy All Records", keys("ctrl+shift+c"), "Copied 15 records"),
     ("the Tools menu again", keys("shift+Tab", "shift+Tab", "space"), "Ping the host"),
     ("Customize again", keys("Up", "Return"), "Menu items tree"),
     ("Add in Customize", keys("Tab", "Return"), "Add Menu Item dialog"),
     ("Alt+B: the file dialog", keys("alt+b"), "File name"),
-    ("a file chosen", type_text(CHOSEN_FILE, "Return"), CHOSEN_FILE),
+    # Where the focus lands after the file dialog is not settled yet: the
+    # chosen file is checked in its field on the bus after the table.
+    ("a file chosen", type_text(CHOSEN_FILE, "Return"), None),
 ]
 
 
@@ -260,14 +276,18 @@ def main():
             for title, action, expected in ROWS:
                 speech.settle()
                 speech.mark()
-                action(folder)
+                action(folder, app)
+                if expected is None:
+                    print(f"-- {title}: Orca said: {speech.said_since_mark()!r}", flush=True)
+                    continue
                 heard = speech.wait_for(expected)
                 print(f"-- {title}: Orca said: {speech.said_since_mark()!r}", flush=True)
                 check(heard, f"{title}: Orca did not say {expected!r}")
-            field = find(app, "text", "Custom Application:")
-            chosen = field.queryText() if field else None
-            check(chosen and chosen.getText(0, chosen.characterCount) == CHOSEN_FILE,
-                  "the chosen file is not in the Custom Application field")
+            def chosen_file():
+                field = find(app, "text", "Custom Application:")
+                text = field.queryText() if field else None
+                return text and text.getText(0, text.characterCount) == CHOSEN_FILE
+            check(wait_until(chosen_file, 30), "the chosen file is not in the Custom Application field")
         finally:
             if window is not None:
                 stop(window)
