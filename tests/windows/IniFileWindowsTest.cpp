@@ -179,7 +179,7 @@ TEST(IniFileWindows, ProfileFunctionsReadANonAsciiMenu)
         {QStringLiteral("Ping"), QStringLiteral("ping.exe"), QStringLiteral("-t %val")}};
     IniFile ini;
     ini.setFileName(path);
-    ASSERT_EQ(writeMenuConf(ini, {}, rows), QString());
+    ASSERT_EQ(writeMenuConf(ini, readMenuConfForCustomize(ini), rows), QString());
     EXPECT_TRUE(contentOf(path).startsWith("\xFF\xFE"))
         << contentOf(path).left(8).toHex().constData();
     EXPECT_EQ(profileString(path, L"Main", L"nrows"), QStringLiteral("2"));
