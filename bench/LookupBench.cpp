@@ -33,7 +33,7 @@
 
 #include "ProcessProbe.h"
 #include "lookup/LookupClient.h"
-#include "lookup/SystemResolver.h"
+#include "resolve/SystemResolver.h"
 #include "main_dialog/MainWindow.h"
 #include "widgets/DialogBuilder.h"
 #include "widgets/DropDownComboBox.h"

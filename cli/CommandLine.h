@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "lookup/LookupRequest.h"
+#include "resolve/LookupRequest.h"
 
 #include <QString>
 #include <QStringList>

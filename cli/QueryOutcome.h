@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "lookup/LookupRequest.h"
-#include "lookup/LookupResult.h"
+#include "resolve/LookupRequest.h"
+#include "resolve/LookupResult.h"
 
 #include <QString>
 

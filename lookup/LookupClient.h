@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "lookup/LookupProtocol.h"
-#include "lookup/LookupRequest.h"
-#include "lookup/LookupResult.h"
+#include "resolve/LookupProtocol.h"
+#include "resolve/LookupRequest.h"
+#include "resolve/LookupResult.h"
 
 #include <QMetaType>
 #include <QObject>

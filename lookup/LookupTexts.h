@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "lookup/LookupResult.h"
+#include "resolve/LookupResult.h"
 
 #include <QString>
 

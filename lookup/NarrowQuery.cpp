@@ -2,7 +2,7 @@
 #include "lookup/NarrowQuery.h"
 
 #include "lookup/Idna.h"
-#include "lookup/Utf8.h"
+#include "resolve/Utf8.h"
 
 #include <algorithm>
 #include <optional>

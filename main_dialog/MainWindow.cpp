@@ -12,7 +12,7 @@
 #include "lookup/NarrowQuery.h"
 #include "main_dialog/ClipboardText.h"
 #include "ini/IniSaveFailures.h"
-#include "main_dialog/IpVersionSetting.h"
+#include "settings/IpVersionSetting.h"
 #include "widgets/Announcer.h"
 #include "widgets/DialogBuilder.h"
 #include "widgets/DropDownComboBox.h"

@@ -22,9 +22,9 @@
 
 #include "help/HomePageLink.h"
 #include "history/QueryHistory.h"
-#include "lookup/LookupRequest.h"
-#include "lookup/LookupResult.h"
-#include "main_dialog/DataFolder.h"
+#include "resolve/LookupRequest.h"
+#include "resolve/LookupResult.h"
+#include "settings/DataFolder.h"
 #include "main_dialog/SaveFailureNotice.h"
 #include "widgets/DialogUnits.h"
 #include "tools_menu/ToolsPopup.h"

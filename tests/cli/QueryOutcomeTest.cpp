@@ -4,7 +4,7 @@
 
 #include "cli/QueryOutcome.h"
 
-#include "lookup/LookupResult.h"
+#include "resolve/LookupResult.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "history/HistoryFile.h"
 #include "ini/IniFile.h"
 #include "ini/IniSaveFailures.h"
-#include "main_dialog/IpVersionSetting.h"
+#include "settings/IpVersionSetting.h"
 #include "tools_menu/MenuConfig.h"
 
 #include <QCoreApplication>

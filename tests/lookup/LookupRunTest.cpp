@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "lookup/LookupRun.h"
+#include "resolve/LookupRun.h"
 
 #include "RecordingReporter.h"
 #include "ScriptedResolver.h"
 #include "TestAddresses.h"
-#include "lookup/LookupResult.h"
+#include "resolve/LookupResult.h"
 #include "lookup/LookupTexts.h"
-#include "lookup/ReverseLookupPool.h"
+#include "resolve/ReverseLookupPool.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // The IPv4/IPv6 mode in the registry, read back through the registry API:
 // the value's type is what other programs reading the key rely on.
 
-#include "main_dialog/IpVersionSetting.h"
+#include "settings/IpVersionSetting.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

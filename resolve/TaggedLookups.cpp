@@ -1,0 +1,195 @@
+// SPDX-License-Identifier: MIT
+#include "resolve/TaggedLookups.h"
+
+#include "resolve/LookupReporter.h"
+#include "resolve/LookupRun.h"
+#include "resolve/ReverseLookupPool.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace {
+
+// A tagged lookup shows no progress: its only word is its answer.
+class AnswerOnlyReporter final : public LookupReporter
+{
+public:
+    explicit AnswerOnlyReporter(std::function<void(const LookupResult&)> done)
+        : m_done(std::move(done))
+    {
+    }
+
+    void setRange(int) override {}
+    void setPos(int) override {}
+    void done(const LookupResult& result) override { m_done(result); }
+
+private:
+    const std::function<void(const LookupResult&)> m_done;
+};
+
+LookupResult timedOut()
+{
+    LookupResult result;
+    result.status = LookupStatus::TimedOut;
+    return result;
+}
+
+} // namespace
+
+TaggedLookups::TaggedLookups(Resolver& resolver, Answer answer, std::size_t mostRunning)
+    : m_resolver(resolver), m_answer(std::move(answer)), m_mostRunning(mostRunning)
+{
+}
+
+TaggedLookups::~TaggedLookups()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_closing = true;
+    }
+    m_wake.notify_all();
+    m_watchWake.notify_all();
+    for (std::thread& thread : m_threads)
+        thread.join();
+    if (m_watcher.joinable())
+        m_watcher.join();
+}
+
+void TaggedLookups::run(LookupProtocol::TaggedRequest request)
+{
+    Lock lock(m_mutex);
+    m_waiting.push_back(std::move(request));
+    admit(0);
+    // Out of threads altogether (a process limit, say): the caller runs
+    // what has begun.
+    while (m_threads.empty() && !m_ready.empty()) {
+        const std::shared_ptr<Lookup> lookup = m_ready.front();
+        m_ready.pop_front();
+        lock.unlock();
+        ReverseLookupPool pool;
+        runOne(lookup, pool);
+        lock.lock();
+    }
+}
+
+// Begins the waiting lookups the limit allows, each on an idle thread or
+// one made for it; the caller holds the mutex and, with spare 1, is a thread
+// about to take one itself.
+void TaggedLookups::admit(std::size_t spare)
+{
+    bool timed = false;
+    while (!m_waiting.empty() && (m_mostRunning == 0 || m_running < m_mostRunning)) {
+        auto lookup = std::make_shared<Lookup>();
+        lookup->request = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        if (lookup->request.timeoutMs > 0) {
+            lookup->deadline = Clock::now() + std::chrono::milliseconds(lookup->request.timeoutMs);
+            m_timed.push_back(lookup);
+            timed = true;
+        }
+        m_ready.push_back(std::move(lookup));
+        ++m_running;
+    }
+    if (m_ready.empty())
+        return;
+    startThreads(spare);
+    if (timed && !m_watcher.joinable()) {
+        try {
+            m_watcher = std::thread([this] { watch(); });
+        } catch (const std::system_error&) {
+            // Without a watcher the lookups still end, only not on time.
+        }
+    }
+    // The watcher sleeps until the earliest deadline it knows of; one only
+    // wakes it when it comes sooner (a deadline further off, the usual
+    // case, waits for its turn).
+    if (timed && (!m_watchingUntil || m_timed.back()->deadline < *m_watchingUntil))
+        m_watchWake.notify_one();
+}
+
+void TaggedLookups::startThreads(std::size_t spare)
+{
+    for (std::size_t wanted = m_ready.size(); wanted > m_idle + spare; --wanted) {
+        try {
+            m_threads.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
+            // A busy thread takes it when it is free.
+            break;
+        }
+    }
+    const std::size_t toWake = m_ready.size() > spare ? m_ready.size() - spare : 0;
+    for (std::size_t i = 0; i < std::min(toWake, m_idle); ++i)
+        m_wake.notify_one();
+}
+
+void TaggedLookups::work()
+{
+    ReverseLookupPool pool;
+    Lock lock(m_mutex);
+    for (;;) {
+        ++m_idle;
+        m_wake.wait(lock, [this] { return !m_ready.empty() || (m_closing && allDone()); });
+        --m_idle;
+        if (m_ready.empty())
+            return;
+        const std::shared_ptr<Lookup> lookup = m_ready.front();
+        m_ready.pop_front();
+        lock.unlock();
+        runOne(lookup, pool);
+        lock.lock();
+    }
+}
+
+void TaggedLookups::runOne(const std::shared_ptr<Lookup>& lookup, ReverseLookupPool& pool)
+{
+    AnswerOnlyReporter reporter([this, &lookup](const LookupResult& result) {
+        if (end(lookup, 1))
+            m_answer({lookup->request.tag, result});
+    });
+    runLookup(lookup->request.request, m_resolver, reporter, pool);
+}
+
+// Marks lookup answered unless it already was (by its thread or the
+// watcher) and lets the next waiting one begin; whether the caller answers.
+// spare as for admit().
+bool TaggedLookups::end(const std::shared_ptr<Lookup>& lookup, std::size_t spare)
+{
+    const std::lock_guard lock(m_mutex);
+    if (lookup->answered)
+        return false;
+    lookup->answered = true;
+    --m_running;
+    if (lookup->deadline)
+        m_timed.erase(std::find(m_timed.begin(), m_timed.end(), lookup));
+    admit(spare);
+    if (m_closing && allDone()) {
+        m_wake.notify_all();
+        m_watchWake.notify_all();
+    }
+    return true;
+}
+
+void TaggedLookups::watch()
+{
+    Lock lock(m_mutex);
+    while (!(m_closing && allDone())) {
+        if (m_timed.empty()) {
+            m_watchingUntil.reset();
+            m_watchWake.wait(lock);
+            continue;
+        }
+        const auto earliest = std::min_element(
+            m_timed.begin(), m_timed.end(),
+            [](const auto& a, const auto& b) { return *a->deadline < *b->deadline; });
+        const std::shared_ptr<Lookup> lookup = *earliest;
+        if (Clock::now() < *lookup->deadline) {
+            m_watchingUntil = lookup->deadline;
+            m_watchWake.wait_until(lock, *lookup->deadline);
+            continue;
+        }
+        lock.unlock();
+        if (end(lookup, 0))
+            m_answer({lookup->request.tag, timedOut()});
+        lock.lock();
+    }
+}

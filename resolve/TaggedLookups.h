@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "resolve/LookupProtocol.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+class Resolver;
+class ReverseLookupPool;
+
+// Runs tagged lookups side by side in the helper, at most mostRunning at
+// once (0: no limit); those past the limit wait in the order they came and
+// begin as running ones end. Threads serve lookup after lookup: with lookups
+// waiting, a thread that ends one begins the next without sleeping. Threads
+// of one process switch far more cheaply than processes do. Every thread
+// keeps its own pool for the reverse lookups.
+//
+// A lookup with a time limit that runs past it, counted from when it began,
+// is answered as TimedOut at once and stops counting against the limit;
+// its thread is left to finish the resolver's call, and what it finds then
+// is dropped.
+class TaggedLookups
+{
+public:
+    // Called once per lookup, from whichever thread ends it.
+    using Answer = std::function<void(const LookupProtocol::TaggedFinished&)>;
+
+    TaggedLookups(Resolver& resolver, Answer answer, std::size_t mostRunning = 0);
+    // Runs every lookup that has arrived to its end and joins the threads.
+    ~TaggedLookups();
+
+    TaggedLookups(const TaggedLookups&) = delete;
+    TaggedLookups& operator=(const TaggedLookups&) = delete;
+
+    // Queues request, which begins at once if the limit allows. With no
+    // thread to run it and none to be made, it runs on the calling thread
+    // before this returns.
+    void run(LookupProtocol::TaggedRequest request);
+
+private:
+    using Clock = std::chrono::steady_clock;
+    struct Lookup
+    {
+        LookupProtocol::TaggedRequest request;
+        std::optional<Clock::time_point> deadline;
+        bool answered = false;
+    };
+    using Lock = std::unique_lock<std::mutex>;
+
+    void admit(std::size_t spare);
+    void startThreads(std::size_t spare);
+    void work();
+    void watch();
+    void runOne(const std::shared_ptr<Lookup>& lookup, ReverseLookupPool& pool);
+    bool end(const std::shared_ptr<Lookup>& lookup, std::size_t spare);
+    bool allDone() const { return m_waiting.empty() && m_ready.empty() && m_running == 0; }
+
+    Resolver& m_resolver;
+    const Answer m_answer;
+    const std::size_t m_mostRunning;
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_watchWake;
+    std::deque<LookupProtocol::TaggedRequest> m_waiting; // not begun yet
+    std::deque<std::shared_ptr<Lookup>> m_ready;         // begun, no thread yet
+    std::vector<std::shared_ptr<Lookup>> m_timed;        // begun, with a deadline
+    std::size_t m_running = 0; // begun and not answered
+    std::size_t m_idle = 0;
+    bool m_closing = false;
+    std::vector<std::thread> m_threads;
+    std::thread m_watcher;
+    std::optional<Clock::time_point> m_watchingUntil;
+};
