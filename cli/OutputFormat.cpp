@@ -2,6 +2,7 @@
 #include "cli/OutputFormat.h"
 
 #include "lookup/LookupTexts.h"
+#include "lookup/RecordLines.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,23 +25,7 @@ QByteArray printable(const QString& query)
     return text.toUtf8();
 }
 
-// The record's host name, empty when it has none.
-QString hostNameOf(const LookupRecord& record)
-{
-    return record.hostIsAddress ? QString() : recordText(record.hostName);
-}
-
 } // namespace
-
-QString recordLines(const std::vector<LookupRecord>& records, QStringView lineEnd)
-{
-    QString text;
-    for (const LookupRecord& record : records) {
-        text += recordText(record.address) + u'\t' + hostNameOf(record);
-        text += lineEnd;
-    }
-    return text;
-}
 
 QByteArray textBlock(const QueryOutcome& outcome, bool labelled)
 {
@@ -71,7 +56,7 @@ QByteArray jsonLine(const QueryOutcome& outcome)
     QJsonArray records;
     for (const LookupRecord& record : outcome.records)
         records.append(QJsonObject{{QStringLiteral("address"), recordText(record.address)},
-                                   {QStringLiteral("host"), hostNameOf(record)}});
+                                   {QStringLiteral("host"), recordHostName(record)}});
     QJsonObject object{{QStringLiteral("query"), outcome.query},
                        {QStringLiteral("mode"),
                         outcome.ipVersion == IpVersion::Ipv4 ? QStringLiteral("IPv4") : QStringLiteral("IPv6")},

@@ -9,13 +9,7 @@
 
 // The text nimbrel-lookup prints for a query, UTF-8 encoded.
 
-// One line per record, in their order: the address, a tab and the host name
-// (empty when there is none, also where the host box shows the address's own
-// text), each ended by lineEnd. The lines nimbrel-lookup prints, and those
-// the window copies as all its records.
-QString recordLines(const std::vector<LookupRecord>& records, QStringView lineEnd);
-
-// For standard output: the record lines, ended by LF; when labelled, the
+// For standard output: the record lines (lookup/RecordLines.h), ended by LF; when labelled, the
 // query's own line first.
 QByteArray textBlock(const QueryOutcome& outcome, bool labelled);
 

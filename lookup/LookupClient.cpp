@@ -98,7 +98,9 @@ void LookupClient::setHelperProgram(const QString& program, const QStringList& a
 void LookupClient::start(const LookupRequest& request)
 {
     abandon();
-    queue(request);
+    readyHelper();
+    ++m_outstanding;
+    send(request);
 }
 
 // The first lookup after a quiet spell goes to a helper of the current
@@ -113,13 +115,6 @@ void LookupClient::readyHelper()
             startHelper();
         m_failureReason.clear();
     }
-}
-
-void LookupClient::queue(const LookupRequest& request)
-{
-    readyHelper();
-    ++m_outstanding;
-    send(request);
 }
 
 int LookupClient::begin(const LookupRequest& request, int timeoutMs)

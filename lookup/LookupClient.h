@@ -55,12 +55,6 @@ public:
     // abandoned first. Failures arrive as finished(), never during this call.
     void start(const LookupRequest& request);
 
-    // Sends request behind the lookups already sent: the helper runs them
-    // one after another, with no round trip between them, and each ends with
-    // its own finished(), in the order sent. A helper that fails fails every
-    // lookup it held.
-    void queue(const LookupRequest& request);
-
     // Begins request beside the other lookups begun this way: the helper
     // runs them side by side, as many at once as it was told (see
     // TaggedLookups), and each ends with its own answered(), in the order

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "main_dialog/MainWindow.h"
 
-#include "cli/OutputFormat.h"
 #include "help/HelpDialog.h"
 #include "help/HelpDocument.h"
 #include "help/Version.h"
@@ -10,6 +9,7 @@
 #include "lookup/LookupClient.h"
 #include "lookup/LookupTexts.h"
 #include "lookup/NarrowQuery.h"
+#include "lookup/RecordLines.h"
 #include "main_dialog/ClipboardText.h"
 #include "ini/IniSaveFailures.h"
 #include "settings/IpVersionSetting.h"
@@ -45,7 +45,7 @@ namespace {
 const QString kIPv4Label = QStringLiteral("IPv4 Address, Host or Comp. Name:");
 const QString kIPv6Label = QStringLiteral("IPv6 Address, Host or Comp. Name:");
 
-constexpr int kProgressMaximum = 15;
+constexpr int kProgressMaximum = static_cast<int>(LookupResult::kMaxRecords);
 // At the template's font size; they grow with the text.
 constexpr QSize kButtonIconSize(16, 16);
 constexpr QSize kDropArrowSize(6, 4);

@@ -22,7 +22,7 @@ constexpr std::size_t kMaxIpv6TextLength = 45;
 
 // What a resolver gave, as a record's text: nothing becomes empty, and bytes
 // that are not UTF-8 are replaced rather than passed on.
-std::string recordText(const std::optional<std::string>& text)
+std::string resolverText(const std::optional<std::string>& text)
 {
     return text ? validUtf8(*text) : std::string();
 }
@@ -61,7 +61,7 @@ void reverseAll(const std::vector<ReverseLookup>& lookups, LookupResult& result,
             reporter.flush();
         });
     for (const ReverseLookup& lookup : lookups)
-        result.records[lookup.record].hostName = recordText(names[lookup.record]);
+        result.records[lookup.record].hostName = resolverText(names[lookup.record]);
 }
 
 // How many records request keeps.
@@ -74,7 +74,7 @@ std::size_t recordLimit(const LookupRequest& request)
 }
 
 // The forward phase's progress range: the records kept, and never less than
-// the window's 15.
+// the window's LookupResult::kMaxRecords.
 int forwardRange(std::size_t limit)
 {
     return static_cast<int>(std::max(limit, LookupResult::kMaxRecords));
@@ -97,7 +97,7 @@ LookupResult runIpv4(const LookupRequest& request, Resolver& resolver, LookupRep
     // The reverse phase works from these, never from the host entry.
     const std::size_t kept = std::min(host.addresses.size(), limit);
     for (std::size_t i = 0; i < kept; ++i) {
-        result.records.push_back({recordText(resolver.addressToText(AF_INET, host.addresses[i])), {}});
+        result.records.push_back({resolverText(resolver.addressToText(AF_INET, host.addresses[i])), {}});
         reporter.setPos(static_cast<int>(i) + 1);
     }
 
@@ -172,7 +172,7 @@ LookupResult runIpv6(const LookupRequest& request, Resolver& resolver, LookupRep
                 break;
             if (entry.family != AF_INET6)
                 continue;
-            result.records.push_back({recordText(ipv6EntryText(entry, resolver)), {}});
+            result.records.push_back({resolverText(ipv6EntryText(entry, resolver)), {}});
             // One step ahead of the records stored, as the bar has always
             // moved here, but never past its range.
             reporter.setPos(std::min(static_cast<int>(result.records.size()) + 1, range));

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-// The name-resolution operations the lookup worker relies on, and nothing
-// more, so that the worker can run against the system's resolver or against a
+// The name-resolution operations a lookup (runLookup) relies on, and nothing
+// more, so that it can run against the system's resolver or against a
 // scripted one in tests. Every result is a value: no pointer into resolver
 // storage outlives a call. Implementations must allow calls from several
 // threads at once, because an abandoned lookup may still be inside a call

@@ -41,7 +41,7 @@ void send(int fd, const LookupProtocol::Message& message)
 // Reports a lookup to the client from the thread that runs it. Positions
 // and ranges update the latest state, which is sent when it has changed and
 // a frame has passed since the lookup began or since the last send; the
-// worker gives it a chance at each change and at its progress ticks. done()
+// lookup gives it a chance at each change and at its progress ticks. done()
 // sends the result with the final state, the lookup's last frame.
 class CoalescingReporter final : public LookupReporter
 {

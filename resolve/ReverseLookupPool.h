@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "resolve/LookupResult.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -26,7 +28,7 @@ class ReverseLookupPool
 {
 public:
     // Enough for every reverse lookup of one lookup to be in flight at once.
-    static constexpr int kThreads = 15;
+    static constexpr int kThreads = static_cast<int>(LookupResult::kMaxRecords);
     // About one frame: how often the caller hears of progress while it waits.
     static constexpr std::chrono::milliseconds kProgressTick{16};
 

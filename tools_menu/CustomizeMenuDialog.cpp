@@ -9,9 +9,9 @@
 #include "widgets/WarningBox.h"
 #include "resources/DialogTemplates.h"
 #include "resources/ResourceIds.h"
-#include "tools_menu/ButtonImages.h"
 #include "tools_menu/MenuConfig.h"
 #include "tools_menu/MenuItemDialog.h"
+#include "tools_menu/OkCancelImages.h"
 
 #include <QFileInfo>
 #include <QHeaderView>

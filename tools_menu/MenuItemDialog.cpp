@@ -7,7 +7,7 @@
 #include "widgets/TabOrder.h"
 #include "resources/DialogTemplates.h"
 #include "resources/ResourceIds.h"
-#include "tools_menu/ButtonImages.h"
+#include "tools_menu/OkCancelImages.h"
 #include "tools_menu/ToolStart.h"
 
 #include <QDir>

@@ -4,6 +4,7 @@
 
 #include "cli/OrderedOutput.h"
 #include "cli/OutputFormat.h"
+#include "lookup/RecordLines.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

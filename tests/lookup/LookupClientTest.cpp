@@ -204,9 +204,9 @@ TEST_F(LookupClientTest, StartingWhileALookupRunsAbandonsIt)
 
 } // namespace
 
-// Lookups queued behind each other all reach the helper at once and end in
-// the order sent; a helper that dies fails every one it held.
-TEST_F(LookupClientTest, QueuedLookupsEndInOrderAndAllFailWithTheirHelper)
+// A lookup the helper holds runs until the helper answers it; a helper that
+// dies while holding it fails it.
+TEST_F(LookupClientTest, HeldLookupEndsWithItsHelpersAnswerOrDeath)
 {
     struct Case
     {
@@ -223,13 +223,12 @@ TEST_F(LookupClientTest, QueuedLookupsEndInOrderAndAllFailWithTheirHelper)
         log.results.clear();
         const QString go = helper.path(QString::fromLatin1(c.name));
         helper.write(QStringLiteral("hold ") + go + '\n' + c.then);
-        client.queue({IpVersion::Ipv4, "first.nimbrel.test"});
-        client.queue({IpVersion::Ipv4, "second.nimbrel.test"});
-        pumpUntil([] { return false; }, 50);
+        client.start({IpVersion::Ipv4, "first.nimbrel.test"});
+        ASSERT_TRUE(pumpUntil([&] { return helper.isHolding(QString::fromLatin1(c.name)); }));
         EXPECT_TRUE(client.isRunning());
         EXPECT_TRUE(log.results.empty());
         helper.release(QString::fromLatin1(c.name));
-        ASSERT_TRUE(pumpUntil([&] { return log.results.size() == 2; }));
+        ASSERT_TRUE(pumpUntil([&] { return log.results.size() == 1; }));
         EXPECT_FALSE(client.isRunning());
         for (const LookupResult& result : log.results)
             EXPECT_EQ(result.status, c.status);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The worker, the lookup helper and the window against a real name server:
+// The lookup run, the lookup helper and the window against a real name server:
 // the dnsmasq that nameserver-fixture.sh runs in a namespace of its own. What
 // the program finds is compared with what getent finds there for the same
 // names, as sets, since dnsmasq rotates the order of its answers.

@@ -37,8 +37,13 @@ const std::map<QByteArray, FailureCause> kCauses = {
     {"NoAnswer", FailureCause::NoAnswer},
 };
 
+// Tells the test it holds (FILE.held) before it waits, so a test can see
+// the lookup reached the helper without guessing a time.
 void waitForFile(const QString& path)
 {
+    QFile held(path + QStringLiteral(".held"));
+    if (held.open(QIODevice::WriteOnly))
+        held.close();
     while (!QFileInfo::exists(path))
         QThread::msleep(5);
 }

@@ -2,6 +2,7 @@
 #include "ScriptedHelper.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 ScriptedHelper::ScriptedHelper()
@@ -28,6 +29,11 @@ void ScriptedHelper::write(const QString& script) const
         file.write(script.toUtf8());
         file.commit();
     }
+}
+
+bool ScriptedHelper::isHolding(const QString& holdFile) const
+{
+    return QFileInfo::exists(path(holdFile) + QStringLiteral(".held"));
 }
 
 void ScriptedHelper::release(const QString& holdFile) const

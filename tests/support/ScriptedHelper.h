@@ -14,7 +14,8 @@
 //   error CONDITION      the forward lookup fails (HostNotFound, NoData, ...)
 //   detail CAUSE [S]     what the name servers say of that failure
 //                        (ServerFailed, Refused, NoAnswer with S seconds, ...)
-//   hold FILE            the forward lookup waits until FILE exists
+//   hold FILE            the forward lookup makes FILE.held, then waits
+//                        until FILE exists
 //   reverse-delay MS     every reverse lookup takes MS milliseconds
 //   crash                the helper dies of SIGSEGV in the forward lookup
 //   exit STATUS          the helper exits in the forward lookup
@@ -36,6 +37,8 @@ public:
     void write(const QString& script) const;
     // A path in the script's folder, for hold and describe.
     QString path(const QString& name) const { return m_dir.filePath(name); }
+    // Whether the helper has reached the hold directive of holdFile.
+    bool isHolding(const QString& holdFile) const;
     // Creates the file a hold directive waits for.
     void release(const QString& holdFile) const;
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "tools_menu/ButtonImages.h"
+#include "tools_menu/OkCancelImages.h"
 
 #include "widgets/DialogBuilder.h"
 #include "widgets/Icons.h"
