@@ -4,9 +4,14 @@
 # display no other session uses (x-server.sh), a private D-Bus session bus,
 # the accessibility bus that at-spi2-core starts on it when asked, and a
 # runtime folder of its own. Everything the session started ends with the
-# command, the X server last.
+# command, the X server last. For a user who is not root the session runs in
+# a user and network namespace of its own (tests/support/private-namespace.sh),
+# so what it starts reaches no network.
 #   desktop-session.sh COMMAND [ARGUMENTS...]
 set -euo pipefail
+
+source "$(dirname "$0")/../support/private-namespace.sh"
+enter_private_namespace "$0" "$@"
 
 command -v dbus-run-session >/dev/null || { echo "desktop-session: dbus-run-session is missing" >&2; exit 1; }
 source "$(dirname "$0")/x-server.sh"

@@ -51,8 +51,11 @@
 #                        in order, each reversing to its name (for tests and
 #                        benchmarks of many queries)
 #
-# Everything made is removed on exit, whatever the command's outcome. It must
-# run as root (it creates a namespace); otherwise it fails rather than skips.
+# Everything made is removed on exit, whatever the command's outcome. Run by
+# root it makes a named network namespace (ip netns); run by anyone else it
+# runs itself again in an unprivileged user, network and mount namespace
+# (tests/support/private-namespace.sh), where the hosts file, nsswitch.conf
+# and resolv.conf are bind-mounted over /etc's for that namespace only.
 # Exits with the first failing run's status, else 0.
 set -euo pipefail
 
@@ -62,15 +65,25 @@ fail() {
 }
 
 [ $# -ge 1 ] || fail "usage: $0 COMMAND [ARGS...]"
-[ "$(id -u)" -eq 0 ] ||
-    fail "must run as root: it creates a network namespace with its own name server (run the tests as root, as CI does)"
+source "$(dirname "$0")/../support/private-namespace.sh"
+enter_private_namespace "$0" "$@"
 for tool in ip dnsmasq getent timeout python3; do
     command -v "$tool" >/dev/null || fail "'$tool' is missing (packages iproute2, dnsmasq-base, python3)"
 done
 
-NS="nimbrel-$$-$RANDOM"
-ETC="/etc/netns/$NS"
 WORK="$(mktemp -d "${TMPDIR:-/tmp}/nimbrel-ns.XXXXXX")"
+# IN_NS runs a command in the namespace; NS_IP, ip on its links.
+if in_private_namespace; then
+    NS=""
+    ETC="$WORK/etc"
+    IN_NS=(env)
+    NS_IP=(ip)
+else
+    NS="nimbrel-$$-$RANDOM"
+    ETC="/etc/netns/$NS"
+    IN_NS=(ip netns exec "$NS")
+    NS_IP=(ip -n "$NS")
+fi
 DNSMASQ_PID=""
 PROXY_PID=""
 PTR_DELAY_MS=${NIMBREL_PTR_DELAY_MS:-200}
@@ -92,13 +105,17 @@ cleanup() {
         wait "$pid" 2>/dev/null || true
     done
     # Whatever else still runs inside this run's own namespace was started
-    # by this run (a test program interrupted mid-way, say).
-    if ip netns pids "$NS" >/dev/null 2>&1; then
-        ip netns pids "$NS" | xargs -r kill -9 2>/dev/null || true
+    # by this run (a test program interrupted mid-way, say). A private
+    # namespace ends with this script's process.
+    if [ -n "$NS" ]; then
+        if ip netns pids "$NS" >/dev/null 2>&1; then
+            ip netns pids "$NS" | xargs -r kill -9 2>/dev/null || true
+        fi
+        ip netns del "$NS" 2>/dev/null || true
+        rm -rf "$ETC"
+        rmdir /etc/netns 2>/dev/null || true
     fi
-    ip netns del "$NS" 2>/dev/null || true
-    rm -rf "$ETC" "$WORK"
-    rmdir /etc/netns 2>/dev/null || true
+    rm -rf "$WORK"
     exit "$status"
 }
 trap cleanup EXIT
@@ -106,21 +123,29 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 in_ns() {
-    ip netns exec "$NS" "$@"
+    "${IN_NS[@]}" "$@"
 }
 
 mkdir -p "$ETC"
-ip netns add "$NS"
-ip -n "$NS" link set lo up
-ip -n "$NS" link add veth0 type veth peer name veth1
-ip -n "$NS" addr add 192.0.2.1/24 dev veth0
-ip -n "$NS" addr add 2001:db8::1/64 dev veth0 nodad
-ip -n "$NS" link set veth0 up
-ip -n "$NS" link set veth1 up
-ip -n "$NS" neigh add "$SILENT_SERVER" lladdr 02:00:00:00:00:53 dev veth0 nud permanent
+[ -z "$NS" ] || ip netns add "$NS"
+"${NS_IP[@]}" link set lo up
+"${NS_IP[@]}" link add veth0 type veth peer name veth1
+"${NS_IP[@]}" addr add 192.0.2.1/24 dev veth0
+"${NS_IP[@]}" addr add 2001:db8::1/64 dev veth0 nodad
+"${NS_IP[@]}" link set veth0 up
+"${NS_IP[@]}" link set veth1 up
+"${NS_IP[@]}" neigh add "$SILENT_SERVER" lladdr 02:00:00:00:00:53 dev veth0 nud permanent
 
 printf '127.0.0.1 localhost\n::1 localhost\n' >"$ETC/hosts"
 printf 'hosts: files dns\n' >"$ETC/nsswitch.conf"
+: >"$ETC/resolv.conf"
+# What ip netns exec does for a named namespace: the namespace's own files
+# over /etc's, seen only inside (this script's mount namespace).
+if [ -z "$NS" ]; then
+    for file in hosts nsswitch.conf resolv.conf; do
+        mount --bind "$ETC/$file" "/etc/$file"
+    done
+fi
 
 zone="$WORK/zone.hosts"
 : >"$zone"
@@ -143,7 +168,7 @@ LONG_NAME="$(printf 'a%.0s' $(seq 63)).$(printf 'b%.0s' $(seq 63)).$(printf 'c%.
 LONG6_PTR="$(python3 -c 'import ipaddress; print(ipaddress.ip_address("2001:db8::ce").reverse_pointer)')"
 
 # Started by ip itself, which becomes dnsmasq, so that $! is dnsmasq's pid.
-ip netns exec "$NS" dnsmasq --keep-in-foreground --conf-file=/dev/null --user=root --pid-file= \
+"${IN_NS[@]}" dnsmasq --keep-in-foreground --conf-file=/dev/null --user=root --pid-file= \
     --listen-address=127.0.0.1 --bind-interfaces --port=53 \
     --no-resolv --no-hosts --addn-hosts="$zone" \
     --local=/nimbrel.test/ --local=/2.0.192.in-addr.arpa/ --local=/18.198.in-addr.arpa/ \
@@ -174,10 +199,10 @@ failing() {
 }
 
 PROXY_STATS="$WORK/proxy.stats"
-ip netns exec "$NS" python3 "$(dirname "$0")/delaying-proxy.py" "$PROXY_ADDRESS" 127.0.0.1 \
+"${IN_NS[@]}" python3 "$(dirname "$0")/delaying-proxy.py" "$PROXY_ADDRESS" 127.0.0.1 \
     "$(awk "BEGIN { print $PTR_DELAY_MS / 1000 }")" "$PROXY_STATS" &
 PROXY_PID=$!
-ip netns exec "$NS" python3 "$(dirname "$0")/failing-server.py" "$FAILING_ADDRESS" &
+"${IN_NS[@]}" python3 "$(dirname "$0")/failing-server.py" "$FAILING_ADDRESS" &
 FAILING_PID=$!
 
 # The fixture checks its own promises before any test relies on them.
