@@ -41,6 +41,15 @@ bool waitFor(const std::function<bool()>& cond, int timeoutMs = 10000)
     return true;
 }
 
+// Whether the process's main thread sleeps in poll. With standard input a
+// regular file, which poll always finds readable, it sleeps there only once
+// it has stopped reading.
+bool sleepsInPoll(qint64 pid)
+{
+    QFile wchan(QStringLiteral("/proc/%1/wchan").arg(pid));
+    return wchan.open(QIODevice::ReadOnly) && wchan.readAll() == "do_sys_poll";
+}
+
 // A copy of nimbrel-lookup in bin/ of a folder of its own, as installed. With
 // a helper, bin/nimbrel-resolver runs the scripted one on this test's
 // script; without, the command looks for it in libexec/nimbrel/ and finds
@@ -314,7 +323,7 @@ TEST(CommandInput, InputIsReadWithBoundedMemory)
     process.start(installed.command(), {QStringLiteral("--jobs"), QStringLiteral("1")});
     ASSERT_GT(describedPid(described), 0);
     // Settled: the command waits on the held lookup with what it has read.
-    QThread::msleep(200);
+    ASSERT_TRUE(waitFor([&] { return sleepsInPoll(process.processId()); }));
     QFile fdInfo(QStringLiteral("/proc/%1/fdinfo/0").arg(process.processId()));
     ASSERT_TRUE(fdInfo.open(QIODevice::ReadOnly));
     const qint64 read = fdInfo.readLine().trimmed().mid(4).trimmed().toLongLong();

@@ -6,6 +6,7 @@
 #include "ScriptedHelper.h"
 #include "SyncProbe.h"
 #include "TempHome.h"
+#include "WindowLookup.h"
 #include "history/HistoryFile.h"
 #include "main_dialog/MainWindow.h"
 #include "widgets/DialogBuilder.h"
@@ -72,14 +73,9 @@ protected:
     // Types the query over whatever the box holds and clicks "Nimbrel".
     static void lookUp(MainWindow& dialog, const QString& query)
     {
-        edit(dialog)->setFocus();
-        edit(dialog)->selectAll();
-        if (query.isEmpty())
-            QTest::keyClick(edit(dialog), Qt::Key_Delete);
-        else
-            QTest::keyClicks(edit(dialog), query);
+        typeQuery(dialog, query);
         QTest::mouseClick(control(dialog, IDC_LOOKUP), Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return control(dialog, IDC_LOOKUP)->isEnabled(); }));
+        EXPECT_TRUE(pumpUntil([&] { return lookupIdle(dialog); }));
     }
 
     // Opens the list with a click on the box's arrow, as a user does.

@@ -249,16 +249,6 @@ struct TaggedLog
     std::vector<std::pair<int, LookupResult>> answers;
 };
 
-// The pid the scripted helper wrote to its describe file.
-qint64 describedPid(const QString& file)
-{
-    QFile described(file);
-    if (!described.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray first = described.readLine().trimmed();
-    return first.startsWith("pid ") ? first.mid(4).toLongLong() : -1;
-}
-
 } // namespace
 
 // A lookup held in its resolver holds back none begun after it, and ends as
@@ -273,7 +263,7 @@ TEST_F(LookupClientTest, LookupsBegunSideBySideAnswerAsTheyEnd)
     clock.start();
     const int held = client.begin({IpVersion::Ipv4, "held.nimbrel.test"}, 400);
     ASSERT_TRUE(pumpUntil([&] { return QFile::exists(described); }));
-    const qint64 pid = describedPid(described);
+    const qint64 pid = ScriptedHelper::describedPid(described);
 
     const QString again = helper.path(QStringLiteral("again"));
     helper.write(kThreeAddresses + QStringLiteral("describe ") + again + '\n');
@@ -296,7 +286,7 @@ TEST_F(LookupClientTest, LookupsBegunSideBySideAnswerAsTheyEnd)
     pumpUntil([] { return false; }, 50);
     ASSERT_EQ(tagged.answers.size(), 3u);
     EXPECT_EQ(tagged.answers[2].first, after);
-    EXPECT_EQ(describedPid(again), pid);
+    EXPECT_EQ(ScriptedHelper::describedPid(again), pid);
     EXPECT_TRUE(log.results.empty());
 }
 
@@ -331,7 +321,7 @@ TEST_F(LookupClientTest, AHelperLeftWithTooManyTimedOutLookupsIsReplaced)
                  helper.path(QStringLiteral("go")) + '\n' + kThreeAddresses);
     const int wanted = client.begin({IpVersion::Ipv4, "wanted.nimbrel.test"});
     ASSERT_TRUE(pumpUntil([&] { return QFile::exists(described); }));
-    const qint64 firstPid = describedPid(described);
+    const qint64 firstPid = ScriptedHelper::describedPid(described);
     for (int i = 0; i <= LookupClient::kMostTimedOut; ++i)
         client.begin({IpVersion::Ipv4, "late.nimbrel.test"}, 20);
     const std::size_t timedOut = LookupClient::kMostTimedOut + 1;

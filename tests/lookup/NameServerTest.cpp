@@ -8,6 +8,7 @@
 #include "ProcessProbe.h"
 #include "ShownText.h"
 #include "TempHome.h"
+#include "WindowLookup.h"
 #include "lookup/LookupClient.h"
 #include "resolve/LookupReporter.h"
 #include "resolve/LookupResult.h"
@@ -316,16 +317,7 @@ protected:
 class AnsweringNameServerWindow : public HelperWindow
 {
 protected:
-    void lookUp(const QString& query)
-    {
-        QLineEdit* edit = control<QComboBox>(*dialog, IDC_INPUT)->lineEdit();
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, query);
-        QTest::keyClick(edit, Qt::Key_Return);
-        ASSERT_TRUE(
-            pumpUntil([&] { return control(*dialog, IDC_LOOKUP)->isEnabled(); }, kPumpTimeoutMs));
-    }
+    void lookUp(const QString& query) { ASSERT_TRUE(::lookUp(*dialog, query, kPumpTimeoutMs)); }
 
     QString text(int id) const { return shownText(*dialog, id); }
 

@@ -7,6 +7,7 @@
 #include "ModalAnswer.h"
 #include "ScriptedHelper.h"
 #include "TempHome.h"
+#include "WindowLookup.h"
 #include "main_dialog/MainWindow.h"
 #include "resources/ResourceIds.h"
 #include "widgets/DialogBuilder.h"
@@ -46,16 +47,16 @@ protected:
         QGuiApplication::clipboard()->setText(kBefore);
     }
 
+    // Looks up what the query box holds.
     void lookUp()
     {
-        QLineEdit* edit = control<QComboBox>(*dialog, IDC_INPUT)->lineEdit();
-        edit->setFocus();
-        QTest::keyClick(edit, Qt::Key_Return);
+        queryEdit(*dialog)->setFocus();
+        QTest::keyClick(queryEdit(*dialog), Qt::Key_Return);
     }
     void lookUpToTheEnd()
     {
         lookUp();
-        ASSERT_TRUE(pumpUntil([&] { return control(*dialog, IDC_LOOKUP)->isEnabled(); }));
+        ASSERT_TRUE(pumpUntil([&] { return lookupIdle(*dialog); }));
     }
 
     // Ctrl+Shift+C where the keyboard's focus is.

@@ -8,6 +8,7 @@
 #include "ScriptedHelper.h"
 #include "ShownText.h"
 #include "TempHome.h"
+#include "WindowLookup.h"
 #include "main_dialog/MainWindow.h"
 #include "widgets/DialogBuilder.h"
 #include "widgets/DropDownComboBox.h"
@@ -23,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <signal.h>
 
 namespace {
 
@@ -43,19 +46,14 @@ protected:
         return QStringLiteral("hold ") + helper.path(QStringLiteral("go")) + '\n';
     }
     void release() const { helper.release(QStringLiteral("go")); }
+    // Whether the held lookup has reached the helper.
+    bool holding() const { return helper.isHolding(QStringLiteral("go")); }
 
     // Types the query and presses Enter in the query box.
-    void lookUp(const QString& query)
-    {
-        QLineEdit* edit = queryEdit();
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, query);
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
+    void lookUp(const QString& query) { startLookup(*dialog, query); }
 
-    QLineEdit* queryEdit() const { return control<QComboBox>(*dialog, IDC_INPUT)->lineEdit(); }
-    bool idle() const { return control(*dialog, IDC_LOOKUP)->isEnabled(); }
+    QLineEdit* queryEdit() const { return ::queryEdit(*dialog); }
+    bool idle() const { return lookupIdle(*dialog); }
     QString text(int id) const { return shownText(*dialog, id); }
     void spin(Qt::Key key) { QTest::keyClick(control(*dialog, IDC_IP_TEXT), key); }
     QProgressBar* progress() const { return control<QProgressBar>(*dialog, IDC_PROGRESS); }
@@ -74,7 +72,7 @@ TEST_F(WindowLookupTest, WhileRunningTheBoxesWaitAndTheControlsAreLocked)
 {
     helper.write(hold() + kThreeAddresses);
     lookUp(QStringLiteral("three.nimbrel.test"));
-    QTest::qWait(50);
+    ASSERT_TRUE(pumpUntil([&] { return holding(); }));
 
     EXPECT_EQ(text(IDC_IP_TEXT), QStringLiteral("Please Wait"));
     EXPECT_EQ(text(IDC_HOST_TEXT), QStringLiteral("Please Wait"));
@@ -208,9 +206,11 @@ TEST_F(WindowLookupTest, AltSStopsALookupOnly)
     lookUp(QStringLiteral("three.nimbrel.test"));
     ASSERT_TRUE(pumpUntil([&] { return idle(); }));
     heard.take();
-    // A button's key clicks it a moment later, as the button is seen down.
+    // A button's key clicks it a moment later, as the button is seen down:
+    // a button that is not down at once was not pressed and will not click.
+    auto* stop = control<QAbstractButton>(*dialog, IDC_STOP);
     QTest::keyClick(control(*dialog, IDC_IP_TEXT), Qt::Key_S, Qt::AltModifier);
-    QTest::qWait(300);
+    EXPECT_FALSE(stop->isDown());
     EXPECT_EQ(text(IDC_IP_TEXT), QStringLiteral("192.0.2.1"));
     EXPECT_EQ(heard.take(), QStringList());
 
@@ -218,6 +218,7 @@ TEST_F(WindowLookupTest, AltSStopsALookupOnly)
     lookUp(QStringLiteral("three.nimbrel.test"));
     heard.take();
     QTest::keyClick(dialog->focusWidget(), Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(stop->isDown());
     ASSERT_TRUE(pumpUntil([&] { return idle(); }));
     EXPECT_EQ(text(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 0"));
     EXPECT_EQ(heard.take(), QStringList(QStringLiteral("Lookup stopped")));
@@ -247,9 +248,12 @@ TEST_F(WindowLookupTest, StopWhileTheResolverBlocksGivesEverythingBackAtOnce)
     lookUp(QStringLiteral("first.nimbrel.test"));
     ASSERT_TRUE(pumpUntil([&] { return idle(); }));
 
-    helper.write(hold() + kThreeAddresses);
+    const QString described = helper.path(QStringLiteral("described"));
+    helper.write(QStringLiteral("describe ") + described + '\n' + hold() + kThreeAddresses);
     lookUp(QStringLiteral("three.nimbrel.test"));
-    QTest::qWait(50);
+    ASSERT_TRUE(pumpUntil([&] { return holding(); }));
+    const qint64 heldHelper = ScriptedHelper::describedPid(described);
+    ASSERT_GT(heldHelper, 0);
     QTest::mouseClick(control(*dialog, IDC_STOP), Qt::LeftButton);
 
     EXPECT_TRUE(idle());
@@ -262,9 +266,11 @@ TEST_F(WindowLookupTest, StopWhileTheResolverBlocksGivesEverythingBackAtOnce)
     spin(Qt::Key_Down);
     EXPECT_EQ(text(IDC_IP_TEXT), QString());
 
-    // The abandoned lookup's late result never reaches the window.
+    // The abandoned lookup's late result never reaches the window: the
+    // helper that held it is gone.
+    ASSERT_TRUE(pumpUntil([&] { return ::kill(static_cast<pid_t>(heldHelper), 0) != 0; }));
     release();
-    QTest::qWait(100);
+    QCoreApplication::processEvents();
     EXPECT_EQ(text(IDC_IP_TEXT), QString());
     EXPECT_EQ(text(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 0"));
 }
@@ -364,7 +370,7 @@ TEST_F(WindowLookupTest, ClosingDuringABlockedLookupDoesNotWait)
 {
     helper.write(hold());
     lookUp(QStringLiteral("never.nimbrel.test"));
-    QTest::qWait(20);
+    ASSERT_TRUE(pumpUntil([&] { return holding(); }));
     QTest::keyClick(queryEdit(), Qt::Key_Escape);
     EXPECT_FALSE(dialog->isVisible());
     dialog.reset();

@@ -7,6 +7,7 @@
 #include "EventPump.h"
 #include "ScriptedHelper.h"
 #include "TempHome.h"
+#include "WindowLookup.h"
 #include "main_dialog/MainWindow.h"
 #include "widgets/DialogBuilder.h"
 #include "widgets/DropDownComboBox.h"
@@ -39,21 +40,6 @@ protected:
         return dialog;
     }
 
-    // Types the query, presses Enter and waits for the lookup's end.
-    static void lookUp(MainWindow& dialog, const QString& query)
-    {
-        QLineEdit* edit = queryEdit(dialog);
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, query);
-        QTest::keyClick(edit, Qt::Key_Return);
-        ASSERT_TRUE(pumpUntil([&] { return control(dialog, IDC_LOOKUP)->isEnabled(); }));
-    }
-
-    static QLineEdit* queryEdit(MainWindow& dialog)
-    {
-        return control<DropDownComboBox>(dialog, IDC_INPUT)->lineEdit();
-    }
 
     // No field keeps a text of its own beside its contents, which a reader
     // would read again beside a later query.
@@ -72,7 +58,7 @@ protected:
 TEST_F(WindowTextTest, AFailureTextLongerThanItsBoxShowsItsStart)
 {
     auto dialog = start(QStringLiteral("error TryAgain\n"));
-    lookUp(*dialog, QStringLiteral("slow.nimbrel.test"));
+    ASSERT_TRUE(lookUp(*dialog, QStringLiteral("slow.nimbrel.test")));
     for (int id : {IDC_IP_TEXT, IDC_HOST_TEXT}) {
         auto* box = control<QLineEdit>(*dialog, id);
         ASSERT_EQ(box->text(), QStringLiteral("A temporary failure in name resolution occurred."));
@@ -107,7 +93,7 @@ TEST_F(WindowTextTest, EachStageOfALookupIsAnnouncedOnce)
     auto dialog = start(kThreeAddresses);
     EXPECT_EQ(heard.take(), QStringList());
 
-    lookUp(*dialog, QStringLiteral("three.nimbrel.test"));
+    ASSERT_TRUE(lookUp(*dialog, QStringLiteral("three.nimbrel.test")));
     EXPECT_EQ(heard.take(),
               QStringList(QStringLiteral("Record 0 of 3: 192.0.2.1, one.nimbrel.test")));
     EXPECT_EQ(QApplication::focusWidget(), control(*dialog, IDC_INPUT));
@@ -142,7 +128,7 @@ TEST_F(WindowTextTest, AFailureIsToldWithWhatTheNameServersSaid)
 {
     Announcements heard;
     auto dialog = start(QStringLiteral("error TryAgain\ndetail ServerFailed\n"));
-    lookUp(*dialog, QStringLiteral("servfail.nimbrel.test"));
+    ASSERT_TRUE(lookUp(*dialog, QStringLiteral("servfail.nimbrel.test")));
     const QString text = QStringLiteral("A temporary failure in name resolution occurred.");
     const QString told = text + QStringLiteral(" (SERVFAIL: the name server failed)");
     for (int id : {IDC_IP_TEXT, IDC_HOST_TEXT}) {
@@ -153,7 +139,7 @@ TEST_F(WindowTextTest, AFailureIsToldWithWhatTheNameServersSaid)
     EXPECT_EQ(heard.take(), QStringList(told));
 
     helper.write(kThreeAddresses);
-    lookUp(*dialog, QStringLiteral("three.nimbrel.test"));
+    ASSERT_TRUE(lookUp(*dialog, QStringLiteral("three.nimbrel.test")));
     EXPECT_EQ(descriptions(*dialog), QStringList(4, QString()));
     EXPECT_TRUE(control(*dialog, IDC_IP_TEXT)->toolTip().isEmpty());
 }
@@ -163,7 +149,7 @@ TEST_F(WindowTextTest, ClipboardAndHistoryButtonsAreAnnounced)
 {
     Announcements heard;
     auto dialog = start(kThreeAddresses);
-    lookUp(*dialog, QStringLiteral("three.nimbrel.test"));
+    ASSERT_TRUE(lookUp(*dialog, QStringLiteral("three.nimbrel.test")));
     heard.take();
     const std::pair<int, const char*> buttons[] = {{IDC_COPY_IP, "Copied"},
                                                    {IDC_COPY_HOST, "Copied"},
@@ -198,7 +184,7 @@ TEST_P(HistoryEnter, TakesOnlyAPickedEntry)
 {
     auto dialog = start(QStringLiteral("error HostNotFound\n"));
     for (const char* query : {"first", "second"})
-        lookUp(*dialog, QString::fromLatin1(query));
+        ASSERT_TRUE(lookUp(*dialog, QString::fromLatin1(query)));
     QLineEdit* edit = queryEdit(*dialog);
     edit->setFocus();
     edit->selectAll();

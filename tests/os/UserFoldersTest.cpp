@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "os/UserFolders.h"
 
+#include "ScopedVariable.h"
 #include "TempHome.h"
 
 #include <QDir>
@@ -12,32 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Sets an environment variable for one scope; an empty value unsets it.
-class ScopedVariable
-{
-public:
-    ScopedVariable(const char* name, const QByteArray& value)
-        : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
-    {
-        if (value.isEmpty())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
-    }
-    ~ScopedVariable()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    QByteArray m_old;
-    bool m_had;
-};
 
 TEST(UserFolders, UnsetHomeIsTheAccountsHomeNotTheRoot)
 {

@@ -31,6 +31,15 @@ void ScriptedHelper::write(const QString& script) const
     }
 }
 
+qint64 ScriptedHelper::describedPid(const QString& file)
+{
+    QFile described(file);
+    if (!described.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray first = described.readLine().trimmed();
+    return first.startsWith("pid ") ? first.mid(4).toLongLong() : -1;
+}
+
 bool ScriptedHelper::isHolding(const QString& holdFile) const
 {
     return QFileInfo::exists(path(holdFile) + QStringLiteral(".held"));

@@ -37,6 +37,8 @@ public:
     void write(const QString& script) const;
     // A path in the script's folder, for hold and describe.
     QString path(const QString& name) const { return m_dir.filePath(name); }
+    // The pid a describe directive wrote to file; -1 before it did.
+    static qint64 describedPid(const QString& file);
     // Whether the helper has reached the hold directive of holdFile.
     bool isHolding(const QString& holdFile) const;
     // Creates the file a hold directive waits for.

@@ -14,21 +14,9 @@ TempHome::TempHome()
     set("APPDATA", appDataPath());
 }
 
-TempHome::~TempHome()
-{
-    for (const auto& [name, value] : m_saved) {
-        if (value)
-            qputenv(name.constData(), *value);
-        else
-            qunsetenv(name.constData());
-    }
-}
+TempHome::~TempHome() = default;
 
 void TempHome::set(const char* name, const QString& value)
 {
-    if (!m_saved.contains(name)) {
-        m_saved[name] =
-            qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
-    }
-    qputenv(name, value.toLocal8Bit());
+    m_variables.emplace_back(name, value.toLocal8Bit());
 }

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QByteArray>
+#include "ScopedVariable.h"
+
 #include <QString>
 #include <QTemporaryDir>
 
-#include <map>
-#include <optional>
+#include <deque>
 
 // Points HOME, the XDG folders and APPDATA at a fresh temporary folder for
 // the lifetime of the object, and restores the previous values afterwards,
@@ -28,5 +28,5 @@ private:
     void set(const char* name, const QString& value);
 
     QTemporaryDir m_dir;
-    std::map<QByteArray, std::optional<QByteArray>> m_saved;
+    std::deque<ScopedVariable> m_variables;
 };

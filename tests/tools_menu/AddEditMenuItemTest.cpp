@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ModalAnswer.h"
 #include "TableTest.h"
+#include "ScopedVariable.h"
 #include "TempHome.h"
 #include "widgets/DialogBuilder.h"
 #include "resources/ResourceIds.h"
@@ -156,20 +157,6 @@ TEST_F(AddEditMenuItemTest, BrowseKeepsWhatWasTypedAndTakesTheChosenPath)
     EXPECT_EQ(edit(*dialog, IDC_ENTRY_PARAMETERS)->text(), QStringLiteral("%val -v"));
 }
 
-// Sets PATH for one test and puts the old value back.
-class ScopedPath
-{
-public:
-    explicit ScopedPath(const QString& path) : m_old(qgetenv("PATH"))
-    {
-        qputenv("PATH", path.toLocal8Bit());
-    }
-    ~ScopedPath() { qputenv("PATH", m_old); }
-
-private:
-    QByteArray m_old;
-};
-
 TEST_F(AddEditMenuItemTest, BrowseStartsInTheFolderOfTheEnteredApplicationOrElseUsrBin)
 {
     QTemporaryDir folder;
@@ -180,7 +167,7 @@ TEST_F(AddEditMenuItemTest, BrowseStartsInTheFolderOfTheEnteredApplicationOrElse
     file.write("#!/bin/sh\n");
     file.close();
     file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
-    const ScopedPath path(folder.path());
+    const ScopedVariable path("PATH", folder.path().toLocal8Bit());
 
     const std::pair<QString, QString> cases[] = {
         {{}, QStringLiteral("/usr/bin")},

@@ -2,6 +2,7 @@
 #include "Announcements.h"
 #include "DesktopFont.h"
 #include "ModalAnswer.h"
+#include "MenuConfText.h"
 #include "TableTest.h"
 #include "TempHome.h"
 #include "ini/IniFile.h"
@@ -29,17 +30,10 @@
 
 namespace {
 
-// MenuConf.ini text with nrows = count and sections Row 0 to Row sections-1,
-// row i holding "Tool i", "/opt/tool<i>" and "-<i> %val".
+// Row i holds "Tool i", "/opt/tool<i>" and "-<i> %val".
 QByteArray menuConf(int count, int sections)
 {
-    QByteArray text = "[Main]\nnrows=" + QByteArray::number(count) + "\n";
-    for (int i = 0; i < sections; ++i) {
-        const QByteArray n = QByteArray::number(i);
-        text += "\n[Row " + n + "]\nCaption=Tool " + n + "\nApplication=/opt/tool" + n +
-                "\nParameters=-" + n + " %val\n";
-    }
-    return text;
+    return menuConfText(count, sections, QStringLiteral("/opt/tool%1"), QStringLiteral("-%1 %val"));
 }
 
 // The row of menuConf() as the list shows it: "caption|application|parameters".

@@ -2,6 +2,7 @@
 #include "tools_menu/ToolLauncher.h"
 
 #include "TableTest.h"
+#include "ScopedVariable.h"
 #include "TempHome.h"
 #include "tools_menu/ToolMenuEntry.h"
 
@@ -41,21 +42,6 @@ struct LaunchRecorder
                 return ToolStartResult::ran();
             });
     }
-};
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char* name, const QByteArray& value) : m_name(name), m_old(qgetenv(name))
-    {
-        qputenv(m_name, value);
-    }
-    ~ScopedEnv() { qputenv(m_name, m_old); }
-
-private:
-    const char* m_name;
-    QByteArray m_old;
 };
 
 class ScopedCurrentDir
@@ -176,7 +162,7 @@ TEST_P(RealLaunchTest, ProgramReceivesExactlyTheSplitArguments)
     ASSERT_TRUE(writeArgumentDumper(bin.filePath(QStringLiteral("nimbrel-dump-args")), outFile));
 
     const QByteArray path = bin.path().toLocal8Bit() + ':' + qgetenv("PATH");
-    ScopedEnv pathEnv("PATH", path);
+    const ScopedVariable pathEnv("PATH", path);
     const QString application = c.byName ? QStringLiteral("nimbrel-dump-args")
                                          : bin.filePath(QStringLiteral("nimbrel-dump-args"));
     QString value = c.value;

@@ -2,6 +2,7 @@
 #include "tools_menu/ToolsPopup.h"
 
 #include "ModalAnswer.h"
+#include "MenuConfText.h"
 #include "TableTest.h"
 #include "TempHome.h"
 #include "main_dialog/MainWindow.h"
@@ -34,17 +35,10 @@
 
 namespace {
 
-// MenuConf.ini text with nrows = count and the sections Row 0 to
-// Row sections-1; row i is "Tool i", started as /bin/sh with "-n <i> %val".
+// Row i is "Tool i", started as /bin/sh with "-n <i> %val".
 QByteArray menuConf(int count, int sections)
 {
-    QByteArray text = "[Main]\nnrows=" + QByteArray::number(count) + "\n";
-    for (int i = 0; i < sections; ++i) {
-        const QByteArray n = QByteArray::number(i);
-        text += "[Row " + n + "]\nCaption=Tool " + n + "\nApplication=/bin/sh\nParameters=-n " + n +
-                " %val\n";
-    }
-    return text;
+    return menuConfText(count, sections, QStringLiteral("/bin/sh"), QStringLiteral("-n %1 %val"));
 }
 
 struct Launch

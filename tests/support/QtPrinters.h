@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <ostream>
 
@@ -32,4 +33,14 @@ inline void PrintTo(const QByteArray& bytes, std::ostream* os)
 inline void PrintTo(const QString& text, std::ostream* os)
 {
     PrintTo(text.toUtf8(), os);
+}
+
+inline void PrintTo(const QStringList& list, std::ostream* os)
+{
+    *os << '{';
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        *os << (i ? ", " : "");
+        PrintTo(list[i], os);
+    }
+    *os << '}';
 }
