@@ -9,9 +9,9 @@
 #include "WindowLookup.h"
 #include "history/HistoryFile.h"
 #include "main_dialog/MainWindow.h"
+#include "resources/ResourceIds.h"
 #include "widgets/DialogBuilder.h"
 #include "widgets/DropDownComboBox.h"
-#include "resources/ResourceIds.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

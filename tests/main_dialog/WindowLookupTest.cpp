@@ -3,16 +3,17 @@
 // spin arrows and keys, the stop button and closing, against the scripted
 // lookup helper.
 
+#include "WindowLookup.h"
+
 #include "Announcements.h"
 #include "EventPump.h"
 #include "ScriptedHelper.h"
 #include "ShownText.h"
 #include "TempHome.h"
-#include "WindowLookup.h"
 #include "main_dialog/MainWindow.h"
+#include "resources/ResourceIds.h"
 #include "widgets/DialogBuilder.h"
 #include "widgets/DropDownComboBox.h"
-#include "resources/ResourceIds.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,10 +23,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <memory>
-
-#include <signal.h>
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "TempHome.h"
 #include "WindowLookup.h"
 #include "main_dialog/MainWindow.h"
-#include "widgets/DialogBuilder.h"
-#include "widgets/DropDownComboBox.h"
 #include "resources/ResourceIds.h"
 #include "tools_menu/MenuItemDialog.h"
+#include "widgets/DialogBuilder.h"
+#include "widgets/DropDownComboBox.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -39,7 +39,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
         return dialog;
     }
-
 
     // No field keeps a text of its own beside its contents, which a reader
     // would read again beside a later query.

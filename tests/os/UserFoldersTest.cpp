@@ -8,7 +8,6 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
-
 #include <pwd.h>
 #include <unistd.h>
 

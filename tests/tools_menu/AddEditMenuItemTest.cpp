@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "ModalAnswer.h"
-#include "TableTest.h"
 #include "ScopedVariable.h"
+#include "TableTest.h"
 #include "TempHome.h"
-#include "widgets/DialogBuilder.h"
 #include "resources/ResourceIds.h"
 #include "tools_menu/MenuItemDialog.h"
+#include "widgets/DialogBuilder.h"
 
 #include <QDir>
 #include <QFile>

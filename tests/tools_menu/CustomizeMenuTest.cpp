@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "Announcements.h"
 #include "DesktopFont.h"
-#include "ModalAnswer.h"
 #include "MenuConfText.h"
+#include "ModalAnswer.h"
 #include "TableTest.h"
 #include "TempHome.h"
 #include "ini/IniFile.h"
-#include "widgets/DialogBuilder.h"
 #include "resources/ResourceIds.h"
 #include "tools_menu/CustomizeMenuDialog.h"
 #include "tools_menu/MenuConfig.h"
 #include "tools_menu/MenuItemDialog.h"
+#include "widgets/DialogBuilder.h"
 
 #include <QAbstractButton>
 #include <QFile>

@@ -15,4 +15,3 @@ struct CaseName
         return row.param.name;
     }
 };
-

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "tools_menu/ToolLauncher.h"
 
-#include "TableTest.h"
 #include "ScopedVariable.h"
+#include "TableTest.h"
 #include "TempHome.h"
 #include "tools_menu/ToolMenuEntry.h"
 

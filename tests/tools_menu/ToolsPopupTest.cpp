@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "tools_menu/ToolsPopup.h"
 
-#include "ModalAnswer.h"
 #include "MenuConfText.h"
+#include "ModalAnswer.h"
 #include "TableTest.h"
 #include "TempHome.h"
 #include "main_dialog/MainWindow.h"
-#include "widgets/DialogBuilder.h"
-#include "widgets/IconButton.h"
 #include "resources/ResourceIds.h"
 #include "tools_menu/CustomizeMenuDialog.h"
 #include "tools_menu/MenuIconBitmap.h"
+#include "widgets/DialogBuilder.h"
+#include "widgets/IconButton.h"
 
 #include <QAction>
 #include <QComboBox>
