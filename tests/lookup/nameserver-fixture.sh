@@ -167,8 +167,10 @@ awk 'BEGIN { for (i = 1; i <= 10000; i++)
 LONG_NAME="$(printf 'a%.0s' $(seq 63)).$(printf 'b%.0s' $(seq 63)).$(printf 'c%.0s' $(seq 63)).d.nimbrel.test"
 LONG6_PTR="$(python3 -c 'import ipaddress; print(ipaddress.ip_address("2001:db8::ce").reverse_pointer)')"
 
-# Started by ip itself, which becomes dnsmasq, so that $! is dnsmasq's pid.
-"${IN_NS[@]}" dnsmasq --keep-in-foreground --conf-file=/dev/null --user=root --pid-file= \
+# Started by ip (or env) itself, which becomes dnsmasq, so that $! is
+# dnsmasq's pid. It keeps its user and group: a user namespace's root may not
+# drop its supplementary groups.
+"${IN_NS[@]}" dnsmasq --keep-in-foreground --conf-file=/dev/null --user=root --group= --pid-file= \
     --listen-address=127.0.0.1 --bind-interfaces --port=53 \
     --no-resolv --no-hosts --addn-hosts="$zone" \
     --local=/nimbrel.test/ --local=/2.0.192.in-addr.arpa/ --local=/18.198.in-addr.arpa/ \
