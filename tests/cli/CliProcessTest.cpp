@@ -46,8 +46,10 @@ bool waitFor(const std::function<bool()>& cond, int timeoutMs = 10000)
 // it has stopped reading.
 bool sleepsInPoll(qint64 pid)
 {
+    // The kernel's function it sleeps in: do_sys_poll,
+    // poll_schedule_timeout.constprop.0, ... as the kernel names them.
     QFile wchan(QStringLiteral("/proc/%1/wchan").arg(pid));
-    return wchan.open(QIODevice::ReadOnly) && wchan.readAll() == "do_sys_poll";
+    return wchan.open(QIODevice::ReadOnly) && wchan.readAll().contains("poll");
 }
 
 // A copy of nimbrel-lookup in bin/ of a folder of its own, as installed. With
