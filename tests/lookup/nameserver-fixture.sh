@@ -67,6 +67,8 @@ fail() {
 [ $# -ge 1 ] || fail "usage: $0 COMMAND [ARGS...]"
 source "$(dirname "$0")/../support/private-namespace.sh"
 enter_private_namespace "$0" "$@"
+# A user's PATH on Debian leaves out the system folders, where dnsmasq is.
+PATH="$PATH:/usr/sbin:/sbin"
 for tool in ip dnsmasq getent timeout python3; do
     command -v "$tool" >/dev/null || fail "'$tool' is missing (packages iproute2, dnsmasq-base, python3)"
 done
