@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Builds the lookup benchmark and runs it against the test name server.
 #   bench/run-bench.sh [BUILD_DIR]     (default: build-bench, a release build)
-# Needs root: the name server runs in a network namespace of its own.
+# The name server runs in a network namespace of its own, which the fixture
+# makes as root or, for any other user, in a user namespace.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-bench}

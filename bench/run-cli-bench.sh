@@ -18,7 +18,8 @@
 #                   (defaults: build-bench, 5, sweep 2 4 16)
 # With NIMBREL_BASELINE_LOOKUP set to another build's nimbrel-lookup (its
 # helper beside it), that one runs too, as "before", with --jobs 8.
-# Needs root: the name server runs in a network namespace of its own.
+# The name server runs in a network namespace of its own, which the fixture
+# makes as root or, for any other user, in a user namespace.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath -m "${1:-build-bench}")

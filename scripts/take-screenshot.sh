@@ -4,8 +4,9 @@
 # with 20 addresses (15 records), drawn under Xvfb. The lookup runs against
 # the tests' own name server (tests/lookup/nameserver-fixture.sh, a network
 # namespace of its own), never the machine's resolver, and with a fresh
-# temporary HOME, so no real settings or history show. Needs root, as the
-# fixture does; installs what it misses and builds build/nimbrel first.
+# temporary HOME, so no real settings or history show. Runs as root or as
+# any user, as the fixture does; installs what it misses (when agreed) and
+# builds build/nimbrel first.
 #   scripts/take-screenshot.sh [OUTPUT.png]     (default docs/screenshot.png)
 set -euo pipefail
 cd "$(dirname "$0")/.."
