@@ -90,6 +90,9 @@ MainWindow::MainWindow(DataFolder dataFolder, QWidget* parent)
     takeControls();
     setWindowTitle(QStringLiteral("Nimbrel (64-bit)"));
     m_queryBox->limitedEdit()->setTextLimit(static_cast<int>(kMaxQueryBytes));
+    // Every paste into the query takes the text as the Paste button does,
+    // line breaks and all.
+    m_queryBox->limitedEdit()->keepLineBreaks(true);
     // The drop-down shows every stored query without scrolling.
     m_queryBox->setMaxVisibleItems(kMaxStoredQueries);
     setWindowIcon(loadIconResource(IDR_MAINFRAME));

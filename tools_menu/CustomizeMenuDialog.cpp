@@ -13,6 +13,7 @@
 #include "tools_menu/MenuItemDialog.h"
 #include "tools_menu/OkCancelImages.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -28,7 +30,8 @@ constexpr int kMaxRows = static_cast<int>(kMaxToolMenuEntries);
 
 enum Column { CaptionColumn, ApplicationColumn, ParametersColumn };
 
-// A column cuts a long caption or path; its tooltip shows it whole.
+// A text wider than the list shows whole once scrolled to; its tooltip shows
+// it at once.
 void showEntry(QTreeWidgetItem* item, const ToolMenuEntry& entry)
 {
     const std::pair<Column, QString> cells[] = {{CaptionColumn, entry.caption},
@@ -69,8 +72,9 @@ CustomizeMenuDialog::CustomizeMenuDialog(const QString& menuConfPath, QWidget* p
 }
 
 // A report list: a header over three columns, one row selected at a time and
-// selected as a whole, no editing in place, no sorting. The columns' widths
-// are pixels at the template's font size, scaled with the text.
+// selected as a whole, no editing in place, no sorting. The template's column
+// widths are pixels at its font size, scaled with the text; the columns then
+// grow to their texts (see fitColumns).
 void CustomizeMenuDialog::setUpList(qreal fontScale)
 {
     m_list->setAccessibleName(QStringLiteral("Menu items"));
@@ -88,7 +92,40 @@ void CustomizeMenuDialog::setUpList(qreal fontScale)
     const std::pair<Column, int> widths[] = {
         {CaptionColumn, 85}, {ApplicationColumn, 95}, {ParametersColumn, 100}};
     for (const auto& [column, width] : widths)
-        m_list->setColumnWidth(column, qRound(width * fontScale));
+        m_templateWidths[column] = qRound(width * fontScale);
+    m_list->header()->setStretchLastSection(false);
+    // The texts change with the rows; the room for them when a scroll bar
+    // comes or goes.
+    const QAbstractItemModel* model = m_list->model();
+    connect(model, &QAbstractItemModel::rowsInserted, this, &CustomizeMenuDialog::fitColumns);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &CustomizeMenuDialog::fitColumns);
+    connect(model, &QAbstractItemModel::dataChanged, this, &CustomizeMenuDialog::fitColumns);
+    m_list->viewport()->installEventFilter(this);
+    fitColumns();
+}
+
+// Each column is as wide as its widest text, its header's included, and
+// never narrower than the template has it; the last one also takes what the
+// others leave of the list, so no width goes unused. Columns wider together
+// than the list scroll sideways: every text can be read whole.
+void CustomizeMenuDialog::fitColumns()
+{
+    int used = 0;
+    for (int column : {CaptionColumn, ApplicationColumn, ParametersColumn}) {
+        m_list->resizeColumnToContents(column);
+        int width = std::max(m_templateWidths[column], m_list->columnWidth(column));
+        if (column == ParametersColumn)
+            width = std::max(width, m_list->viewport()->width() - used);
+        m_list->setColumnWidth(column, width);
+        used += width;
+    }
+}
+
+bool CustomizeMenuDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
+    return QDialog::eventFilter(watched, event);
 }
 
 // The first button states follow the stored count, before any row is

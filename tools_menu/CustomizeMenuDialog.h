@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QList>
 
+#include <array>
+
 class Announcer;
 class QPushButton;
 class QTreeWidget;
@@ -26,8 +28,12 @@ public:
     // Stores the list in MenuConf.ini and closes the dialog.
     void accept() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void setUpList(qreal fontScale);
+    void fitColumns();
     void showStoredRows();
     void connectControls();
     void addKeys();
@@ -56,6 +62,9 @@ private:
     // saved since (see writeMenuConf).
     QList<ToolMenuEntry> m_shownRows;
     QTreeWidget* m_list = nullptr;
+    // The template's column widths at the dialog's font: no column is
+    // narrower.
+    std::array<int, 3> m_templateWidths{};
     QPushButton* m_addButton = nullptr;
     QPushButton* m_editButton = nullptr;
     QPushButton* m_deleteButton = nullptr;

@@ -5,10 +5,12 @@
 #include "widgets/Icons.h"
 #include "widgets/LimitedLineEdit.h"
 #include "widgets/TabOrder.h"
+#include "widgets/WarningBox.h"
 #include "resources/DialogTemplates.h"
 #include "resources/ResourceIds.h"
 #include "tools_menu/OkCancelImages.h"
 #include "tools_menu/ToolStart.h"
+#include "tools_menu/ValuePlacement.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -16,10 +18,32 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStandardPaths>
+#include <QStringList>
 
 namespace {
 
 const QString kDefaultBrowseFolder = QStringLiteral("/usr/bin");
+
+// What is unsafe about a placement, and how to write it safely; empty when
+// nothing is.
+QString placementWarning(const ValuePlacement& placement)
+{
+    QStringList parts;
+    if (!placement.scriptRunner.isEmpty()) {
+        parts.append(
+            QStringLiteral("%val is inside the script that %1 runs, so %1 would run a value such "
+                           "as \"$(...)\" as its own commands. Pass the value after the script, "
+                           "as an argument the script reads: -c '... \"$1\" ...' name %val.")
+                .arg(placement.scriptRunner));
+    }
+    if (placement.whereOptionsGo) {
+        parts.append(QStringLiteral(
+            "%val stands alone as an argument with no \"--\" before it, so a value that begins "
+            "with \"-\" may be taken as an option. Write \"--\" before %val where the program "
+            "takes it, or a fixed prefix such as http://%val."));
+    }
+    return parts.join(u'\n');
+}
 
 } // namespace
 
@@ -57,6 +81,7 @@ void MenuItemDialog::connectControls(QPushButton* browseButton)
 
 void MenuItemDialog::setEntry(const ToolMenuEntry& entry)
 {
+    m_givenEntry = entry;
     m_caption->showText(entry.caption);
     m_application->showText(entry.application);
     m_parameters->showText(entry.parameters);
@@ -65,6 +90,30 @@ void MenuItemDialog::setEntry(const ToolMenuEntry& entry)
 ToolMenuEntry MenuItemDialog::entry() const
 {
     return {m_caption->text(), m_application->text(), m_parameters->text()};
+}
+
+void MenuItemDialog::accept()
+{
+    const ToolMenuEntry typed = entry();
+    const bool changed = typed.application != m_givenEntry.application ||
+                         typed.parameters != m_givenEntry.parameters;
+    const QString warning =
+        changed ? placementWarning(valuePlacement(typed.application, typed.parameters)) : QString();
+    if (!warning.isEmpty() && !keepUnsafeParameters(warning)) {
+        m_parameters->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QDialog::accept();
+}
+
+// The user decides: a launcher's own entry may be meant as it is. Going back
+// is the default, so Enter pressed twice keeps nothing unseen.
+bool MenuItemDialog::keepUnsafeParameters(const QString& warning)
+{
+    WarningBox box(warning + QStringLiteral("\n\nKeep these parameters?"), this);
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void MenuItemDialog::browse()

@@ -31,6 +31,11 @@ public:
     void setEntry(const ToolMenuEntry& entry);
     ToolMenuEntry entry() const;
 
+    // Takes the entry, unless its parameter line, new or changed, puts the
+    // value where it is unsafe (see valuePlacement) and the user, warned,
+    // goes back to edit it.
+    void accept() override;
+
     // Replaces the file dialog of the "..." button (tests answer it).
     void setFilePicker(FilePicker picker) { m_pickFile = std::move(picker); }
 
@@ -48,9 +53,12 @@ public:
 private:
     void connectControls(QPushButton* browseButton);
     void browse();
+    bool keepUnsafeParameters(const QString& warning);
 
     LimitedLineEdit* m_caption = nullptr;
     LimitedLineEdit* m_application = nullptr;
     LimitedLineEdit* m_parameters = nullptr;
     FilePicker m_pickFile;
+    // The entry as it was put in: a line it already had was kept before.
+    ToolMenuEntry m_givenEntry;
 };

@@ -19,6 +19,19 @@
 #include <limits>
 #include <memory>
 
+namespace {
+
+// Qt names the standard menu's Paste "edit-paste" only from 6.5 on; its text
+// ends in the Paste key in every version and language.
+bool isPasteAction(const QAction& action)
+{
+    return action.objectName() == QLatin1String("edit-paste") ||
+           action.text().endsWith(
+               u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText));
+}
+
+} // namespace
+
 LimitedLineEdit::LimitedLineEdit(QWidget* parent) : QLineEdit(parent)
 {}
 
@@ -59,12 +72,11 @@ void LimitedLineEdit::insertLimited(const QString& text)
 {
     if (isReadOnly())
         return;
-    QString single = text;
-    // A single-line field takes the first line of a pasted text.
-    const auto lineEnd = single.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
-    if (lineEnd >= 0)
-        single.truncate(lineEnd);
-    insert(fitting(single));
+    QString pasted = text;
+    const auto lineEnd = pasted.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+    if (lineEnd >= 0 && !m_keepLineBreaks)
+        pasted.truncate(lineEnd);
+    insert(fitting(pasted));
 }
 
 void LimitedLineEdit::showText(const QString& text)
@@ -131,7 +143,7 @@ void LimitedLineEdit::contextMenuEvent(QContextMenuEvent* event)
 {
     const std::unique_ptr<QMenu> menu(createStandardContextMenu());
     for (QAction* action : menu->actions()) {
-        if (action->objectName() == QLatin1String("edit-paste")) {
+        if (isPasteAction(*action)) {
             action->disconnect();
             connect(action, &QAction::triggered, this,
                     [this] { insertLimited(QGuiApplication::clipboard()->text()); });

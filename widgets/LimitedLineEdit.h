@@ -22,6 +22,9 @@ public:
     // An edit that does not scroll sideways: the user's input also stops
     // where the text would no longer fit the visible width.
     void stopAtVisibleWidth(bool stop) { m_stopAtWidth = stop; }
+    // Whether the user's pastes keep their line breaks; by default a pasted
+    // text is cut at its first line break, as a single-line field takes it.
+    void keepLineBreaks(bool keep) { m_keepLineBreaks = keep; }
 
     // Inserts as much of text as the limit leaves room for, replacing the
     // selection, as a user's paste does.
@@ -48,4 +51,5 @@ private:
 
     int m_limit = 0;
     bool m_stopAtWidth = false;
+    bool m_keepLineBreaks = false;
 };

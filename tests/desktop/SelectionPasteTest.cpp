@@ -86,4 +86,49 @@ INSTANTIATE_TEST_SUITE_P(
                       PasteCase{"CaptionStopsAtItsWidth", QString(60, u'W'), captionField}),
     [](const auto& row) { return row.param.name; });
 
+// A text of two lines: the query takes it whole, as the Paste button does;
+// a field of a Tools entry, one line in MenuConf.ini, takes the first line.
+struct LinesCase
+{
+    std::string name;
+    std::function<std::pair<std::unique_ptr<QWidget>, QLineEdit*>()> open;
+    QString expected;
+};
+
+void PrintTo(const LinesCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class LinesPaste : public ::testing::TestWithParam<LinesCase>
+{
+protected:
+    TempHome home;
+};
+
+TEST_P(LinesPaste, MiddleButtonAndCtrlVTakeTheSameLines)
+{
+    ASSERT_TRUE(QGuiApplication::clipboard()->supportsSelection());
+    const QString text = QStringLiteral("a.example\nb.example");
+    for (const QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {
+        auto [window, edit] = GetParam().open();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        edit->setFocus();
+        QGuiApplication::clipboard()->setText(text, mode);
+        if (mode == QClipboard::Selection)
+            QTest::mouseClick(edit, Qt::MiddleButton, {}, edit->rect().center());
+        else
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), GetParam().expected) << mode;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, LinesPaste,
+                         ::testing::Values(LinesCase{"QueryBoxKeepsEveryLine", queryBox,
+                                                     QStringLiteral("a.example\nb.example")},
+                                           LinesCase{"CaptionTakesTheFirstLine", captionField,
+                                                     QStringLiteral("a.example")}),
+                         [](const auto& row) { return row.param.name; });
+
 } // namespace

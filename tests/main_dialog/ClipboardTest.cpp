@@ -2,6 +2,7 @@
 // The copy, paste and clear buttons, clicked in the real window, against the
 // application's clipboard.
 
+#include "ModalAnswer.h"
 #include "TempHome.h"
 #include "main_dialog/ClipboardText.h"
 #include "main_dialog/MainWindow.h"
@@ -9,7 +10,10 @@
 #include "widgets/DropDownComboBox.h"
 #include "resources/ResourceIds.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -39,7 +43,7 @@ void offer(std::initializer_list<std::pair<const char*, QByteArray>> formats)
 
 class ClipboardTest : public ::testing::Test
 {
-protected:
+public:
     void SetUp() override
     {
         dialog = std::make_unique<MainWindow>();
@@ -142,6 +146,55 @@ INSTANTIATE_TEST_SUITE_P(
                       offer({{"text/plain;charset=x-no-such-set", "abc"}});
                   },
                   QString()}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// However the user pastes into the query, a text of several lines comes in
+// as the Paste button takes it: every line, line breaks and all.
+struct LinesCase
+{
+    const char* name;
+    std::function<void(ClipboardTest&)> paste; // pastes into the empty query
+};
+
+class PasteLinesTest : public ClipboardTest, public ::testing::WithParamInterface<LinesCase>
+{
+};
+
+TEST_P(PasteLinesTest, EveryWayKeepsEveryLine)
+{
+    for (const QString& text :
+         {QStringLiteral("first.example\nsecond.example"), QStringLiteral("host.example\r\n"),
+          QStringLiteral("\nafter.example")}) {
+        dialog->setQuery(QString());
+        clipboard().setText(text);
+        GetParam().paste(*this);
+        EXPECT_EQ(query(), text);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, PasteLinesTest,
+    ::testing::Values(
+        LinesCase{"paste_button", [](ClipboardTest& test) { test.click(IDC_PASTE_INPUT); }},
+        LinesCase{"ctrl_v",
+                  [](ClipboardTest& test) {
+                      QTest::keySequence(test.queryBox()->lineEdit(), QKeySequence::Paste);
+                  }},
+        LinesCase{"context_menu",
+                  [](ClipboardTest& test) {
+                      QLineEdit* edit = test.queryBox()->lineEdit();
+                      const auto pending = whenPopup([](QMenu& menu) {
+                          for (QAction* action : menu.actions()) {
+                              if (action->text().startsWith(QLatin1String("&Paste")))
+                                  action->trigger();
+                          }
+                          menu.close();
+                      });
+                      QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(2, 2),
+                                              edit->mapToGlobal(QPoint(2, 2)));
+                      QApplication::sendEvent(edit, &event);
+                      EXPECT_TRUE(pending->answered());
+                  }}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // An empty text is text; an image alone is none.

@@ -7,11 +7,13 @@
 #include "tools_menu/MenuItemDialog.h"
 #include "widgets/DialogBuilder.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +22,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -82,13 +85,95 @@ TEST_F(AddEditMenuItemTest, EnterInAnyFieldActsAsOkAndReturnsWhatWasTyped)
     QTest::keyClick(edit(*dialog, IDC_ENTRY_CAPTION), Qt::Key_End);
     QTest::keyClicks(edit(*dialog, IDC_ENTRY_CAPTION), QStringLiteral(" 4"));
     QTest::keyClicks(edit(*dialog, IDC_ENTRY_APPLICATION), QStringLiteral("ping"));
-    QTest::keyClicks(edit(*dialog, IDC_ENTRY_PARAMETERS), QStringLiteral("-c 4 \"%val\""));
+    QTest::keyClicks(edit(*dialog, IDC_ENTRY_PARAMETERS), QStringLiteral("-c 4 -- \"%val\""));
     QTest::keyClick(edit(*dialog, IDC_ENTRY_PARAMETERS), Qt::Key_Return);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->entry(), (ToolMenuEntry{QStringLiteral("Ping 4"), QStringLiteral("ping"),
-                                              QStringLiteral("-c 4 \"%val\"")}));
+                                              QStringLiteral("-c 4 -- \"%val\"")}));
 }
+
+struct UnsafeLineCase
+{
+    std::string name;
+    ToolMenuEntry given; // as Edit (or, empty, Add) puts it in
+    // Typed over the field's text; a null text leaves the field alone.
+    QString typedApplication;
+    QString typedParameters;
+    // The warning's answer; NoButton when no warning may come.
+    QMessageBox::StandardButton answer;
+    const char* warned; // a part of the warning
+};
+
+class UnsafeLine : public AddEditMenuItemTest, public ::testing::WithParamInterface<UnsafeLineCase>
+{
+};
+
+// OK with a new or changed line that puts the value where it is unsafe
+// warns; Yes keeps the line, No (the default) goes back to it.
+TEST_P(UnsafeLine, OkWarnsAndTheUserDecides)
+{
+    const UnsafeLineCase& c = GetParam();
+    auto dialog = open(c.given.caption, c.given.application, c.given.parameters);
+    QLineEdit* parameters = edit(*dialog, IDC_ENTRY_PARAMETERS);
+    for (const auto& [id, typed] : {std::pair{IDC_ENTRY_APPLICATION, c.typedApplication},
+                                    std::pair{IDC_ENTRY_PARAMETERS, c.typedParameters}}) {
+        if (typed.isNull())
+            continue;
+        edit(*dialog, id)->selectAll();
+        QTest::keyClicks(edit(*dialog, id), typed);
+    }
+    QString warning;
+    auto box = whenModal<QMessageBox>([&](QMessageBox& shown) {
+        warning = shown.text();
+        EXPECT_EQ(shown.defaultButton(), shown.button(QMessageBox::No));
+        shown.button(c.answer)->click();
+    });
+    QTest::keyClick(parameters, Qt::Key_Return);
+    EXPECT_EQ(box->answered(), c.answer != QMessageBox::NoButton);
+    EXPECT_TRUE(warning.contains(QLatin1String(c.warned))) << warning.toStdString();
+    const bool kept = c.answer != QMessageBox::No;
+    EXPECT_EQ(dialog->result(), kept ? QDialog::Accepted : QDialog::Rejected);
+    EXPECT_EQ(dialog->isVisible(), !kept);
+    if (!kept) {
+        EXPECT_EQ(dialog->focusWidget(), parameters);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AddEditMenuItemTest, UnsafeLine,
+    ::testing::Values(UnsafeLineCase{"SafeLineIsNotWarned",
+                                     {"Ping", "ping", {}},
+                                     QString(),
+                                     "-c 4 -- %val",
+                                     QMessageBox::NoButton,
+                                     ""},
+                      UnsafeLineCase{"ValueWhereOptionsGoKeptOnYes",
+                                     {"SSH", "ssh", {}},
+                                     QString(),
+                                     "%val",
+                                     QMessageBox::Yes,
+                                     "may be taken as an option"},
+                      UnsafeLineCase{"ValueInAScriptBackOnNo",
+                                     {"Host", "sh", {}},
+                                     QString(),
+                                     "-c 'host %val'",
+                                     QMessageBox::No,
+                                     "inside the script that sh runs"},
+                      UnsafeLineCase{"ChangedApplicationIsWarned",
+                                     {"Host", "ping", "-c 'host %val'"},
+                                     "bash",
+                                     QString(),
+                                     QMessageBox::No,
+                                     "inside the script that bash runs"},
+                      // The user kept it before; a changed caption asks nothing again.
+                      UnsafeLineCase{"UnchangedLineIsNotWarnedAgain",
+                                     {"SSH", "ssh", "%val"},
+                                     QString(),
+                                     QString(),
+                                     QMessageBox::NoButton,
+                                     ""}),
+    CaseName());
 
 TEST_F(AddEditMenuItemTest, CancelAfterTypingReturnsNothing)
 {

@@ -13,16 +13,19 @@
 #include "widgets/DialogBuilder.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemDelegate>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -30,16 +33,16 @@
 
 namespace {
 
-// Row i holds "Tool i", "/opt/tool<i>" and "-<i> %val".
+// Row i holds "Tool i", "/opt/tool<i>" and "-<i> -- %val".
 QByteArray menuConf(int count, int sections)
 {
-    return menuConfText(count, sections, QStringLiteral("/opt/tool%1"), QStringLiteral("-%1 %val"));
+    return menuConfText(count, sections, QStringLiteral("/opt/tool%1"), QStringLiteral("-%1 -- %val"));
 }
 
 // The row of menuConf() as the list shows it: "caption|application|parameters".
 QString storedRow(int i)
 {
-    return QStringLiteral("Tool %1|/opt/tool%1|-%1 %val").arg(i);
+    return QStringLiteral("Tool %1|/opt/tool%1|-%1 -- %val").arg(i);
 }
 
 QStringList storedRows(std::initializer_list<int> indexes)
@@ -164,15 +167,16 @@ TEST_F(CustomizeMenuTest, OpensWithoutAFileAsAnEmptyListAndCancelCreatesNone)
     EXPECT_TRUE(button(*dialog, IDOK)->isEnabled());
     EXPECT_TRUE(button(*dialog, IDCANCEL)->isEnabled());
 
-    // The report list: three named columns of the given widths, one row at
-    // a time selected as a whole, no editing in place.
+    // The report list: three named columns of the given widths (the last
+    // one also taking the rest of the list), one row at a time selected as a
+    // whole, no editing in place.
     ASSERT_EQ(list->columnCount(), 3);
     EXPECT_EQ(list->headerItem()->text(0), QStringLiteral("Caption"));
     EXPECT_EQ(list->headerItem()->text(1), QStringLiteral("Application"));
     EXPECT_EQ(list->headerItem()->text(2), QStringLiteral("Parameters"));
     EXPECT_EQ(list->columnWidth(0), 85);
     EXPECT_EQ(list->columnWidth(1), 95);
-    EXPECT_EQ(list->columnWidth(2), 100);
+    EXPECT_EQ(list->columnWidth(2), std::max(100, list->viewport()->width() - 85 - 95));
     EXPECT_FALSE(list->isHeaderHidden());
     EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
     EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
@@ -223,7 +227,7 @@ TEST_F(CustomizeMenuTest, AddingUpToSevenRowsDisablesAddAndDeletingEnablesItAgai
             EXPECT_TRUE(text(entry, IDC_ENTRY_PARAMETERS).isEmpty());
             EXPECT_EQ(entry.focusWidget(), control(entry, IDC_ENTRY_CAPTION));
             typeEntry(entry, caption, QStringLiteral("/opt/tool%1").arg(i),
-                      QStringLiteral("-%1 %val").arg(i));
+                      QStringLiteral("-%1 -- %val").arg(i));
         });
         click(*dialog, IDC_MENU_ADD);
         ASSERT_TRUE(answer->answered());
@@ -387,7 +391,7 @@ TEST_F(CustomizeMenuTest, EditShowsTheRowAndOnlyOkChangesIt)
     auto cancelled = whenModal<MenuItemDialog>([](MenuItemDialog& entry) {
         EXPECT_EQ(text(entry, IDC_ENTRY_CAPTION), QStringLiteral("Tool 1"));
         EXPECT_EQ(text(entry, IDC_ENTRY_APPLICATION), QStringLiteral("/opt/tool1"));
-        EXPECT_EQ(text(entry, IDC_ENTRY_PARAMETERS), QStringLiteral("-1 %val"));
+        EXPECT_EQ(text(entry, IDC_ENTRY_PARAMETERS), QStringLiteral("-1 -- %val"));
         QTest::keyClicks(control(entry, IDC_ENTRY_CAPTION), QStringLiteral("changed"));
         click(entry, IDCANCEL);
     });
@@ -399,12 +403,12 @@ TEST_F(CustomizeMenuTest, EditShowsTheRowAndOnlyOkChangesIt)
 
     auto accepted = whenModal<MenuItemDialog>([](MenuItemDialog& entry) {
         typeEntry(entry, QStringLiteral("Ping"), QStringLiteral("ping"),
-                  QStringLiteral("-c 4 %val"));
+                  QStringLiteral("-c 4 -- %val"));
     });
     click(*dialog, IDC_MENU_EDIT);
     ASSERT_TRUE(accepted->answered());
     EXPECT_EQ(rows(*dialog),
-              (QStringList{storedRow(0), QStringLiteral("Ping|ping|-c 4 %val"), storedRow(2)}));
+              (QStringList{storedRow(0), QStringLiteral("Ping|ping|-c 4 -- %val"), storedRow(2)}));
     EXPECT_EQ(selectedRow(*dialog), 1);
     // Every cell, read from the file or edited, shows its whole text as its
     // tooltip where the column cuts it.
@@ -541,8 +545,8 @@ TEST_F(CustomizeMenuTest, TwoWindowsKeepEachOthersChanges)
     IniFile ini;
     ini.setFileName(confPath());
     EXPECT_EQ(readMenuConfForCustomize(ini),
-              (QList<ToolMenuEntry>{{"Tool 0", "/opt/tool0", "-0 %val"},
-                                    {"Tool 2", "/opt/tool2", "-2 %val"},
+              (QList<ToolMenuEntry>{{"Tool 0", "/opt/tool0", "-0 -- %val"},
+                                    {"Tool 2", "/opt/tool2", "-2 -- %val"},
                                     {"Ping", "ping", "-- %val"}}));
 }
 
@@ -619,5 +623,90 @@ TEST_P(CustomizeColumns, HoldTheirCaptionsAtEveryDesktopFontSize)
 
 INSTANTIATE_TEST_SUITE_P(CustomizeMenuTest, CustomizeColumns,
                          ::testing::ValuesIn(kDesktopFontSizes));
+
+// Whether every cell's text is shown whole: the width the view's delegate
+// asks for fits the column.
+::testing::AssertionResult everyTextWhole(QTreeWidget& list)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(&list);
+    for (int row = 0; row < list.topLevelItemCount(); ++row) {
+        for (int column = 0; column < list.columnCount(); ++column) {
+            const QModelIndex index = list.model()->index(row, column);
+            const int needed = list.itemDelegateForIndex(index)->sizeHint(option, index).width();
+            if (needed > list.columnWidth(column))
+                return ::testing::AssertionFailure()
+                       << list.topLevelItem(row)->text(column).toStdString() << " needs " << needed
+                       << ", has " << list.columnWidth(column);
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+int widthOfColumns(const QTreeWidget& list)
+{
+    int sum = 0;
+    for (int column = 0; column < list.columnCount(); ++column)
+        sum += list.columnWidth(column);
+    return sum;
+}
+
+struct FitCase
+{
+    std::string name;
+    ToolMenuEntry entry;
+    bool scrollsSideways; // the texts together are wider than the list
+};
+
+class CustomizeColumnsFit : public CustomizeMenuTest, public ::testing::WithParamInterface<FitCase>
+{
+};
+
+// Stored or added, every text is shown whole, and the columns fill the list.
+TEST_P(CustomizeColumnsFit, ShowEveryTextWholeWithNoWidthUnused)
+{
+    IniFile ini;
+    ini.setFileName(confPath());
+    ASSERT_TRUE(writeMenuConf(ini, {}, {GetParam().entry}).isEmpty());
+    auto dialog = open();
+    QTreeWidget* list = listWidget(*dialog);
+    auto answer = whenModal<MenuItemDialog>([&](MenuItemDialog& entry) {
+        entry.setEntry(GetParam().entry);
+        click(entry, IDOK);
+    });
+    click(*dialog, IDC_MENU_ADD);
+    ASSERT_TRUE(answer->answered());
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(everyTextWhole(*list));
+    const int room = list->viewport()->width();
+    if (GetParam().scrollsSideways) {
+        EXPECT_GT(widthOfColumns(*list), room);
+        EXPECT_GT(list->horizontalScrollBar()->maximum(), 0);
+        // The keys reach what is beyond the list's edge.
+        QTest::keyClick(list, Qt::Key_Right);
+        EXPECT_GT(list->horizontalScrollBar()->value(), 0);
+    } else {
+        EXPECT_EQ(widthOfColumns(*list), room);
+        EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CustomizeMenuTest, CustomizeColumnsFit,
+    ::testing::Values(
+        FitCase{"ShortTexts", {"Ping", "ping", "-c 4 -- %val"}, false},
+        FitCase{"LongCaption",
+                {"Open in Web Browser, the one the desktop names", "sh", "-- %val"},
+                true},
+        FitCase{"LongApplication",
+                {"Web", "/usr/local/lib/nimbrel-tools/bin/x-terminal-emulator", "-- %val"},
+                true},
+        FitCase{"LongParameters",
+                {"Ping", "x-terminal-emulator",
+                 "-e sh -c 'ping -c 4 -- \"$1\"; printf \"\\nPress Enter to close. \"; read -r "
+                 "_' ping %val"},
+                true}),
+    CaseName());
 
 } // namespace

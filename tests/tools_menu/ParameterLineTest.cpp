@@ -3,6 +3,7 @@
 
 #include "TableTest.h"
 #include "tools_menu/OptionLikeValue.h"
+#include "tools_menu/ValuePlacement.h"
 
 #include <gtest/gtest.h>
 
@@ -221,6 +222,68 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionLikeCase{"PartOfAnArgument", "http://%val/", "-x", false},
                       OptionLikeCase{"NoDash", "%val", "x-y", false},
                       OptionLikeCase{"NoValueInTheLine", "-c 4", "-x", false}),
+    CaseName());
+
+struct PlacementCase
+{
+    const char* name;
+    QString application;
+    QString parameters;
+    bool whereOptionsGo;
+    QString scriptRunner;
+
+    friend void PrintTo(const PlacementCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class ValuePlacementTest : public ::testing::TestWithParam<PlacementCase>
+{
+};
+
+TEST_P(ValuePlacementTest, FindsTheValueWhereOptionsGoOrInAScript)
+{
+    const PlacementCase& c = GetParam();
+    const ValuePlacement placement = valuePlacement(c.application, c.parameters);
+    EXPECT_EQ(placement.whereOptionsGo, c.whereOptionsGo);
+    EXPECT_EQ(placement.scriptRunner, c.scriptRunner);
+    EXPECT_EQ(placement.isSafe(), !c.whereOptionsGo && c.scriptRunner.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ValuePlacementTest,
+    ::testing::Values(
+        PlacementCase{"AloneForSsh", "ssh", "%val", true, ""},
+        PlacementCase{"AfterOptions", "ping", "-c 4 %val", true, ""},
+        PlacementCase{"QuotedStillAlone", "ping", "-c 4 \"%uncval\"", true, ""},
+        PlacementCase{"DoubleDashAfterIt", "ssh", "%val --", true, ""},
+        PlacementCase{"AfterDoubleDash", "ping", "-c 4 -- %val", false, ""},
+        PlacementCase{"BehindAPrefix", "xdg-open", "http://%urlval/", false, ""},
+        PlacementCase{"NoValue", "sh", "-c 'ping -c 4 localhost'", false, ""},
+        PlacementCase{"SshIsNoShell", "ssh", "-p 22 %val", true, ""},
+        // The safe forms the default entries use: the value after the script.
+        PlacementCase{"ShellScriptReadsItsArgument", "sh",
+                      "-c 'exec xdg-open \"http://$1/\"' web %val", false, ""},
+        PlacementCase{"TerminalRunsAShellThatReadsItsArgument", "x-terminal-emulator",
+                      "-e sh -c 'ping -c 4 -- \"$1\"; read -r _' ping %val", false, ""},
+        PlacementCase{"PythonReadsArgv", "python3", "-c 'import sys; print(sys.argv[1])' %val",
+                      false, ""},
+        PlacementCase{"InShScript", "sh", "-c 'ping -- %val'", false, "sh"},
+        PlacementCase{"InOptionClusterScript", "/bin/bash", "-ec \"ping -- %val\"", false, "bash"},
+        PlacementCase{"ShellOptionArgumentSkipped", "bash", "-o pipefail -c 'x %val'", false,
+                      "bash"},
+        PlacementCase{"TerminalRunsAScriptWithIt", "x-terminal-emulator",
+                      "-e bash -c 'ssh %val; read -r _'", false, "bash"},
+        PlacementCase{"EnvRunsAShell", "env", "LANG=C dash -c 'host %val'", false, "dash"},
+        PlacementCase{"ScriptAndAloneAfterIt", "sh", "-c 'ping %val' ping %val", false, "sh"},
+        PlacementCase{"VersionedPython", "/usr/bin/python3.11",
+                      "-c 'import os; os.system(\"ping %val\")'", false, "python3.11"},
+        PlacementCase{"PerlOneLiner", "perl", "-e 'print \"%val\"'", false, "perl"},
+        PlacementCase{"CmdCommandLine", "C:\\Windows\\System32\\cmd.exe", "/C ping %val", false,
+                      "cmd.exe"},
+        PlacementCase{"PowerShellCommand", "pwsh", "-NoProfile -Command Test-Connection %val",
+                      false, "pwsh"},
+        // A script given as a file holds no value; what follows it is its
+        // argument, where it may read options.
+        PlacementCase{"ShellScriptFile", "sh", "/opt/probe.sh %val", true, ""}),
     CaseName());
 
 } // namespace
