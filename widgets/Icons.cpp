@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QHash>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPalette>
@@ -90,9 +91,8 @@ private:
     std::vector<Drawn> m_drawn;
 };
 
-} // namespace
-
-QIcon loadIconResource(int id)
+// Loads icon id from the resources.
+QIcon readIconResource(int id)
 {
     QFile file(iconPath(id));
     if (!file.open(QIODevice::ReadOnly))
@@ -101,6 +101,24 @@ QIcon loadIconResource(int id)
     if (svg.contains(kCurrentColor))
         return QIcon(new PaletteGlyphEngine(std::move(svg))); // QIcon owns its engine
     return QIcon(file.fileName());
+}
+
+} // namespace
+
+// Every button with the same icon shares one: its engine keeps what it has
+// rendered, so the two Copy buttons or the three Tools arrows render once.
+// The icons go with the application (their pixmaps need it).
+QIcon loadIconResource(int id)
+{
+    static QHash<int, QIcon> loaded;
+    if (loaded.isEmpty())
+        qAddPostRoutine([] { loaded.clear(); });
+    const auto kept = loaded.constFind(id);
+    if (kept != loaded.cend())
+        return *kept;
+    const QIcon icon = readIconResource(id);
+    loaded.insert(id, icon);
+    return icon;
 }
 
 QSize iconResourceSize(int id)
