@@ -422,8 +422,9 @@ TEST_F(WindowLookupTest, TheHelperStartsWhenTheUserBeginsAQuery)
         edit(*dialog)->setFocus();
         // Long enough for anything the show queued to run.
         QTest::qWait(50);
-        if (!fromCommandLine)
+        if (!fromCommandLine) {
             EXPECT_EQ(runningHelpers(), 0);
+        }
         beginning.begin(*dialog);
         EXPECT_TRUE(pumpUntil([&] { return runningHelpers() == 1; }));
     }
