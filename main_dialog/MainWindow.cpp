@@ -162,8 +162,10 @@ void MainWindow::connectControls()
     connect(m_stopButton, &QPushButton::clicked, this, &MainWindow::stopLookup);
     connect(m_queryBox, &QComboBox::activated, this, &MainWindow::pickHistoryEntry);
     connect(m_queryBox, &DropDownComboBox::dropDown, this, &MainWindow::fillHistoryList);
-    // The first key typed or pasted into the query starts the helper.
+    // The first key typed or pasted into the query, or the history list
+    // opened to pick one, starts the helper.
     connect(m_queryBox->lineEdit(), &QLineEdit::textEdited, this, &MainWindow::lookupClient);
+    connect(m_queryBox, &DropDownComboBox::dropDown, this, &MainWindow::lookupClient);
     // Saves queued by the history fail after the call that queued them.
     connect(IniSaveFailures::instance(), &IniSaveFailures::saveFailed, this,
             [this](const QString& path, const QString& reason) {
@@ -326,7 +328,7 @@ void MainWindow::setLookupHelper(const QString& program, const QStringList& argu
 }
 
 // The client starts its helper as it is made, so it is made when the user
-// begins a query (a key, a paste, Enter): a window opened and closed again
+// begins a query (a key, a paste, the history list, Enter): a window opened and closed again
 // never pays for a helper. A query given on the command line has begun
 // already; its helper starts once the window is up, so its start costs the
 // window nothing before it shows.

@@ -385,8 +385,8 @@ TEST_F(WindowLookupTest, ClosingDuringABlockedLookupDoesNotWait)
 } // namespace
 
 // A window opened and closed again starts no helper; whatever begins a query
-// starts it: a key, Ctrl+V, the Paste button, Enter, or a query given on the
-// command line (before the window shows).
+// starts it: a key, Ctrl+V, the Paste button, Enter, the history list opened,
+// or a query given on the command line (before the window shows).
 TEST_F(WindowLookupTest, TheHelperStartsWhenTheUserBeginsAQuery)
 {
     struct Beginning
@@ -406,6 +406,8 @@ TEST_F(WindowLookupTest, TheHelperStartsWhenTheUserBeginsAQuery)
         {"the Paste button", nothing,
          [](MainWindow& w) { QTest::mouseClick(control(w, IDC_PASTE_INPUT), Qt::LeftButton); }},
         {"Enter", nothing, [&](MainWindow& w) { QTest::keyClick(edit(w), Qt::Key_Return); }},
+        {"the history list", nothing,
+         [](MainWindow& w) { control<QComboBox>(w, IDC_INPUT)->showPopup(); }},
         {"the command line", [](MainWindow& w) { w.setQuery(QStringLiteral("one.nimbrel.test")); },
          nothing},
     };
