@@ -2,7 +2,9 @@
 // Times shell commands that read the same list of names on standard input,
 // interleaved run by run, and prints the median and p90 of their wall time
 // and CPU time (user + system of the command and everything it started,
-// from getrusage of the reaped children).
+// from getrusage of the reaped children), their context switches, and each
+// one's ratios to the bare calls on 8 threads (a variant labelled
+// bare-8-threads) beside the targets.
 //
 //   cli_bench NAMES-FILE ROUNDS LABEL=COMMAND...
 //
@@ -47,6 +49,7 @@ struct Variant
     std::vector<double> wallMs;
     std::vector<double> cpuMs;
     std::vector<double> serverCpuMs;
+    std::vector<double> switches;
     long lines = -1;
 };
 
@@ -79,14 +82,23 @@ pid_t serverPid()
     return pid ? static_cast<pid_t>(std::atol(pid)) : 0;
 }
 
-double cpuMsOfChildren()
+// What the reaped children have used so far: CPU (user + system) and
+// context switches (voluntary and not).
+struct ChildrenUsage
+{
+    double cpuMs = 0;
+    double switches = 0;
+};
+
+ChildrenUsage childrenUsage()
 {
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
     const auto ms = [](const timeval& t) {
         return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0;
     };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
+    return {ms(usage.ru_utime) + ms(usage.ru_stime),
+            static_cast<double>(usage.ru_nvcsw + usage.ru_nivcsw)};
 }
 
 long countLines(const char* path)
@@ -105,7 +117,7 @@ long countLines(const char* path)
 // outPath; false when it could not run or did not exit with 0 or 2.
 bool runOnce(Variant& variant, const char* names, const char* outPath)
 {
-    const double cpuBefore = cpuMsOfChildren();
+    const ChildrenUsage before = childrenUsage();
     const double serverBefore = cpuMsOfProcess(serverPid());
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
@@ -124,7 +136,9 @@ bool runOnce(Variant& variant, const char* names, const char* outPath)
         return false;
     const auto end = std::chrono::steady_clock::now();
     variant.wallMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-    variant.cpuMs.push_back(cpuMsOfChildren() - cpuBefore);
+    const ChildrenUsage after = childrenUsage();
+    variant.cpuMs.push_back(after.cpuMs - before.cpuMs);
+    variant.switches.push_back(after.switches - before.switches);
     variant.serverCpuMs.push_back(cpuMsOfProcess(serverPid()) - serverBefore);
     variant.lines = countLines(outPath);
     return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 2);
@@ -202,7 +216,7 @@ int main(int argc, char** argv)
     for (int i = 3; i < argc; ++i) {
         const std::string arg = argv[i];
         const auto eq = arg.find('=');
-        variants.push_back({arg.substr(0, eq), arg.substr(eq + 1), {}, {}, {}, -1});
+        variants.push_back({arg.substr(0, eq), arg.substr(eq + 1), {}, {}, {}, {}, -1});
     }
     char outPath[] = "/tmp/cli_bench.XXXXXX";
     const int outFd = mkstemp(outPath);
@@ -217,18 +231,29 @@ int main(int argc, char** argv)
     unlink(outPath);
 
     std::printf("%d rounds, variants interleaved run by run, names from %s\n", rounds, names);
-    std::printf("%-16s %12s %12s %12s %12s %10s %16s\n", "variant", "wall med ms", "wall p90 ms",
-                "CPU med ms", "CPU p90 ms", "out lines", "server CPU med ms");
+    std::printf("%-16s %12s %12s %12s %12s %10s %16s %12s\n", "variant", "wall med ms",
+                "wall p90 ms", "CPU med ms", "CPU p90 ms", "out lines", "server CPU med ms",
+                "switches med");
     for (const Variant& v : variants)
-        std::printf("%-16s %12.0f %12.0f %12.0f %12.0f %10ld %16.0f\n", v.label.c_str(),
+        std::printf("%-16s %12.0f %12.0f %12.0f %12.0f %10ld %16.0f %12.0f\n", v.label.c_str(),
                     percentile(v.wallMs, 50), percentile(v.wallMs, 90), percentile(v.cpuMs, 50),
-                    percentile(v.cpuMs, 90), v.lines, percentile(v.serverCpuMs, 50));
-    const Variant& first = variants.front();
-    for (std::size_t i = 1; i < variants.size(); ++i)
-        std::printf("%s / %s: wall %.1fx, CPU %.1fx (medians)\n", variants[i].label.c_str(),
-                    first.label.c_str(),
-                    percentile(variants[i].wallMs, 50) / percentile(first.wallMs, 50),
-                    percentile(variants[i].cpuMs, 50) / percentile(first.cpuMs, 50));
+                    percentile(v.cpuMs, 90), v.lines, percentile(v.serverCpuMs, 50),
+                    percentile(v.switches, 50));
+    // Ratios against the bare calls on 8 threads, the floor, when they ran;
+    // else against the first variant.
+    const auto floor = std::find_if(variants.cbegin(), variants.cend(),
+                                    [](const Variant& v) { return v.label == "bare-8-threads"; });
+    const Variant& base = floor != variants.cend() ? *floor : variants.front();
+    for (const Variant& v : variants) {
+        if (&v == &base)
+            continue;
+        std::printf("%s / %s (medians): wall %.3fx (target <= 1.05), CPU %.3fx (target <= "
+                    "1.15), context switches %.3fx (target <= 1.2)\n",
+                    v.label.c_str(), base.label.c_str(),
+                    percentile(v.wallMs, 50) / percentile(base.wallMs, 50),
+                    percentile(v.cpuMs, 50) / percentile(base.cpuMs, 50),
+                    percentile(v.switches, 50) / percentile(base.switches, 50));
+    }
     if (!ok)
         std::fprintf(stderr, "cli_bench: a run failed\n");
     return ok ? 0 : 1;

@@ -15,6 +15,8 @@
 //          the window's and its helper's CPU apart (and a window with the
 //          baseline helper, when one is named); then, in runs of their own,
 //          the paint events of a lookup, widget by widget;
+//     g0.  a fresh window's first lookup, whose helper Enter starts, Enter
+//          to the controls back, against g with the helper warm;
 //   delayed name server (every PTR answer held back):
 //     c.   the same lookup through the client, against the calls one after
 //          another;
@@ -24,7 +26,7 @@
 //     e.   1,000 start/stop cycles: every lookup starts, helpers alive at
 //          once, resident memory from cycle 100 to 1,000.
 //
-// With --window, only f/g, against the answering server and the delayed one
+// With --window, only f/g/g0, against the answering server and the delayed one
 // (the fixture takes the delay from NIMBREL_PTR_DELAY_MS).
 //
 // CPU time is getrusage's, for this process and its reaped children (the
@@ -517,6 +519,29 @@ bool windowLookup(WindowRuns& runs, bool ticks, bool countPaints = false)
     return true;
 }
 
+// g0. A fresh window's first lookup with its helper started by Enter (the
+// query put in without a key, which would start it): Enter to the controls
+// back, or nothing when the window did not show 15 records.
+std::optional<double> firstLookupMs()
+{
+    Window window;
+    window.dialog->setQuery(QString::fromStdString(kManyName));
+    window.edit->setFocus();
+    QEventLoop loop;
+    const EnabledWatcher watcher(control(*window.dialog, IDC_LOOKUP), loop);
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    const Clock::time_point start = Clock::now();
+    QTest::keyClick(window.edit, Qt::Key_Return);
+    if (window.idle())
+        return std::nullopt;
+    loop.exec(QEventLoop::WaitForMoreEvents);
+    const double wall = ms(Clock::now() - start);
+    if (control<QLabel>(*window.dialog, IDC_RECORD_COUNT)->text() !=
+        QStringLiteral("Nu. of Records: 15"))
+        return std::nullopt;
+    return wall;
+}
+
 // f/g. The longest gap between ticks of a 0 ms timer on the GUI thread while
 // the window runs a 15-record lookup, Enter to the controls back, and the
 // CPU of the window's process and of its helper apart; against the direct
@@ -531,8 +556,18 @@ void benchWindow(const char* server)
     if (const QString baseline = qEnvironmentVariable("NIMBREL_BASELINE_HELPER");
         !baseline.isEmpty())
         windows.emplace_back("client + baseline helper", std::make_unique<Window>(baseline));
-    std::vector<double> direct, directCpu;
+    std::vector<double> direct, directCpu, first;
+    // A window each: fewer runs.
+    constexpr int kFirstRuns = 30;
     for (int i = 0; i < kRuns; ++i) {
+        if (i < kFirstRuns) {
+            const std::optional<double> wall = firstLookupMs();
+            if (!wall) {
+                std::printf("  a fresh window's first lookup failed; no figures\n");
+                return;
+            }
+            first.push_back(*wall);
+        }
         const double cpuBefore = selfCpuMs();
         const Clock::time_point start = Clock::now();
         directLookup(resolver);
@@ -572,6 +607,11 @@ void benchWindow(const char* server)
         std::printf("  ratio of medians g: %.3f of the direct calls\n",
                     stats(runs.total).median / stats(direct).median);
     }
+    print("g0. a fresh window's first lookup, helper started by Enter", first);
+    std::printf("  ratio of medians g0: %.3f of a warm helper's g (target <= 1.1), "
+                "p90 %.3f\n",
+                stats(first).median / stats(windows.front().total).median,
+                stats(first).p90 / stats(windows.front().total).p90);
 }
 
 // c. Every PTR answer held back.

@@ -8,8 +8,9 @@
 Starts an Xvfb display of its own with openbox, then, interleaved run by run,
 starts the program `nimbrel` and `bench/bare_dialog` (the same controls from
 the same template, nothing else), waits until the window is mapped, waits a
-little more (so the window's lookup helper, started after the first show, is
-up), presses Esc and reaps the process. Per run:
+little more, presses Esc and reaps the process. The window starts no lookup
+helper until a query begins, so its helper takes part only when it was given
+a query. Per run:
 
   CPU       user + system of the process and of every child it reaped (the
             window's helper), from wait4;
@@ -183,8 +184,8 @@ def main():
         if name not in results:
             continue
         window = results[name]
-        print("%s / bare dialog (medians): CPU %.2fx, maxrss %.2fx, peak sum %.2fx, "
-              "Pss sum %.2fx, mapped %.2fx"
+        print("%s / bare dialog (medians): CPU %.3fx (target <= 1.1), maxrss %.3fx "
+              "(target <= 1.05), peak sum %.3fx, Pss sum %.3fx, mapped %.2fx"
               % (name, statistics.median(window["cpu"]) / statistics.median(bare["cpu"]),
                  statistics.median(window["maxrss"]) / statistics.median(bare["maxrss"]),
                  statistics.median(window["peak"]) / statistics.median(bare["peak"]),

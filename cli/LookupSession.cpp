@@ -88,13 +88,12 @@ void LookupSession::output(qsizetype index, const QueryOutcome& outcome)
     finishIfDone();
 }
 
-// Tops the helper up to kSentPerJob queries per job once it is down to
-// one per job: it always has the next ones ready as it ends lookups, and
-// hears of new ones in batches rather than one by one.
+// Tops the helper up to kSentPerJob queries per job: it always has the next
+// ones ready as it ends lookups, so its threads go from one to the next and
+// hand their answers over in batches. The queries begun in one wake leave
+// in one write (the client's buffer goes out when the event loop runs on).
 void LookupSession::dispatch()
 {
-    if (static_cast<qsizetype>(m_sent.size()) > m_options.jobs)
-        return;
     const auto most = static_cast<std::size_t>(kSentPerJob * m_options.jobs);
     while (!m_pending.empty() && m_sent.size() < most) {
         auto [index, query] = std::move(m_pending.front());

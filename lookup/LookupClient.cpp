@@ -67,7 +67,11 @@ QString lookupHelperPath()
 LookupClient::LookupClient(QObject* parent) : LookupClient(QStringList(), parent) {}
 
 LookupClient::LookupClient(const QStringList& helperArguments, QObject* parent)
-    : QObject(parent), m_program(lookupHelperPath()), m_arguments(helperArguments)
+    : LookupClient(lookupHelperPath(), helperArguments, parent)
+{}
+
+LookupClient::LookupClient(const QString& program, const QStringList& arguments, QObject* parent)
+    : QObject(parent), m_program(program), m_arguments(arguments)
 {
     startHelper();
 }

@@ -42,6 +42,8 @@ public:
     // Starts a helper at once, with helperArguments.
     explicit LookupClient(QObject* parent = nullptr);
     explicit LookupClient(const QStringList& helperArguments, QObject* parent = nullptr);
+    // Starts a helper at once, program with arguments.
+    LookupClient(const QString& program, const QStringList& arguments, QObject* parent = nullptr);
     // Kills and reaps its helpers; a killed process ends at once, so this
     // never blocks long.
     ~LookupClient() override;

@@ -6,12 +6,15 @@
 #include "help/Version.h"
 #include "history/HistoryFile.h"
 #include "history/VisibleText.h"
+#include "ini/IniSaveFailures.h"
 #include "lookup/LookupClient.h"
 #include "lookup/LookupTexts.h"
 #include "lookup/NarrowQuery.h"
 #include "lookup/RecordLines.h"
 #include "main_dialog/ClipboardText.h"
-#include "ini/IniSaveFailures.h"
+#include "os/UserFolders.h"
+#include "resources/DialogTemplates.h"
+#include "resources/ResourceIds.h"
 #include "settings/IpVersionSetting.h"
 #include "widgets/Announcer.h"
 #include "widgets/DialogBuilder.h"
@@ -22,9 +25,6 @@
 #include "widgets/LinkControl.h"
 #include "widgets/ProgressBar.h"
 #include "widgets/UpDownControl.h"
-#include "os/UserFolders.h"
-#include "resources/DialogTemplates.h"
-#include "resources/ResourceIds.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -33,6 +33,7 @@
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -154,7 +155,7 @@ void MainWindow::connectControls()
     connect(m_copyAllAction, &QAction::triggered, this, &MainWindow::copyAllRecords);
     connect(m_homeLink, &LinkControl::linkClicked, this,
             [this](int, const QString& href) { openHomePage(href); });
-    // The lookup's end: connected in lookupClient(), made after the first show.
+    // The lookup's end: connected in lookupClient(), made as a query begins.
     connect(m_recordArrows, &UpDownControl::stepped, this, &MainWindow::stepRecord);
     connectIpVersionButton(m_ipv4Button, IpVersion::Ipv4);
     connectIpVersionButton(m_ipv6Button, IpVersion::Ipv6);
@@ -164,6 +165,10 @@ void MainWindow::connectControls()
     connect(m_stopButton, &QPushButton::clicked, this, &MainWindow::stopLookup);
     connect(m_queryBox, &QComboBox::activated, this, &MainWindow::pickHistoryEntry);
     connect(m_queryBox, &DropDownComboBox::dropDown, this, &MainWindow::fillHistoryList);
+    // The first key typed or pasted into the query, or the history list
+    // opened to pick one, starts the helper.
+    connect(m_queryBox->lineEdit(), &QLineEdit::textEdited, this, &MainWindow::lookupClient);
+    connect(m_queryBox, &DropDownComboBox::dropDown, this, &MainWindow::lookupClient);
     // Saves queued by the history fail after the call that queued them.
     connect(IniSaveFailures::instance(), &IniSaveFailures::saveFailed, this,
             [this](const QString& path, const QString& reason) {
@@ -325,24 +330,27 @@ void MainWindow::setLookupHelper(const QString& program, const QStringList& argu
         m_lookupClient->setHelperProgram(program, arguments);
 }
 
-// The client starts its helper as it is made, so it is made once the window
-// is up: the helper's start then costs the window nothing before it shows.
+// The client starts its helper as it is made, so it is made when the user
+// begins a query (a key, a paste, the history list, Enter): a window opened and closed again
+// never pays for a helper. A query given on the command line has begun
+// already; its helper starts once the window is up, so its start costs the
+// window nothing before it shows.
 void MainWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!m_lookupClient)
+    if (!m_lookupClient && !query().isEmpty())
         QTimer::singleShot(0, this, [this] { lookupClient(); });
 }
 
-// A lookup asked for before the first show's timer has run makes the client
-// there and then.
+// The first lookup makes the client there and then when nothing began it
+// before.
 LookupClient* MainWindow::lookupClient()
 {
     if (m_lookupClient)
         return m_lookupClient;
-    m_lookupClient = new LookupClient(this);
-    if (!m_helperProgram.isEmpty())
-        m_lookupClient->setHelperProgram(m_helperProgram, m_helperArguments);
+    m_lookupClient = m_helperProgram.isEmpty()
+                         ? new LookupClient(this)
+                         : new LookupClient(m_helperProgram, m_helperArguments, this);
     connect(m_lookupClient, &LookupClient::progressRange, this, &MainWindow::setProgressRange);
     connect(m_lookupClient, &LookupClient::progressPos, m_progress, &ProgressBar::setProgress);
     // A failed helper arrives here too, as a result with the failure text.
@@ -561,6 +569,7 @@ void MainWindow::copyAllRecords()
 void MainWindow::pasteQuery()
 {
     setQuery(clipboardText().value_or(QString()));
+    lookupClient();
     m_announcer->announce(QStringLiteral("Pasted"));
 }
 

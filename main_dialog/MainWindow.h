@@ -7,7 +7,8 @@
 // How a lookup flows: "Nimbrel" (or Enter) runs startLookup(), which records
 // the query in the history and hands the query and the mode to the lookup
 // client, which passes them to its helper process, ready and waiting (it is
-// started once the window is first shown). The helper resolves the query
+// started as the user begins: the first key or paste in the query box, or a
+// query given on the command line). The helper resolves the query
 // forward to at most 15 addresses and each address back to a name (those side
 // by side) and streams progress and the finished records back; they arrive
 // as the client's signals, for the current lookup only. On completion

@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <mutex>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -26,16 +28,30 @@ constexpr unsigned long kMostAtOnce = 1024;
 // About one frame: the window is woken for progress no more often.
 constexpr auto kProgressInterval = std::chrono::milliseconds(16);
 
-// Tagged lookups answer from threads of their own: one frame at a time.
+// Tagged answers come from the lookups' threads, the others from the main
+// thread: one write at a time keeps each frame whole.
 std::mutex sendMutex;
 
 // Nobody reads what cannot be written any more: the helper's work is over.
+void sendFrames(int fd, const std::string& frames)
+{
+    const std::lock_guard lock(sendMutex);
+    if (writeAll(fd, frames) != 0)
+        std::_Exit(1);
+}
+
 void send(int fd, const LookupProtocol::Message& message)
 {
-    const std::string frame = LookupProtocol::encode(message);
-    const std::lock_guard lock(sendMutex);
-    if (writeAll(fd, frame) != 0)
-        std::_Exit(1);
+    sendFrames(fd, LookupProtocol::encode(message));
+}
+
+// A batch of answers is one write: the client wakes once for all of them.
+void sendAll(int fd, const std::vector<LookupProtocol::TaggedFinished>& answers)
+{
+    std::string frames;
+    for (const LookupProtocol::TaggedFinished& answer : answers)
+        frames += LookupProtocol::encode(answer);
+    sendFrames(fd, frames);
 }
 
 // Reports a lookup to the client from the thread that runs it. Positions
@@ -116,22 +132,31 @@ int runResolverHelper(Resolver& resolver, int in, int out, std::size_t mostAtOnc
     ReverseLookupPool pool;
     CoalescingReporter reporter(out);
     TaggedLookups tagged(
-        resolver, [out](const LookupProtocol::TaggedFinished& answer) { send(out, answer); },
+        resolver,
+        [out](const std::vector<LookupProtocol::TaggedFinished>& answers) {
+            sendAll(out, answers);
+        },
         mostAtOnce);
     LookupProtocol::Reader reader;
-    char buffer[4096];
+    // The tagged queries of one read go to the threads under one lock.
+    std::vector<LookupProtocol::TaggedRequest> arrived;
+    char buffer[16384];
     for (;;) {
         while (std::optional<LookupProtocol::Message> message = reader.next()) {
             if (auto* request = std::get_if<LookupProtocol::TaggedRequest>(&*message)) {
-                tagged.run(std::move(*request));
+                arrived.push_back(std::move(*request));
                 continue;
             }
+            if (!arrived.empty())
+                tagged.runAll(std::exchange(arrived, {}));
             const auto* request = std::get_if<LookupRequest>(&*message);
             if (!request)
                 return 1;
             reporter.begin();
             runLookup(*request, resolver, reporter, pool);
         }
+        if (!arrived.empty())
+            tagged.runAll(std::exchange(arrived, {}));
         if (reader.broken())
             return 1;
         const ssize_t n = ::read(in, buffer, sizeof buffer);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -57,18 +58,34 @@ TaggedLookups::~TaggedLookups()
 
 void TaggedLookups::run(LookupProtocol::TaggedRequest request)
 {
+    std::vector<LookupProtocol::TaggedRequest> requests;
+    requests.push_back(std::move(request));
+    runAll(std::move(requests));
+}
+
+void TaggedLookups::runAll(std::vector<LookupProtocol::TaggedRequest> requests)
+{
     Lock lock(m_mutex);
-    m_waiting.push_back(std::move(request));
+    for (LookupProtocol::TaggedRequest& request : requests)
+        m_waiting.push_back(std::move(request));
     admit(0);
-    // Out of threads altogether (a process limit, say): the caller runs
-    // what has begun.
-    while (m_threads.empty() && !m_ready.empty()) {
-        const std::shared_ptr<Lookup> lookup = m_ready.front();
-        m_ready.pop_front();
+    runOnCaller(lock);
+}
+
+// Out of threads altogether (a process limit, say): the caller runs what
+// has begun.
+void TaggedLookups::runOnCaller(Lock& lock)
+{
+    if (!m_threads.empty() || m_ready.empty())
+        return;
+    ReverseLookupPool pool;
+    LookupPtr lookup = m_ready.front();
+    m_ready.pop_front();
+    while (lookup) {
         lock.unlock();
-        ReverseLookupPool pool;
-        runOne(lookup, pool);
+        const LookupResult result = runOne(lookup, pool);
         lock.lock();
+        lookup = end(lookup, result, 1, lock);
     }
 }
 
@@ -132,41 +149,69 @@ void TaggedLookups::work()
         --m_idle;
         if (m_ready.empty())
             return;
-        const std::shared_ptr<Lookup> lookup = m_ready.front();
+        LookupPtr lookup = m_ready.front();
         m_ready.pop_front();
-        lock.unlock();
-        runOne(lookup, pool);
-        lock.lock();
+        while (lookup) {
+            lock.unlock();
+            const LookupResult result = runOne(lookup, pool);
+            lock.lock();
+            lookup = end(lookup, result, 1, lock);
+        }
     }
 }
 
-void TaggedLookups::runOne(const std::shared_ptr<Lookup>& lookup, ReverseLookupPool& pool)
+LookupResult TaggedLookups::runOne(const LookupPtr& lookup, ReverseLookupPool& pool)
 {
-    AnswerOnlyReporter reporter([this, &lookup](const LookupResult& result) {
-        if (end(lookup, 1))
-            m_answer({lookup->request.tag, result});
-    });
+    LookupResult result;
+    AnswerOnlyReporter reporter([&result](const LookupResult& ended) { result = ended; });
     runLookup(lookup->request.request, m_resolver, reporter, pool);
+    return result;
 }
 
-// Marks lookup answered unless it already was (by its thread or the
-// watcher) and lets the next waiting one begin; whether the caller answers.
-// spare as for admit().
-bool TaggedLookups::end(const std::shared_ptr<Lookup>& lookup, std::size_t spare)
+// Under lock: holds lookup's answer unless it was answered already (by its
+// thread or the watcher), lets the next waiting one begin, and returns the
+// next lookup for the calling thread when spare is 1 (see admit()) and one
+// is ready. The answers held go out when that thread has none, or when as
+// many are held as may run at once.
+TaggedLookups::LookupPtr TaggedLookups::end(const LookupPtr& lookup, const LookupResult& result,
+                                            std::size_t spare, Lock& lock)
 {
-    const std::lock_guard lock(m_mutex);
-    if (lookup->answered)
-        return false;
-    lookup->answered = true;
-    --m_running;
-    if (lookup->deadline)
-        m_timed.erase(std::find(m_timed.begin(), m_timed.end(), lookup));
+    if (!lookup->answered) {
+        lookup->answered = true;
+        --m_running;
+        if (lookup->deadline)
+            m_timed.erase(std::find(m_timed.begin(), m_timed.end(), lookup));
+        m_held.push_back({lookup->request.tag, result});
+    }
     admit(spare);
+    LookupPtr next;
+    if (spare == 1 && !m_ready.empty()) {
+        next = m_ready.front();
+        m_ready.pop_front();
+    }
+    if (!next || m_held.size() >= std::max<std::size_t>(m_mostRunning, 1))
+        sendAnswers(lock);
     if (m_closing && allDone()) {
         m_wake.notify_all();
         m_watchWake.notify_all();
     }
-    return true;
+    return next;
+}
+
+// Under lock: sends what is held, one batch per call, until nothing is;
+// while one thread sends, the others leave their answers to it.
+void TaggedLookups::sendAnswers(Lock& lock)
+{
+    if (m_sending)
+        return;
+    m_sending = true;
+    while (!m_held.empty()) {
+        const std::vector<LookupProtocol::TaggedFinished> batch = std::exchange(m_held, {});
+        lock.unlock();
+        m_answer(batch);
+        lock.lock();
+    }
+    m_sending = false;
 }
 
 void TaggedLookups::watch()
@@ -187,9 +232,6 @@ void TaggedLookups::watch()
             m_watchWake.wait_until(lock, *lookup->deadline);
             continue;
         }
-        lock.unlock();
-        if (end(lookup, 0))
-            m_answer({lookup->request.tag, timedOut()});
-        lock.lock();
+        end(lookup, timedOut(), 0, lock);
     }
 }

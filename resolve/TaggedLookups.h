@@ -28,11 +28,19 @@ class ReverseLookupPool;
 // is answered as TimedOut at once and stops counting against the limit;
 // its thread is left to finish the resolver's call, and what it finds then
 // is dropped.
+//
+// Answers go out in batches: a thread that ends a lookup and has the next
+// one waiting keeps its answer back, until a thread finds nothing waiting,
+// as many answers as lookups may run at once are held, or the watcher times
+// a lookup out. The client is then woken once for many answers, and a
+// thread goes straight from one lookup to the next under one lock.
 class TaggedLookups
 {
 public:
-    // Called once per lookup, from whichever thread ends it.
-    using Answer = std::function<void(const LookupProtocol::TaggedFinished&)>;
+    // Called with the answers held, at least one, in the order their lookups
+    // ended; from one thread at a time, whichever ends a batch. Every lookup
+    // is answered exactly once.
+    using Answer = std::function<void(const std::vector<LookupProtocol::TaggedFinished>&)>;
 
     TaggedLookups(Resolver& resolver, Answer answer, std::size_t mostRunning = 0);
     // Runs every lookup that has arrived to its end and joins the threads.
@@ -45,6 +53,8 @@ public:
     // thread to run it and none to be made, it runs on the calling thread
     // before this returns.
     void run(LookupProtocol::TaggedRequest request);
+    // Queues requests, in order, as run() does each, under one lock.
+    void runAll(std::vector<LookupProtocol::TaggedRequest> requests);
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -60,8 +70,12 @@ private:
     void startThreads(std::size_t spare);
     void work();
     void watch();
-    void runOne(const std::shared_ptr<Lookup>& lookup, ReverseLookupPool& pool);
-    bool end(const std::shared_ptr<Lookup>& lookup, std::size_t spare);
+    using LookupPtr = std::shared_ptr<Lookup>;
+    void runOnCaller(Lock& lock);
+    LookupResult runOne(const LookupPtr& lookup, ReverseLookupPool& pool);
+    LookupPtr end(const LookupPtr& lookup, const LookupResult& result, std::size_t spare,
+                  Lock& lock);
+    void sendAnswers(Lock& lock);
     bool allDone() const { return m_waiting.empty() && m_ready.empty() && m_running == 0; }
 
     Resolver& m_resolver;
@@ -72,8 +86,10 @@ private:
     std::condition_variable m_wake;
     std::condition_variable m_watchWake;
     std::deque<LookupProtocol::TaggedRequest> m_waiting; // not begun yet
-    std::deque<std::shared_ptr<Lookup>> m_ready;         // begun, no thread yet
-    std::vector<std::shared_ptr<Lookup>> m_timed;        // begun, with a deadline
+    std::deque<LookupPtr> m_ready;                       // begun, no thread yet
+    std::vector<LookupPtr> m_timed;                      // begun, with a deadline
+    std::vector<LookupProtocol::TaggedFinished> m_held;  // answers not sent yet
+    bool m_sending = false;    // a thread is in m_answer; it sends what is held
     std::size_t m_running = 0; // begun and not answered
     std::size_t m_idle = 0;
     bool m_closing = false;

@@ -71,6 +71,8 @@ TEST_PACKAGES+=(xvfb x11-utils dbus-daemon at-spi2-core python3-pyatspi python3-
 # writes what Orca says to a file; the Wayland test: weston on that X server
 # and Qt's wayland platform plugin; xdotool types both tests' keys.
 TEST_PACKAGES+=(orca speech-dispatcher weston qt6-wayland xdotool)
+# The start-up bench (bench/startup-bench.py) maps its windows under openbox.
+TEST_PACKAGES+=(openbox)
 
 # What the Windows cross-build and its tests under Wine need besides the
 # build packages (scripts/windows-test.sh); GoogleTest is built from source,

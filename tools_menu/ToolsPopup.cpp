@@ -14,12 +14,16 @@
 ToolsPopup::ToolsPopup(const QString& menuConfPath) : m_menuConfPath(menuConfPath)
 {
     m_menuConf.setFileName(menuConfPath);
-    m_toolImage.load(IDI_MENU_TOOL);
-    m_customizeImage.load(IDI_MENU_CUSTOMIZE);
 }
 
 std::unique_ptr<QMenu> ToolsPopup::build(QWidget* parent)
 {
+    // Drawn when a menu first opens, not while the window starts.
+    if (!m_imagesLoaded) {
+        m_toolImage.load(IDI_MENU_TOOL);
+        m_customizeImage.load(IDI_MENU_CUSTOMIZE);
+        m_imagesLoaded = true;
+    }
     std::unique_ptr<QMenu> menu = loadToolsMenu(parent);
     const QIcon toolImage(m_toolImage.bitmap);
     findMenuCommand(*menu, ID_TOOLS_CUSTOMIZE)->setIcon(QIcon(m_customizeImage.bitmap));

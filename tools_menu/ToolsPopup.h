@@ -56,6 +56,7 @@ private:
     IniFile m_menuConf;
     MenuIconBitmap m_toolImage;
     MenuIconBitmap m_customizeImage;
+    bool m_imagesLoaded = false;
     std::array<ToolMenuEntry, kMaxToolMenuEntries> m_entries;
     ToolLauncher m_launcher;
 };

@@ -8,7 +8,8 @@
 
 DropDownComboBox::DropDownComboBox(QWidget* parent) : QComboBox(parent)
 {
-    setEditable(true);
+    // A line edit given makes the box editable; setEditable() would make a
+    // line edit of its own first, only to be replaced.
     setLineEdit(new LimitedLineEdit(this));
     setInsertPolicy(QComboBox::NoInsert);
     setDuplicatesEnabled(true);

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "widgets/Icons.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHash>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleOption>
 #include <QSvgRenderer>
 
 #include <algorithm>
@@ -20,53 +24,60 @@ QString iconPath(int id)
 
 const QByteArray kCurrentColor = QByteArrayLiteral("currentColor");
 
-// Draws an SVG whose glyphs are painted in currentColor with the
-// application palette's button-text colour, read each time it is drawn: the
-// glyph stays visible on a dark theme and follows a change of theme, and on
-// the usual light palettes it stays black, as drawn. A disabled icon takes
-// the palette's disabled button-text colour, as a disabled button's text.
+// Draws an icon's SVG. Glyphs painted in currentColor take the application
+// palette's button-text colour, read each time they are drawn: they stay
+// visible on a dark theme and follow a change of theme, and on the usual
+// light palettes stay black, as drawn; a disabled one takes the palette's
+// disabled button-text colour, as a disabled button's text. Other icons are
+// drawn as they are, and greyed by the style when disabled, as Qt's own SVG
+// icons are; drawing them here spares the start the icon plugins' loading.
 //
 // A button paints its icon each time it is enabled or disabled, so the
-// pixmaps are kept, by size and colour: only a size or colour not drawn
-// before parses and renders the SVG.
-class PaletteGlyphEngine : public QIconEngine
+// pixmaps are kept, by size, mode and colour: only one not drawn before
+// parses and renders the SVG.
+class SvgIconEngine : public QIconEngine
 {
 public:
-    explicit PaletteGlyphEngine(QByteArray svg) : m_svg(std::move(svg)) {}
+    explicit SvgIconEngine(QByteArray svg)
+        : m_svg(std::move(svg)), m_palette(m_svg.contains(kCurrentColor))
+    {}
 
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
-        render(painter, rect, colourFor(mode));
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
     }
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
     {
         const QRgb colour = colourFor(mode);
         const auto kept = std::find_if(m_drawn.cbegin(), m_drawn.cend(), [&](const Drawn& drawn) {
-            return drawn.size == size && drawn.colour == colour;
+            return drawn.size == size && drawn.mode == mode && drawn.colour == colour;
         });
         if (kept != m_drawn.cend())
             return kept->pixmap;
-        QPixmap image(size);
-        image.fill(Qt::transparent);
-        {
-            QPainter painter(&image);
-            render(&painter, QRect(QPoint(), size), colour);
+        QPixmap image = render(size, colour);
+        if (!m_palette && mode != QIcon::Normal) {
+            QStyleOption option;
+            option.palette = QGuiApplication::palette();
+            const QPixmap styled = QApplication::style()->generatedIconPixmap(mode, image, &option);
+            if (!styled.isNull())
+                image = styled;
         }
-        // A few sizes and two colours per theme; a theme changed over and
-        // over does not pile pixmaps up.
+        // A few sizes and modes, two colours per theme; a theme changed over
+        // and over does not pile pixmaps up.
         if (m_drawn.size() >= kMostKept)
             m_drawn.erase(m_drawn.begin());
-        m_drawn.push_back({size, colour, image});
+        m_drawn.push_back({size, mode, colour, image});
         return image;
     }
 
-    QIconEngine* clone() const override { return new PaletteGlyphEngine(m_svg); }
+    QIconEngine* clone() const override { return new SvgIconEngine(m_svg); }
 
 private:
     struct Drawn
     {
         QSize size;
+        QIcon::Mode mode;
         QRgb colour;
         QPixmap pixmap;
     };
@@ -79,28 +90,48 @@ private:
         return QGuiApplication::palette().color(group, QPalette::ButtonText).rgb();
     }
 
-    void render(QPainter* painter, const QRect& rect, QRgb colour) const
+    QPixmap render(const QSize& size, QRgb colour) const
     {
+        QPixmap image(size);
+        image.fill(Qt::transparent);
         QByteArray svg = m_svg;
-        svg.replace(kCurrentColor, QColor(colour).name(QColor::HexRgb).toLatin1());
-        QSvgRenderer(svg).render(painter, rect);
+        if (m_palette)
+            svg.replace(kCurrentColor, QColor(colour).name(QColor::HexRgb).toLatin1());
+        QPainter painter(&image);
+        QSvgRenderer(svg).render(&painter, QRect(QPoint(), size));
+        return image;
     }
 
     QByteArray m_svg;
+    bool m_palette;
     std::vector<Drawn> m_drawn;
 };
 
-} // namespace
-
-QIcon loadIconResource(int id)
+// Loads icon id from the resources.
+QIcon readIconResource(int id)
 {
     QFile file(iconPath(id));
     if (!file.open(QIODevice::ReadOnly))
         return QIcon();
-    QByteArray svg = file.readAll();
-    if (svg.contains(kCurrentColor))
-        return QIcon(new PaletteGlyphEngine(std::move(svg))); // QIcon owns its engine
-    return QIcon(file.fileName());
+    return QIcon(new SvgIconEngine(file.readAll())); // QIcon owns its engine
+}
+
+} // namespace
+
+// Every button with the same icon shares one: its engine keeps what it has
+// rendered, so the two Copy buttons or the three Tools arrows render once.
+// The icons go with the application (their pixmaps need it).
+QIcon loadIconResource(int id)
+{
+    static QHash<int, QIcon> loaded;
+    if (loaded.isEmpty())
+        qAddPostRoutine([] { loaded.clear(); });
+    const auto kept = loaded.constFind(id);
+    if (kept != loaded.cend())
+        return *kept;
+    const QIcon icon = readIconResource(id);
+    loaded.insert(id, icon);
+    return icon;
 }
 
 QSize iconResourceSize(int id)

@@ -428,9 +428,10 @@ protected:
         HelperWindow::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(pumpUntil([] { return helpers().size() == 1; }, kPumpTimeoutMs));
         QLineEdit* edit = control<QComboBox>(*dialog, IDC_INPUT)->lineEdit();
         QTest::keyClicks(edit, QStringLiteral("dual.nimbrel.test"));
+        // The first key started the helper.
+        ASSERT_TRUE(pumpUntil([] { return helpers().size() == 1; }, kPumpTimeoutMs));
         QTest::keyClick(edit, Qt::Key_Return);
         pumpUntil([] { return false; }, 300);
         ASSERT_EQ(shownText(*dialog, IDC_IP_TEXT), QStringLiteral("Please Wait"));

@@ -17,14 +17,18 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -57,6 +61,14 @@ protected:
     QString text(int id) const { return shownText(*dialog, id); }
     void spin(Qt::Key key) { QTest::keyClick(control(*dialog, IDC_IP_TEXT), key); }
     QProgressBar* progress() const { return control<QProgressBar>(*dialog, IDC_PROGRESS); }
+    // Helper processes of the window's that have been started and not ended.
+    long runningHelpers() const
+    {
+        const QList<QProcess*> processes = dialog->findChildren<QProcess*>();
+        return std::count_if(processes.cbegin(), processes.cend(), [](const QProcess* process) {
+            return process->state() != QProcess::NotRunning;
+        });
+    }
 
     TempHome home;
     ScriptedHelper helper;
@@ -377,3 +389,51 @@ TEST_F(WindowLookupTest, ClosingDuringABlockedLookupDoesNotWait)
 }
 
 } // namespace
+
+// A window opened and closed again starts no helper; whatever begins a query
+// starts it: a key, Ctrl+V, the Paste button, Enter, the history list opened,
+// or a query given on the command line (before the window shows).
+TEST_F(WindowLookupTest, TheHelperStartsWhenTheUserBeginsAQuery)
+{
+    struct Beginning
+    {
+        const char* name;
+        std::function<void(MainWindow&)> beforeShow;
+        std::function<void(MainWindow&)> begin;
+    };
+    const auto edit = [](MainWindow& window) {
+        return control<QComboBox>(window, IDC_INPUT)->lineEdit();
+    };
+    const auto nothing = [](MainWindow&) {};
+    const Beginning beginnings[] = {
+        {"a key", nothing, [&](MainWindow& w) { QTest::keyClick(edit(w), Qt::Key_A); }},
+        {"Ctrl+V", nothing,
+         [&](MainWindow& w) { QTest::keyClick(edit(w), Qt::Key_V, Qt::ControlModifier); }},
+        {"the Paste button", nothing,
+         [](MainWindow& w) { QTest::mouseClick(control(w, IDC_PASTE_INPUT), Qt::LeftButton); }},
+        {"Enter", nothing, [&](MainWindow& w) { QTest::keyClick(edit(w), Qt::Key_Return); }},
+        {"the history list", nothing,
+         [](MainWindow& w) { control<QComboBox>(w, IDC_INPUT)->showPopup(); }},
+        {"the command line", [](MainWindow& w) { w.setQuery(QStringLiteral("one.nimbrel.test")); },
+         nothing},
+    };
+    helper.write(kThreeAddresses);
+    QGuiApplication::clipboard()->setText(QStringLiteral("one.nimbrel.test"));
+    for (const Beginning& beginning : beginnings) {
+        SCOPED_TRACE(beginning.name);
+        dialog = std::make_unique<MainWindow>();
+        dialog->setLookupHelper(helper.program(), helper.arguments());
+        beginning.beforeShow(*dialog);
+        const bool fromCommandLine = !dialog->query().isEmpty();
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        edit(*dialog)->setFocus();
+        // Long enough for anything the show queued to run.
+        QTest::qWait(50);
+        if (!fromCommandLine) {
+            EXPECT_EQ(runningHelpers(), 0);
+        }
+        beginning.begin(*dialog);
+        EXPECT_TRUE(pumpUntil([&] { return runningHelpers() == 1; }));
+    }
+}

@@ -21,17 +21,28 @@ namespace {
 
 using LookupProtocol::TaggedFinished;
 
-// The answers, as they come from the lookups' threads.
+// The answers, as they come from the lookups' threads, and the tags of
+// each batch they came in.
 class Answers
 {
 public:
     TaggedLookups::Answer sink()
     {
-        return [this](const TaggedFinished& answer) {
+        return [this](const std::vector<TaggedFinished>& batch) {
             const std::lock_guard lock(m_mutex);
-            m_answers.push_back(answer);
+            m_batches.emplace_back();
+            for (const TaggedFinished& answer : batch) {
+                m_answers.push_back(answer);
+                m_batches.back().push_back(answer.tag);
+            }
             m_changed.notify_all();
         };
+    }
+
+    std::vector<std::vector<int>> batches() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_batches;
     }
 
     bool waitFor(std::size_t count)
@@ -60,6 +71,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<TaggedFinished> m_answers;
+    std::vector<std::vector<int>> m_batches;
 };
 
 // A lookup stuck in the resolver holds back none that arrive after it, each
@@ -149,6 +161,32 @@ TEST(TaggedLookups, ALimitHoldsLookupsBackUntilOneEndsOrTimesOut)
         resolver.release();
     }
     EXPECT_EQ(answers.all().size(), 2U);
+}
+
+// A thread that ends a lookup with the next one waiting holds its answer
+// back: the answers go out together once as many are held as may run at
+// once, or when nothing waits; a lookup that is still running holds back
+// none of them.
+TEST(TaggedLookups, AnswersEndedWhileOthersWaitGoOutInOneBatch)
+{
+    ScriptedResolver resolver;
+    resolver.setHostEntry({{ScriptedResolver::ipv4(dotted(1))}, {}});
+    resolver.blockCall("hostByName stuck.nimbrel.test");
+    Answers answers;
+    {
+        TaggedLookups lookups(resolver, answers.sink(), 2);
+        std::vector<LookupProtocol::TaggedRequest> requests;
+        requests.push_back({1, {IpVersion::Ipv4, "stuck.nimbrel.test"}});
+        for (int tag = 2; tag <= 4; ++tag)
+            requests.push_back(
+                {tag, {IpVersion::Ipv4, "n" + std::to_string(tag) + ".nimbrel.test"}});
+        lookups.runAll(std::move(requests));
+        ASSERT_TRUE(answers.waitFor(3));
+        EXPECT_EQ(answers.batches(), (std::vector<std::vector<int>>{{2, 3}, {4}}));
+        resolver.release();
+        ASSERT_TRUE(answers.waitFor(4));
+    }
+    EXPECT_EQ(answers.batches(), (std::vector<std::vector<int>>{{2, 3}, {4}, {1}}));
 }
 
 // How many tagged lookups the helper runs at once comes from its

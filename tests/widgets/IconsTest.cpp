@@ -64,6 +64,17 @@ TEST(IconsTest, DropArrowTakesThePalettesButtonTextColour)
     }
 }
 
+// Buttons showing the same icon at the same size share one rendering (the
+// Copy buttons, the three Tools arrows); another size or icon is drawn anew.
+TEST(IconsTest, TheSameIconAtTheSameSizeIsRenderedOnce)
+{
+    const QSize size(16, 16);
+    const qint64 first = loadIconResource(IDI_COPY).pixmap(size, 1.0).cacheKey();
+    EXPECT_EQ(loadIconResource(IDI_COPY).pixmap(size, 1.0).cacheKey(), first);
+    EXPECT_NE(loadIconResource(IDI_COPY).pixmap(QSize(20, 20), 1.0).cacheKey(), first);
+    EXPECT_NE(loadIconResource(IDI_PASTE).pixmap(size, 1.0).cacheKey(), first);
+}
+
 // Colourful icons are drawn as they are, whatever the palette.
 TEST(IconsTest, ColourfulIconIgnoresThePalette)
 {

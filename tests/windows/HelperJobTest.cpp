@@ -44,11 +44,12 @@ TEST(HelperJob, HelperEndsWhenTheWindowIsKilled)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("APPDATA"), appData.path());
     window.setProcessEnvironment(environment);
-    window.start(QStringLiteral(NIMBREL_WINDOW_PROGRAM), {});
+    // A query given on the command line starts the helper once the window
+    // is up (without one, the first key would); nothing is looked up.
+    window.start(QStringLiteral(NIMBREL_WINDOW_PROGRAM), {QStringLiteral("dual.nimbrel.test")});
     ASSERT_TRUE(window.waitForStarted(10000));
     const auto windowId = static_cast<DWORD>(window.processId());
 
-    // The window starts its helper as it opens.
     std::optional<DWORD> helperId;
     const QDeadlineTimer deadline(20000);
     while (!(helperId = helperOf(windowId)) && !deadline.hasExpired())
