@@ -21,6 +21,7 @@
 #include "widgets/LimitedLineEdit.h"
 #include "widgets/LinkControl.h"
 #include "widgets/ProgressBar.h"
+#include "widgets/UntoldChanges.h"
 #include "widgets/UpDownControl.h"
 #include "os/UserFolders.h"
 #include "resources/DialogTemplates.h"
@@ -469,8 +470,13 @@ void MainWindow::setLookupControlsEnabled(bool enabled)
         if (losesFocus || !focused)
             m_stopButton->setFocus(Qt::OtherFocusReason);
     }
-    for (QWidget* control : locked)
-        setControlEnabled(control, enabled);
+    {
+        // Nine controls and the hidden history list, each told on its own,
+        // would flood a reader's queue and cost it the announcement.
+        const UntoldChanges untold(locked);
+        for (QWidget* control : locked)
+            setControlEnabled(control, enabled);
+    }
     if (enabled) {
         if (!focused || focused == m_stopButton) {
             QWidget* back = m_focusBeforeLookup ? m_focusBeforeLookup.data() : nullptr;
@@ -482,8 +488,11 @@ void MainWindow::setLookupControlsEnabled(bool enabled)
     m_copyAllAction->setEnabled(enabled && !m_result.records.empty());
 }
 
+// Said by the announcement that follows: the boxes' own text events would be
+// heard first, and Qt 6.4's are read without their last character.
 void MainWindow::showTexts(const LookupTexts& texts)
 {
+    const UntoldChanges untold({m_addressBox, m_hostBox});
     m_addressBox->showText(texts.address);
     m_hostBox->showText(texts.host);
 }
