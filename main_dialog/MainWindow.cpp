@@ -405,9 +405,12 @@ void MainWindow::finishLookup()
     const QString reason = m_result.failureReason.empty() ? failureWithDetail(m_result)
                                                           : texts.address + QStringLiteral(": ") +
                                                                 recordText(m_result.failureReason);
+    // Addresses left out are read where the user steps through the records.
+    const QString leftOut =
+        addressesShownText(static_cast<int>(m_result.records.size()), m_result.addressesFound);
     for (LimitedLineEdit* box : {m_addressBox, m_hostBox}) {
         box->setToolTip(reason);
-        box->setAccessibleDescription(reason);
+        box->setAccessibleDescription(reason.isEmpty() ? leftOut : reason);
     }
     setLookupControlsEnabled(true);
     m_recordCount->setText(QStringLiteral("Nu. of Records: %1").arg(m_result.records.size()));
