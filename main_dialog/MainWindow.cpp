@@ -491,8 +491,9 @@ void MainWindow::setLookupControlsEnabled(bool enabled)
     m_copyAllAction->setEnabled(enabled && !m_result.records.empty());
 }
 
-// Said by the announcement that follows: the boxes' own text events would be
-// heard first, and Qt 6.4's are read without their last character.
+// Said by the announcement that follows: the boxes' own text and caret events
+// would be heard first, and Orca reads the line they point it to without its
+// last character (Qt 6.4 gives a line edit's text attribute runs no length).
 void MainWindow::showTexts(const LookupTexts& texts)
 {
     const UntoldChanges untold({m_addressBox, m_hostBox});
