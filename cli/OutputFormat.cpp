@@ -43,11 +43,10 @@ QByteArray textError(const QueryOutcome& outcome)
             outcome.detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(outcome.detail);
         return prefix + (outcome.error + detail).toUtf8() + '\n';
     }
-    if (static_cast<std::size_t>(outcome.addressesFound) > outcome.records.size())
-        return prefix + QStringLiteral("%1 of %2 addresses shown\n")
-                            .arg(outcome.records.size())
-                            .arg(outcome.addressesFound)
-                            .toUtf8();
+    const QString leftOut =
+        addressesShownText(static_cast<int>(outcome.records.size()), outcome.addressesFound);
+    if (!leftOut.isEmpty())
+        return prefix + leftOut.toUtf8() + '\n';
     return {};
 }
 

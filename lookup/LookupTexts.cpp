@@ -58,15 +58,20 @@ QString recordCountDescription(const LookupResult& result)
         return {};
     }
     const auto shown = static_cast<int>(result.records.size());
-    if (result.addressesFound > shown)
-        return QStringLiteral("%1 of %2 addresses shown in %3 ms")
-            .arg(shown)
-            .arg(result.addressesFound)
-            .arg(result.elapsedMs);
+    const QString leftOut = addressesShownText(shown, result.addressesFound);
+    if (!leftOut.isEmpty())
+        return QStringLiteral("%1 in %2 ms").arg(leftOut).arg(result.elapsedMs);
     return QStringLiteral("%1 %2 in %3 ms")
         .arg(shown)
         .arg(shown == 1 ? QStringLiteral("record") : QStringLiteral("records"))
         .arg(result.elapsedMs);
+}
+
+QString addressesShownText(int shown, int found)
+{
+    if (found <= shown)
+        return {};
+    return QStringLiteral("%1 of %2 addresses shown").arg(shown).arg(found);
 }
 
 QString pleaseWaitText()

@@ -40,6 +40,10 @@ QString failureWithDetail(const LookupResult& result);
 // addresses were left out; empty for any other.
 QString recordCountDescription(const LookupResult& result);
 
+// "15 of 20 addresses shown" when the cut to the records kept left some of
+// the addresses found out; empty otherwise.
+QString addressesShownText(int shown, int found);
+
 // The boxes' text while a lookup runs.
 QString pleaseWaitText();
 

@@ -24,6 +24,7 @@
 #include "widgets/LimitedLineEdit.h"
 #include "widgets/LinkControl.h"
 #include "widgets/ProgressBar.h"
+#include "widgets/UntoldChanges.h"
 #include "widgets/UpDownControl.h"
 
 #include <QAbstractItemView>
@@ -415,9 +416,12 @@ void MainWindow::finishLookup()
     const QString reason = m_result.failureReason.empty() ? failureWithDetail(m_result)
                                                           : texts.address + QStringLiteral(": ") +
                                                                 recordText(m_result.failureReason);
+    // Addresses left out are read where the user steps through the records.
+    const QString leftOut =
+        addressesShownText(static_cast<int>(m_result.records.size()), m_result.addressesFound);
     for (LimitedLineEdit* box : {m_addressBox, m_hostBox}) {
         box->setToolTip(reason);
-        box->setAccessibleDescription(reason);
+        box->setAccessibleDescription(reason.isEmpty() ? leftOut : reason);
     }
     setLookupControlsEnabled(true);
     m_recordCount->setText(QStringLiteral("Nu. of Records: %1").arg(m_result.records.size()));
@@ -480,8 +484,13 @@ void MainWindow::setLookupControlsEnabled(bool enabled)
         if (losesFocus || !focused)
             m_stopButton->setFocus(Qt::OtherFocusReason);
     }
-    for (QWidget* control : locked)
-        setControlEnabled(control, enabled);
+    {
+        // Nine controls and the hidden history list, each told on its own,
+        // would flood a reader's queue and cost it the announcement.
+        const UntoldChanges untold(locked);
+        for (QWidget* control : locked)
+            setControlEnabled(control, enabled);
+    }
     if (enabled) {
         if (!focused || focused == m_stopButton) {
             QWidget* back = m_focusBeforeLookup ? m_focusBeforeLookup.data() : nullptr;
@@ -493,8 +502,12 @@ void MainWindow::setLookupControlsEnabled(bool enabled)
     m_copyAllAction->setEnabled(enabled && !m_result.records.empty());
 }
 
+// Said by the announcement that follows: the boxes' own text and caret events
+// would be heard first, and Orca reads the line they point it to without its
+// last character (Qt 6.4 gives a line edit's text attribute runs no length).
 void MainWindow::showTexts(const LookupTexts& texts)
 {
+    const UntoldChanges untold({m_addressBox, m_hostBox});
     m_addressBox->showText(texts.address);
     m_hostBox->showText(texts.host);
 }

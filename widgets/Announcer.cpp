@@ -2,6 +2,7 @@
 #include "widgets/Announcer.h"
 
 #include "widgets/AccessibleControls.h"
+#include "widgets/UntoldChanges.h"
 
 namespace {
 
@@ -27,10 +28,14 @@ void Announcer::announce(const QString& text)
     m_delay.start();
 }
 
-// Hidden and shown again, so the reader hears it appear every time.
+// Hidden and shown again, so the reader hears it appear every time; the
+// hiding itself says nothing to a reader and is not told.
 void Announcer::appear()
 {
-    hide();
+    {
+        const UntoldChanges untold({this});
+        hide();
+    }
     setAccessibleName(m_text);
     if (!m_text.isEmpty())
         show();

@@ -60,6 +60,9 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 x_server_start -screen 0 1024x768x24
+# The X server carries no session marker; a test that throttles the desktop
+# finds it here.
+export NIMBREL_X_SERVER_PID=$x_server_pid
 
 # Qt's widgets publish their tree on the accessibility bus without waiting
 # for a screen reader to switch it on.

@@ -7,13 +7,19 @@ output module writing each spoken string to a file instead of a sound
 device, and one Orca session on the accessibility bus, then the main window
 with its lookups in the scripted helper. Each row of the table presses keys
 and waits (bounded) for Orca to say a text that contains what the row
-expects; the spoken text of every row is printed.
+expects, and for some rows checks that it said no misleading text beside
+it; the spoken text of every row is printed. Some rows run with the desktop
+(X server, buses, Orca, the window) held to a fifth of one core, where
+Orca's queue floods and it drops events (the test must run as root for
+the cgroup).
 
 usage: orca_test.py ACCESSIBLE_WINDOW
 """
 
+import contextlib
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -23,6 +29,7 @@ import time
 import pyatspi
 
 from atspi_helpers import application, check, descendants, exit_status, failures, find, press, wait_until
+from cpu_throttle import CpuThrottle
 
 THREE_ADDRESSES = ("a4 192.0.2.11 host1.nimbrel.test\n"
                    "a4 192.0.2.12 host2.nimbrel.test\n"
@@ -179,10 +186,8 @@ def answer_next_lookup(script, *names):
 
 def lookup_shown(count, script, *names):
     """Keys that start a lookup answered by script, then a bounded wait on the
-    accessibility bus until the record count reads count. For a row whose
-    announcement Orca may drop: a lookup right after another one's events
-    can put Orca in its flood mode, which drops the announcement (the window
-    tests check its text)."""
+    accessibility bus until the record count reads count, which tells a
+    lookup that never ended from an announcement that was not heard."""
     start = answer_next_lookup(script, *names)
 
     def act(folder, app):
@@ -200,11 +205,76 @@ def type_text(text, *names):
     return act
 
 
+# What the held desktop runs besides the window: the test itself and the
+# speech it listens to are spared, or the throttle would measure the test.
+SPARED_PROCESSES = {"speech-dispatch", "sd_generic"}
+HELD = contextlib.ExitStack()
+HOLDS = []  # the throttle of the hold in force
+HELD_LOOKUPS = 5
+
+
+def desktop_processes():
+    """The test desktop: its X server and everything started in its session
+    (the buses, Orca, the window and its helper), less SPARED_PROCESSES and
+    this test."""
+    marker = f"NIMBREL_DESKTOP_SESSION={os.environ['NIMBREL_DESKTOP_SESSION']}".encode()
+    pids = [int(os.environ["NIMBREL_X_SERVER_PID"])]
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit() or int(entry) == os.getpid():
+            continue
+        try:
+            with open(f"/proc/{entry}/environ", "rb") as environ:
+                variables = environ.read().split(b"\0")
+            with open(f"/proc/{entry}/comm") as comm:
+                name = comm.read().strip()
+        except OSError:
+            continue
+        if marker in variables and name not in SPARED_PROCESSES:
+            pids.append(int(entry))
+    return pids
+
+
+def hold_desktop(percent):
+    def act(folder, app):
+        if os.environ.get("NIMBREL_PRIVATE_NAMESPACE") == "1":
+            # A user who is not root makes no CPU cgroup: the rows still run,
+            # on a desktop at full speed (CI runs as root and holds it).
+            HOLDS.append(None)
+            print("-- not held: holding the desktop needs root", flush=True)
+            return
+        pids = desktop_processes()
+        HOLDS.append(HELD.enter_context(CpuThrottle(percent)))
+        HOLDS[-1].add(pids)
+        print(f"-- held: {len(pids)} processes", flush=True)
+    return act
+
+
+def release_desktop(folder, app):
+    """Ends the hold, which must have held the desktop back, or the rows
+    under it proved nothing."""
+    hold = HOLDS.pop()
+    if hold is None:
+        return
+    held_back_us = hold.throttled_us()
+    HELD.close()
+    print(f"-- held back for {held_back_us / 1e6:.1f} s", flush=True)
+    check(held_back_us > 0, "the held desktop was never held back")
+
+
+def held_lookup(n):
+    """A row: a lookup of three addresses of its own, heard whole."""
+    script = "".join(f"a6 2001:db8:{n}::{i} held{n}-{i}.nimbrel.test\n" for i in (1, 2, 3))
+    return (f"a lookup on the held desktop ({n} of {HELD_LOOKUPS})",
+            answer_next_lookup(script, "Return"),
+            f"Record 0 of 3: 2001:db8:{n}::1, held{n}-1.nimbrel.test")
+
+
 # What the user chooses in the file dialog of Add/Edit Menu Item.
 CHOSEN_FILE = "/bin/true"
 
 # (what the user does, a text Orca must say, or None where the action checks
-# its own outcome on the bus). Each row starts where the row
+# its own outcome on the bus[, a pattern of what Orca must not say]). Each
+# row starts where the row
 # before it left the focus; the first starts in the query box, and its lookup
 # waits until the second row lets it go.
 ROWS = [
@@ -219,15 +289,25 @@ ROWS = [
     ("Edit and Delete follow", keys("Tab", "Tab"), "Delete push button"),
     ("OK follows (Move Up and Move Down are off)", keys("Tab"), "OK push button"),
     ("Customize closed, the address field", keys("Escape", "Tab", "Tab"), "IP Address"),
-    ("the next record", keys("Down"), "Record 1 of 3: 192.0.2.12, host2.nimbrel.test"),
+    # A step is said once, whole: never first the field's new text less its
+    # last character, which is an address of the set too.
+    ("the next record", keys("Down"), "Record 1 of 3: 192.0.2.12, host2.nimbrel.test",
+     r"192\.0\.2\.1(?!\d)"),
     ("the radio button switched to IPv6", keys(*["Tab"] * 3, "Right"), "IPv6"),
     ("a failed lookup from the query box", answer_next_lookup(FAILURE, *["Tab"] * 6, "Return"),
      "A temporary failure in name resolution occurred."),
     ("a lookup that waits: the focus waits on Stop",
      answer_next_lookup("hold {folder}/go-stop\n" + THREE_ADDRESSES, "Return"), "Stop push button"),
     ("...stopped by its key", keys("alt+s"), "Lookup stopped"),
-    ("a lookup that finds more than it keeps", lookup_shown(15, TWENTY_ADDRESSES, "Return"), None),
+    ("the desktop held to a fifth of one core", hold_desktop(20), None),
+    *[held_lookup(n) for n in range(1, HELD_LOOKUPS + 1)],
+    ("a lookup that finds more than it keeps", lookup_shown(15, TWENTY_ADDRESSES, "Return"),
+     "Record 0 of 15 (20 found): 2001:db8::1, host1.nimbrel.test"),
     ("Up on the first record", keys(*["Tab"] * 6, "Up"), "First record"),
+    ("where-am-I tells the addresses left out", keys("KP_Enter"), "15 of 20 addresses shown"),
+    ("the next record, held", keys("Down"), "Record 1 of 15 (20 found): 2001:db8::2, host2",
+     r"2001:db8::(?![0-9a-f])"),
+    ("the desktop's own speed again", release_desktop, None),
     ("Copy All Records", keys("ctrl+shift+c"), "Copied 15 records"),
     ("the Tools menu again", keys("shift+Tab", "shift+Tab", "space"), "Ping the host"),
     ("Customize again", keys("Up", "Return"), "Menu items tree"),
@@ -273,7 +353,7 @@ def main():
             editable.queryEditableText().setTextContents("three.nimbrel.test")
             editable.queryComponent().grabFocus()
             check(speech.wait_for("three.nimbrel.test"), "Orca did not read the query box")
-            for title, action, expected in ROWS:
+            for title, action, expected, *unwanted in ROWS:
                 speech.settle()
                 speech.mark()
                 action(folder, app)
@@ -281,14 +361,20 @@ def main():
                     print(f"-- {title}: Orca said: {speech.said_since_mark()!r}", flush=True)
                     continue
                 heard = speech.wait_for(expected)
-                print(f"-- {title}: Orca said: {speech.said_since_mark()!r}", flush=True)
+                if unwanted:
+                    speech.settle()  # a misleading text may come after
+                said = speech.said_since_mark()
+                print(f"-- {title}: Orca said: {said!r}", flush=True)
                 check(heard, f"{title}: Orca did not say {expected!r}")
+                for pattern in unwanted:
+                    check(not re.search(pattern, said), f"{title}: Orca said {pattern!r}")
             def chosen_file():
                 field = find(app, "text", "Custom Application:")
                 text = field.queryText() if field else None
                 return text and text.getText(0, text.characterCount) == CHOSEN_FILE
             check(wait_until(chosen_file, 30), "the chosen file is not in the Custom Application field")
         finally:
+            HELD.close()
             if window is not None:
                 stop(window)
             if orca is not None:

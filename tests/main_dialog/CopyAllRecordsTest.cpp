@@ -148,7 +148,8 @@ TEST_F(CopyAllRecordsTest, NothingIsCopiedWithoutRecordsOrWhileALookupRuns)
 }
 
 // The count's description tells the lookup's time, and addresses left out
-// only when there are any.
+// only when there are any; the result fields, where a reader's where-am-I
+// reads a description, tell those left out.
 TEST_F(CopyAllRecordsTest, CountTellsTheTimeAndOfAddressesLeftOut)
 {
     QAccessible::setActive(true);
@@ -161,16 +162,18 @@ TEST_F(CopyAllRecordsTest, CountTellsTheTimeAndOfAddressesLeftOut)
         const char* description; // a pattern
         const char* announced;   // the first record, and the count left out
         const char* copied;
+        const char* fields; // the result fields' description
     };
-    for (const Row& row :
-         {Row{20, "Nu. of Records: 15", "^15 of 20 addresses shown in \\d+ ms$",
-              "Record 0 of 15 (20 found): 192.0.2.1, ", "Copied 15 records"},
-          Row{15, "Nu. of Records: 15", "^15 records in \\d+ ms$", "Record 0 of 15: 192.0.2.1, ",
-              "Copied 15 records"},
-          Row{1, "Nu. of Records: 1", "^1 record in \\d+ ms$", "Record 0 of 1: 192.0.2.1, ",
-              "Copied 1 record"},
-          Row{16, "Nu. of Records: 15", "^15 of 16 addresses shown in \\d+ ms$",
-              "Record 0 of 15 (16 found): 192.0.2.1, ", "Copied 15 records"}}) {
+    for (const Row& row : {Row{20, "Nu. of Records: 15", "^15 of 20 addresses shown in \\d+ ms$",
+                               "Record 0 of 15 (20 found): 192.0.2.1, ", "Copied 15 records",
+                               "15 of 20 addresses shown"},
+                           Row{15, "Nu. of Records: 15", "^15 records in \\d+ ms$",
+                               "Record 0 of 15: 192.0.2.1, ", "Copied 15 records", ""},
+                           Row{1, "Nu. of Records: 1", "^1 record in \\d+ ms$",
+                               "Record 0 of 1: 192.0.2.1, ", "Copied 1 record", ""},
+                           Row{16, "Nu. of Records: 15", "^15 of 16 addresses shown in \\d+ ms$",
+                               "Record 0 of 15 (16 found): 192.0.2.1, ", "Copied 15 records",
+                               "15 of 16 addresses shown"}}) {
         QString script;
         for (int i = 1; i <= row.addresses; ++i)
             script += QStringLiteral("a4 192.0.2.%1\n").arg(i);
@@ -184,6 +187,9 @@ TEST_F(CopyAllRecordsTest, CountTellsTheTimeAndOfAddressesLeftOut)
         ASSERT_NE(accessible, nullptr);
         EXPECT_EQ(accessible->text(QAccessible::Description), count->toolTip());
         EXPECT_EQ(heard.take(), QStringList(QLatin1String(row.announced))) << row.addresses;
+        for (int id : {IDC_IP_TEXT, IDC_HOST_TEXT})
+            EXPECT_EQ(control(*dialog, id)->accessibleDescription(), QLatin1String(row.fields))
+                << row.addresses << " " << id;
         pressCopyAll();
         EXPECT_EQ(heard.take(), QStringList(QLatin1String(row.copied))) << row.addresses;
     }
