@@ -4,8 +4,8 @@
 // settings, no icons and no lookup helper. Esc closes it and ends the
 // program, as it does the window. Run by bench/startup-bench.py.
 
-#include "widgets/DialogBuilder.h"
 #include "resources/DialogTemplates.h"
+#include "widgets/DialogBuilder.h"
 
 #include <QApplication>
 #include <QDialog>

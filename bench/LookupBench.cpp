@@ -35,11 +35,11 @@
 
 #include "ProcessProbe.h"
 #include "lookup/LookupClient.h"
-#include "resolve/SystemResolver.h"
 #include "main_dialog/MainWindow.h"
+#include "resolve/SystemResolver.h"
+#include "resources/ResourceIds.h"
 #include "widgets/DialogBuilder.h"
 #include "widgets/DropDownComboBox.h"
-#include "resources/ResourceIds.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -6,9 +6,7 @@
 
 LookupSession::LookupSession(const LookupOptions& options, OrderedOutput::Sink sink,
                              QObject* parent)
-    : QObject(parent),
-      m_options(options),
-      m_output(std::move(sink)),
+    : QObject(parent), m_options(options), m_output(std::move(sink)),
       m_client({QStringLiteral("--at-once"), QString::number(options.jobs)})
 {
     connect(&m_client, &LookupClient::answered, this, &LookupSession::takeAnswer);

@@ -57,8 +57,9 @@ QByteArray jsonLine(const QueryOutcome& outcome)
         records.append(QJsonObject{{QStringLiteral("address"), recordText(record.address)},
                                    {QStringLiteral("host"), recordHostName(record)}});
     QJsonObject object{{QStringLiteral("query"), outcome.query},
-                       {QStringLiteral("mode"),
-                        outcome.ipVersion == IpVersion::Ipv4 ? QStringLiteral("IPv4") : QStringLiteral("IPv6")},
+                       {QStringLiteral("mode"), outcome.ipVersion == IpVersion::Ipv4
+                                                    ? QStringLiteral("IPv4")
+                                                    : QStringLiteral("IPv6")},
                        {QStringLiteral("records"), records}};
     if (static_cast<std::size_t>(outcome.addressesFound) > outcome.records.size())
         object.insert(QStringLiteral("found"), outcome.addressesFound);

@@ -51,8 +51,7 @@ QueryOutcome QueryOutcome::timedOut(const QString& query, IpVersion ipVersion, i
     return QueryOutcome{query, ipVersion, Status::Failed, {}, text};
 }
 
-QueryOutcome QueryOutcome::refused(const QString& query, IpVersion ipVersion,
-                                   const QString& reason)
+QueryOutcome QueryOutcome::refused(const QString& query, IpVersion ipVersion, const QString& reason)
 {
     return QueryOutcome{query, ipVersion, Status::Failed, {}, reason};
 }

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include "cli/StdinReader.h"
-
 #include "os/SystemMessage.h"
 
 #include <QMetaObject>

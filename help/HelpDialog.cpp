@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "help/HelpDialog.h"
 
-#include "widgets/DialogBuilder.h"
 #include "resources/DialogTemplates.h"
 #include "resources/ResourceIds.h"
+#include "widgets/DialogBuilder.h"
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>

@@ -222,17 +222,18 @@ QByteArray IniDocument::toBytes() const
             m_encoding == Encoding::Utf16Be ? QStringConverter::Utf16BE : QStringConverter::Utf16LE;
         const QByteArray bytes = QStringEncoder(encoding)(text);
         // Without a mark the text must still read as what it is.
-        const bool mark = m_byteOrderMark || widened ||
-                          (!bytes.isEmpty() && !looksLikeUtf16(bytes, encoding));
+        const bool mark =
+            m_byteOrderMark || widened || (!bytes.isEmpty() && !looksLikeUtf16(bytes, encoding));
         if (!mark)
             return bytes;
-        return (encoding == QStringConverter::Utf16LE ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF")) +
+        return (encoding == QStringConverter::Utf16LE ? QByteArray("\xFF\xFE")
+                                                      : QByteArray("\xFE\xFF")) +
                bytes;
     }
     QByteArray bytes;
     // 8-bit bytes that happen to form UTF-8 would read back as UTF-8.
-    if (std::optional<QByteArray> eightBit = m_encoding == Encoding::EightBit ? toCp1252(text)
-                                                                               : std::nullopt;
+    if (std::optional<QByteArray> eightBit =
+            m_encoding == Encoding::EightBit ? toCp1252(text) : std::nullopt;
         eightBit && !isUtf8(*eightBit))
         bytes = *std::move(eightBit);
     else

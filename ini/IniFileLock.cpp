@@ -42,8 +42,8 @@ bool IniFileLock::lock(std::chrono::milliseconds timeout, std::stop_token stop)
             break;
         }
         if (stop.stop_requested() || std::chrono::steady_clock::now() >= deadline) {
-            m_reason = QCoreApplication::translate("IniFile",
-                                                   "another program keeps the file locked");
+            m_reason =
+                QCoreApplication::translate("IniFile", "another program keeps the file locked");
             return false;
         }
         std::this_thread::sleep_for(pause);

@@ -26,7 +26,7 @@ RegularFileOpen openRegularFile(const QString& path, QFile& file, QString& reaso
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? RegularFileOpen::Device
-                                                               : RegularFileOpen::NotRegular;
+                                                              : RegularFileOpen::NotRegular;
     }
     // Reads of a regular file never block; the flag no longer matters.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);

@@ -28,8 +28,7 @@ int writeNewFile(const QByteArray& temporary, const struct stat* replaced, const
     // Never through whatever a killed save left there: it goes first.
     if (::unlink(temporary.constData()) != 0 && errno != ENOENT)
         return errno;
-    const int fd =
-        ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno;
     int error = replaced && ::fchmod(fd, replaced->st_mode & 07777) != 0 ? errno : 0;

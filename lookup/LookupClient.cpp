@@ -6,9 +6,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 #include <QProcess>
-#include <QHash>
 
 #include <cstdio>
 #include <limits>
@@ -64,7 +64,8 @@ QString lookupHelperPath()
         programDir.filePath(QStringLiteral(NIMBREL_LIBEXEC_FROM_BIN "/") + kHelperName));
 }
 
-LookupClient::LookupClient(QObject* parent) : LookupClient(QStringList(), parent) {}
+LookupClient::LookupClient(QObject* parent) : LookupClient(QStringList(), parent)
+{}
 
 LookupClient::LookupClient(const QStringList& helperArguments, QObject* parent)
     : LookupClient(lookupHelperPath(), helperArguments, parent)
@@ -112,8 +113,7 @@ void LookupClient::start(const LookupRequest& request)
 void LookupClient::readyHelper()
 {
     if (outstanding() == 0) {
-        if (m_helper &&
-            (m_helper->program() != m_program || m_helper->arguments() != m_arguments))
+        if (m_helper && (m_helper->program() != m_program || m_helper->arguments() != m_arguments))
             retireHelper();
         if (!m_helper)
             startHelper();
@@ -211,10 +211,9 @@ void LookupClient::startHelper()
             [this, helper](int exitCode, QProcess::ExitStatus status) {
                 if (helper != m_helper)
                     return;
-                m_failureReason =
-                    status == QProcess::CrashExit
-                        ? tr("the lookup helper crashed")
-                        : tr("the lookup helper ended with status %1").arg(exitCode);
+                m_failureReason = status == QProcess::CrashExit
+                                      ? tr("the lookup helper crashed")
+                                      : tr("the lookup helper ended with status %1").arg(exitCode);
                 helperGone(helper);
             });
     m_helper = helper;

@@ -23,12 +23,12 @@
 
 #include "help/HomePageLink.h"
 #include "history/QueryHistory.h"
+#include "main_dialog/SaveFailureNotice.h"
 #include "resolve/LookupRequest.h"
 #include "resolve/LookupResult.h"
 #include "settings/DataFolder.h"
-#include "main_dialog/SaveFailureNotice.h"
-#include "widgets/DialogUnits.h"
 #include "tools_menu/ToolsPopup.h"
+#include "widgets/DialogUnits.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -170,8 +170,7 @@ LookupResult readResult(FieldReader& in)
     result.elapsedMs = in.intIn(0, kMaxInt);
     const int count = in.intIn(0, result.status == LookupStatus::Found ? kMostRecords : 0);
     // Only a found result counts addresses, as the writer has it.
-    result.addressesFound =
-        in.intIn(count, result.status == LookupStatus::Found ? kMaxInt : 0);
+    result.addressesFound = in.intIn(count, result.status == LookupStatus::Found ? kMaxInt : 0);
     for (int i = 0; in.ok() && i < count; ++i) {
         LookupRecord record;
         record.address = in.text();

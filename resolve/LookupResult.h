@@ -50,8 +50,8 @@ struct LookupResult
     static constexpr std::size_t kMaxListedRecords = 4096;
 
     LookupStatus status = LookupStatus::Pending;
-    ResolverError error;               // for ResolverFailed
-    FailureDetail detail;              // for ResolverFailed, when found out
+    ResolverError error;  // for ResolverFailed
+    FailureDetail detail; // for ResolverFailed, when found out
     // How long the lookup took, forward and reverse, in milliseconds.
     int elapsedMs = 0;
     std::vector<LookupRecord> records; // the resolver's order, duplicates kept

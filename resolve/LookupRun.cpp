@@ -97,7 +97,8 @@ LookupResult runIpv4(const LookupRequest& request, Resolver& resolver, LookupRep
     // The reverse phase works from these, never from the host entry.
     const std::size_t kept = std::min(host.addresses.size(), limit);
     for (std::size_t i = 0; i < kept; ++i) {
-        result.records.push_back({resolverText(resolver.addressToText(AF_INET, host.addresses[i])), {}});
+        result.records.push_back(
+            {resolverText(resolver.addressToText(AF_INET, host.addresses[i])), {}});
         reporter.setPos(static_cast<int>(i) + 1);
     }
 
@@ -183,8 +184,7 @@ LookupResult runIpv6(const LookupRequest& request, Resolver& resolver, LookupRep
 
     if (info.error)
         return failed(*info.error);
-    result.status =
-        result.records.empty() ? LookupStatus::NoAddressOfVersion : LookupStatus::Found;
+    result.status = result.records.empty() ? LookupStatus::NoAddressOfVersion : LookupStatus::Found;
 
     const int count = static_cast<int>(result.records.size());
     reporter.setPos(0);

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "resolve/ResolverHelper.h"
 
+#include "os/WriteAll.h"
 #include "resolve/LookupProtocol.h"
 #include "resolve/LookupReporter.h"
 #include "resolve/LookupResult.h"
 #include "resolve/LookupRun.h"
 #include "resolve/ReverseLookupPool.h"
 #include "resolve/TaggedLookups.h"
-#include "os/WriteAll.h"
 
 #include <unistd.h>
 

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "resolve/SystemResolver.h"
-
 #include "resolve/NameServerProbe.h"
 #include "resolve/ResolverAnswerCopies.h"
+#include "resolve/SystemResolver.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>

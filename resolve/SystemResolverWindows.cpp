@@ -39,7 +39,6 @@ private:
     bool m_started = false;
 };
 
-
 struct AddrInfoDeleter
 {
     void operator()(ADDRINFOW* list) const { ::FreeAddrInfoW(list); }
@@ -49,9 +48,9 @@ using AddrInfoList = std::unique_ptr<ADDRINFOW, AddrInfoDeleter>;
 std::wstring wide(const std::string& utf8)
 {
     const int size = static_cast<int>(utf8.size());
-    std::wstring out(static_cast<std::size_t>(
-                         ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0)),
-                     L'\0');
+    std::wstring out(
+        static_cast<std::size_t>(::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0)),
+        L'\0');
     ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, out.data(), static_cast<int>(out.size()));
     return out;
 }

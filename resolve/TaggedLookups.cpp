@@ -17,8 +17,7 @@ class AnswerOnlyReporter final : public LookupReporter
 public:
     explicit AnswerOnlyReporter(std::function<void(const LookupResult&)> done)
         : m_done(std::move(done))
-    {
-    }
+    {}
 
     void setRange(int) override {}
     void setPos(int) override {}
@@ -39,8 +38,7 @@ LookupResult timedOut()
 
 TaggedLookups::TaggedLookups(Resolver& resolver, Answer answer, std::size_t mostRunning)
     : m_resolver(resolver), m_answer(std::move(answer)), m_mostRunning(mostRunning)
-{
-}
+{}
 
 TaggedLookups::~TaggedLookups()
 {
@@ -223,9 +221,10 @@ void TaggedLookups::watch()
             m_watchWake.wait(lock);
             continue;
         }
-        const auto earliest = std::min_element(
-            m_timed.begin(), m_timed.end(),
-            [](const auto& a, const auto& b) { return *a->deadline < *b->deadline; });
+        const auto earliest =
+            std::min_element(m_timed.begin(), m_timed.end(), [](const auto& a, const auto& b) {
+                return *a->deadline < *b->deadline;
+            });
         const std::shared_ptr<Lookup> lookup = *earliest;
         if (Clock::now() < *lookup->deadline) {
             m_watchingUntil = lookup->deadline;

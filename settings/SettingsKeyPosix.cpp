@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "settings/SettingsKey.h"
-
 #include "ini/IniBatch.h"
 #include "ini/IniFileIo.h"
 #include "ini/IniWriter.h"
 #include "os/UserFolders.h"
+#include "settings/SettingsKey.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,16 +2,16 @@
 #include "tools_menu/CustomizeMenuDialog.h"
 
 #include "ini/IniSaveFailures.h"
-#include "widgets/Announcer.h"
-#include "widgets/DialogBuilder.h"
-#include "widgets/Icons.h"
-#include "widgets/TabOrder.h"
-#include "widgets/WarningBox.h"
 #include "resources/DialogTemplates.h"
 #include "resources/ResourceIds.h"
 #include "tools_menu/MenuConfig.h"
 #include "tools_menu/MenuItemDialog.h"
 #include "tools_menu/OkCancelImages.h"
+#include "widgets/Announcer.h"
+#include "widgets/DialogBuilder.h"
+#include "widgets/Icons.h"
+#include "widgets/TabOrder.h"
+#include "widgets/WarningBox.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -335,7 +335,6 @@ void CustomizeMenuDialog::insertRow(int row, const ToolMenuEntry& entry)
     showEntry(item, entry);
     m_list->insertTopLevelItem(row, item);
 }
-
 
 ToolMenuEntry CustomizeMenuDialog::takeRow(int row)
 {

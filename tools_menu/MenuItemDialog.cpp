@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "tools_menu/MenuItemDialog.h"
 
-#include "widgets/DialogBuilder.h"
-#include "widgets/Icons.h"
-#include "widgets/LimitedLineEdit.h"
-#include "widgets/TabOrder.h"
-#include "widgets/WarningBox.h"
 #include "resources/DialogTemplates.h"
 #include "resources/ResourceIds.h"
 #include "tools_menu/OkCancelImages.h"
 #include "tools_menu/ToolStart.h"
 #include "tools_menu/ValuePlacement.h"
+#include "widgets/DialogBuilder.h"
+#include "widgets/Icons.h"
+#include "widgets/LimitedLineEdit.h"
+#include "widgets/TabOrder.h"
+#include "widgets/WarningBox.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "tools_menu/OkCancelImages.h"
 
+#include "resources/ResourceIds.h"
 #include "widgets/DialogBuilder.h"
 #include "widgets/Icons.h"
-#include "resources/ResourceIds.h"
 
 #include <QDialog>
 #include <QPushButton>

@@ -26,7 +26,8 @@ QueryOutcome found(const QString& query)
 
 QueryOutcome failed(const QString& query)
 {
-    return QueryOutcome{query, IpVersion::Ipv6, Status::Failed, {}, QStringLiteral("Host not found")};
+    return QueryOutcome{
+        query, IpVersion::Ipv6, Status::Failed, {}, QStringLiteral("Host not found")};
 }
 
 TEST(TextOutput, OneLinePerRecordWithTheQueryFirstWhenLabelled)
@@ -67,7 +68,8 @@ TEST(JsonOutput, OneParsableLinePerQuery)
             ASSERT_EQ(error.error, QJsonParseError::NoError) << line.toStdString();
             EXPECT_EQ(object.value(QStringLiteral("query")).toString(), query);
             EXPECT_EQ(object.value(QStringLiteral("mode")).toString(),
-                      outcome.ipVersion == IpVersion::Ipv4 ? QStringLiteral("IPv4") : QStringLiteral("IPv6"));
+                      outcome.ipVersion == IpVersion::Ipv4 ? QStringLiteral("IPv4")
+                                                           : QStringLiteral("IPv6"));
             const QJsonArray records = object.value(QStringLiteral("records")).toArray();
             ASSERT_EQ(records.size(), static_cast<qsizetype>(outcome.records.size()));
             for (qsizetype i = 0; i < records.size(); ++i) {

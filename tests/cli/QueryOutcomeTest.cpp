@@ -104,8 +104,7 @@ TEST(OutcomeOfAResult, FailureKeepsWhatTheNameServersSaid)
 
 TEST(OutcomeOfATimeout, FailsWithTheTimeInTheText)
 {
-    const QueryOutcome outcome =
-        QueryOutcome::timedOut(QStringLiteral("q"), IpVersion::Ipv4, 1500);
+    const QueryOutcome outcome = QueryOutcome::timedOut(QStringLiteral("q"), IpVersion::Ipv4, 1500);
     EXPECT_EQ(outcome.status, Status::Failed);
     EXPECT_EQ(outcome.error, QStringLiteral("The lookup did not finish within 1.5 s"));
 }

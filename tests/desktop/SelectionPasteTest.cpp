@@ -5,10 +5,10 @@
 
 #include "TempHome.h"
 #include "main_dialog/MainWindow.h"
-#include "widgets/DialogBuilder.h"
-#include "widgets/DropDownComboBox.h"
 #include "resources/ResourceIds.h"
 #include "tools_menu/MenuItemDialog.h"
+#include "widgets/DialogBuilder.h"
+#include "widgets/DropDownComboBox.h"
 
 #include <QApplication>
 #include <QClipboard>

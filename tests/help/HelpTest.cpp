@@ -8,9 +8,9 @@
 #include "help/HelpDialog.h"
 #include "help/Version.h"
 #include "main_dialog/MainWindow.h"
+#include "resources/ResourceIds.h"
 #include "widgets/DialogBuilder.h"
 #include "widgets/LinkControl.h"
-#include "resources/ResourceIds.h"
 
 #include <QApplication>
 #include <QFile>
@@ -195,8 +195,10 @@ TEST_F(HelpTest, EnterOrSpaceOnAFocusedLinkActsAsAClick)
         homeLink->setFocus(Qt::TabFocusReason);
         QTest::keyClick(homeLink, key);
     }
-    EXPECT_EQ(opened,
-              QStringList(2, QStringLiteral("https://caldrimo.example/nimbrel/?ver=" NIMBREL_PROJECT_VERSION)));
+    EXPECT_EQ(
+        opened,
+        QStringList(
+            2, QStringLiteral("https://caldrimo.example/nimbrel/?ver=" NIMBREL_PROJECT_VERSION)));
 }
 
 // F1 opens Help wherever the focus is in the window.
@@ -232,7 +234,8 @@ TEST(VersionTest, FourPartVersionOfThisRelease)
 TEST_F(HelpTest, HomePageLinkOpensItsAddressWithTheVersion)
 {
     clickLink(*dialog, IDC_HOME_LINK);
-    EXPECT_EQ(opened, QStringList{QStringLiteral("https://caldrimo.example/nimbrel/?ver=" NIMBREL_PROJECT_VERSION)});
+    EXPECT_EQ(opened, QStringList{QStringLiteral(
+                          "https://caldrimo.example/nimbrel/?ver=" NIMBREL_PROJECT_VERSION)});
 }
 
 struct HrefCase

@@ -3,9 +3,9 @@
 // the stored history, Clear History, and two writers at once.
 
 #include "history/HistoryFile.h"
-#include "history/QueryHistory.h"
 
 #include "TempHome.h"
+#include "history/QueryHistory.h"
 #include "ini/IniFile.h"
 #include "ini/IniSaveFailures.h"
 

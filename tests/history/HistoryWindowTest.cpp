@@ -199,9 +199,8 @@ TEST_F(HistoryWindowTest, LookupWithAnEmptyQueryRewritesTheFile)
     EXPECT_EQ(storedHistory(), QStringList({"x", "y"}));
     IniFile ini;
     ini.setFileName(historyPath());
-    EXPECT_EQ(
-        ini.value(QStringLiteral("History"), QStringLiteral("ind-7"), QStringLiteral("gone")),
-        QStringLiteral("gone"));
+    EXPECT_EQ(ini.value(QStringLiteral("History"), QStringLiteral("ind-7"), QStringLiteral("gone")),
+              QStringLiteral("gone"));
 }
 
 // The window's thread never waits for the disk: each action is one update

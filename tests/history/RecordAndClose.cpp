@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "main_dialog/MainWindow.h"
-#include "widgets/DialogBuilder.h"
 #include "resources/ResourceIds.h"
+#include "widgets/DialogBuilder.h"
 
 #include <QApplication>
 #include <QComboBox>

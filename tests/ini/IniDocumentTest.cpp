@@ -193,12 +193,13 @@ INSTANTIATE_TEST_SUITE_P(
                        return d.replaceSection(u"h", {{u"ind-0"_s, u"x"_s}, {u"ind-1"_s, u"y"_s}});
                    },
                    u"[h]\nind-0=x\nind-1=y\n; note\n\n[m]\nn=2\n"_s},
-        ChangeCase{"replace_section_ignores_letter_case_and_keeps_order",
-                   u"[main]\nnrec=3\n[History]\nind-0=c\nind-1=b\nind-2=a\n"_s,
-                   [](IniDocument& d) {
-                       return d.replaceSection(u"history", {{u"ind-1"_s, u"x"_s}, {u"ind-0"_s, u"c"_s}});
-                   },
-                   u"[main]\nnrec=3\n[History]\nind-1=x\nind-0=c\n"_s},
+        ChangeCase{
+            "replace_section_ignores_letter_case_and_keeps_order",
+            u"[main]\nnrec=3\n[History]\nind-0=c\nind-1=b\nind-2=a\n"_s,
+            [](IniDocument& d) {
+                return d.replaceSection(u"history", {{u"ind-1"_s, u"x"_s}, {u"ind-0"_s, u"c"_s}});
+            },
+            u"[main]\nnrec=3\n[History]\nind-1=x\nind-0=c\n"_s},
         ChangeCase{"replace_section_with_nothing", u"[h]\nind-0=a\n; note\nind-1=b\n\n[m]\n"_s,
                    [](IniDocument& d) { return d.replaceSection(u"h", {}); },
                    u"[h]\n; note\n\n[m]\n"_s},

@@ -75,22 +75,23 @@ TEST_P(IniFileSpecial, IsNeverBlockedOnNorReplaced)
     ASSERT_TRUE(m_ini.flush(std::chrono::seconds(10)));
     EXPECT_EQ(fileType(m_path), linkType);
     EXPECT_EQ(fileType(QFileInfo(m_path).canonicalFilePath()), targetType);
-    EXPECT_EQ(failures.reasons().size(), GetParam().told ? 1 : 0) << failures.reasons().join(u'|').toStdString();
+    EXPECT_EQ(failures.reasons().size(), GetParam().told ? 1 : 0)
+        << failures.reasons().join(u'|').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IniFileSpecial,
-    testing::Values(
-        SpecialFileCase{"fifo", makeFifo, true},
-        SpecialFileCase{"folder", makeFolder, true},
-        SpecialFileCase{"link_to_fifo",
-                        [](const QString& path) {
-                            makeFifo(path + u".target"_s);
-                            makeLinkTo(path, path + u".target"_s);
-                        },
-                        true},
-        SpecialFileCase{"link_to_dev_null",
-                        [](const QString& path) { makeLinkTo(path, u"/dev/null"_s); }, false}),
+    testing::Values(SpecialFileCase{"fifo", makeFifo, true},
+                    SpecialFileCase{"folder", makeFolder, true},
+                    SpecialFileCase{"link_to_fifo",
+                                    [](const QString& path) {
+                                        makeFifo(path + u".target"_s);
+                                        makeLinkTo(path, path + u".target"_s);
+                                    },
+                                    true},
+                    SpecialFileCase{"link_to_dev_null",
+                                    [](const QString& path) { makeLinkTo(path, u"/dev/null"_s); },
+                                    false}),
     [](const testing::TestParamInfo<SpecialFileCase>& row) { return row.param.name; });
 
 // A link (into a dotfiles folder, say) keeps working: its target gets the

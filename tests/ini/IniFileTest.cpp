@@ -289,4 +289,3 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<OversizedCase>& row) { return row.param.name; });
 
 } // namespace
-

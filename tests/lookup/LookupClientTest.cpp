@@ -241,10 +241,9 @@ struct TaggedLog
 {
     explicit TaggedLog(LookupClient& client)
     {
-        QObject::connect(&client, &LookupClient::answered,
-                         [this](int tag, const LookupResult& result) {
-                             answers.emplace_back(tag, result);
-                         });
+        QObject::connect(
+            &client, &LookupClient::answered,
+            [this](int tag, const LookupResult& result) { answers.emplace_back(tag, result); });
     }
     std::vector<std::pair<int, LookupResult>> answers;
 };
@@ -347,10 +346,13 @@ TEST(LookupClientTagged, AnAnswerNoLookupAskedForFailsTheLookupsBegun)
         const char* reply;
     };
     const Case cases[] = {
-        {"tag never begun", "000000190500000005" "0000000000000000000000000000000000000000"},
-        {"timed out without a limit", "000000190500000000" "00000004000000000000000000000000"
+        {"tag never begun", "000000190500000005"
+                            "0000000000000000000000000000000000000000"},
+        {"timed out without a limit", "000000190500000000"
+                                      "00000004000000000000000000000000"
                                       "00000000"},
-        {"untagged finished", "0000001d03ffffffffffffffff" "0000000000000000000000000000000000000000"},
+        {"untagged finished", "0000001d03ffffffffffffffff"
+                              "0000000000000000000000000000000000000000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -363,6 +365,7 @@ TEST(LookupClientTagged, AnAnswerNoLookupAskedForFailsTheLookupsBegun)
         ASSERT_TRUE(pumpUntil([&] { return !tagged.answers.empty(); }));
         EXPECT_EQ(tagged.answers[0].first, 0);
         EXPECT_EQ(tagged.answers[0].second.status, LookupStatus::HelperFailed);
-        EXPECT_EQ(tagged.answers[0].second.failureReason, "the lookup helper sent a damaged answer");
+        EXPECT_EQ(tagged.answers[0].second.failureReason,
+                  "the lookup helper sent a damaged answer");
     }
 }

@@ -4,8 +4,8 @@
 #include "RecordingReporter.h"
 #include "ScriptedResolver.h"
 #include "TestAddresses.h"
-#include "resolve/LookupResult.h"
 #include "lookup/LookupTexts.h"
+#include "resolve/LookupResult.h"
 #include "resolve/ReverseLookupPool.h"
 
 #include <gmock/gmock.h>
@@ -152,10 +152,10 @@ TEST(LookupIpv4, StoresTheFirstFifteenInResolverOrderWithTheirNames)
     EXPECT_EQ(ipText(r.result), "192.0.2.100");
     EXPECT_EQ(hostText(r.result), "host100.nimbrel.test");
     EXPECT_THAT(r.events, ElementsAreArray(concat({{"pos 0", "range 15"},
-                                                            steps(1, 15),
-                                                            {"pos 15", "pos 0", "range 15"},
-                                                            steps(1, 15),
-                                                            {"done"}})));
+                                                   steps(1, 15),
+                                                   {"pos 15", "pos 0", "range 15"},
+                                                   steps(1, 15),
+                                                   {"done"}})));
     // The reverse lookups run side by side, so they reach the resolver in
     // any order.
     const auto calls = resolver.calls();
@@ -190,9 +190,9 @@ TEST(LookupIpv4, KeepsDuplicatesAndLeavesUnnamedAndBroadcastHostsEmpty)
                 UnorderedElementsAreArray({"hostByAddress 192.0.2.7", "hostByAddress 192.0.2.7",
                                            "hostByAddress 192.0.2.8"}));
     EXPECT_THAT(r.events, ElementsAreArray(concat({{"pos 0", "range 15"},
-                                                            steps(1, 4),
-                                                            {"pos 15", "pos 0", "range 4", "pos 1",
-                                                             "pos 3", "pos 4", "done"}})));
+                                                   steps(1, 4),
+                                                   {"pos 15", "pos 0", "range 4", "pos 1", "pos 3",
+                                                    "pos 4", "done"}})));
 }
 
 TEST(LookupIpv4, NoAddressesGivesEmptyTextsAndNoRecords)
@@ -311,18 +311,16 @@ TEST(LookupIpv6, SkipsOtherFamiliesAndStoresTheFirstFifteen)
     // The IPv6 entries only.
     EXPECT_EQ(r.result.addressesFound, 17);
     for (int i = 0; i < 15; ++i) {
-        EXPECT_EQ(recordAddress(r.result, i),
-                  std::string("2001:db8::" + std::to_string(i + 1)));
+        EXPECT_EQ(recordAddress(r.result, i), std::string("2001:db8::" + std::to_string(i + 1)));
         EXPECT_EQ(recordHost(r.result, i), i == 3 ? std::string() : hostName(i + 1));
     }
     EXPECT_EQ(ipText(r.result), "2001:db8::1");
     EXPECT_EQ(hostText(r.result), "host1.nimbrel.test");
-    EXPECT_THAT(r.events,
-                ElementsAreArray(concat({{"pos 0", "range 15"},
-                                         steps(2, 15),
-                                         {"pos 15", "pos 15", "pos 0", "range 15"},
-                                         steps(1, 15),
-                                         {"pos 15", "done"}})));
+    EXPECT_THAT(r.events, ElementsAreArray(concat({{"pos 0", "range 15"},
+                                                   steps(2, 15),
+                                                   {"pos 15", "pos 15", "pos 0", "range 15"},
+                                                   steps(1, 15),
+                                                   {"pos 15", "done"}})));
     EXPECT_EQ(resolver.calls().size(), 16u);
 }
 
@@ -332,8 +330,8 @@ TEST(LookupProgress, PositionNeverLeavesTheRange)
 {
     for (const IpVersion ipVersion : {kIpv4, kIpv6}) {
         for (const int count : {1, 15, 16}) {
-            SCOPED_TRACE(testing::Message() << (ipVersion == kIpv4 ? "IPv4, " : "IPv6, ") << count
-                                            << " addresses");
+            SCOPED_TRACE(testing::Message()
+                         << (ipVersion == kIpv4 ? "IPv4, " : "IPv6, ") << count << " addresses");
             ScriptedResolver resolver;
             Resolver::HostEntry host;
             Resolver::AddressInfo info;
@@ -385,8 +383,8 @@ TEST(LookupIpv6, SuccessWithoutAnIpv6EntryLeavesPleaseWait)
     EXPECT_EQ(recordCount(r.result), 0);
     EXPECT_EQ(ipText(r.result), "Please Wait");
     EXPECT_EQ(hostText(r.result), "Please Wait");
-    EXPECT_THAT(r.events, ElementsAreArray({"pos 0", "range 15", "pos 15", "pos 0",
-                                                     "range 0", "pos 0", "done"}));
+    EXPECT_THAT(r.events, ElementsAreArray({"pos 0", "range 15", "pos 15", "pos 0", "range 0",
+                                            "pos 0", "done"}));
 }
 
 TEST(LookupIpv6, NotSupportedMakesNoCallAndNoProgress)
@@ -430,10 +428,10 @@ TEST(LookupIpv6, UnprintableAndScopedAddressesGetNoReverseLookup)
     EXPECT_THAT(resolver.calls(),
                 ElementsAreArray({"addressInfo q.nimbrel.test", "nameInfo 2001:db8::1"}));
     EXPECT_THAT(r.events, ElementsAreArray(concat({{"pos 0", "range 15"},
-                                                            steps(2, 5),
-                                                            {"pos 15", "pos 0", "range 4"},
-                                                            steps(1, 4),
-                                                            {"pos 4", "done"}})));
+                                                   steps(2, 5),
+                                                   {"pos 15", "pos 0", "range 4"},
+                                                   steps(1, 4),
+                                                   {"pos 4", "done"}})));
 }
 
 // Asked for another number of records, a lookup keeps that many, or every

@@ -349,7 +349,8 @@ TEST_F(AnsweringNameServerWindow, ShowsTheRecordsGetentFinds)
     QTest::mouseClick(control(*dialog, IDC_IPV6), Qt::LeftButton);
     lookUp(QStringLiteral("v6only.nimbrel.test"));
     EXPECT_EQ(text(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 2"));
-    expectRecordsMatchGetent(shownRecords(), QStringLiteral("v6only.nimbrel.test"), IpVersion::Ipv6);
+    expectRecordsMatchGetent(shownRecords(), QStringLiteral("v6only.nimbrel.test"),
+                             IpVersion::Ipv6);
 
     lookUp(QStringLiteral("missing.nimbrel.test"));
     EXPECT_EQ(text(IDC_IP_TEXT), QStringLiteral("Host not found"));

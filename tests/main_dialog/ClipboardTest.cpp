@@ -6,9 +6,9 @@
 #include "TempHome.h"
 #include "main_dialog/ClipboardText.h"
 #include "main_dialog/MainWindow.h"
+#include "resources/ResourceIds.h"
 #include "widgets/DialogBuilder.h"
 #include "widgets/DropDownComboBox.h"
-#include "resources/ResourceIds.h"
 
 #include <QAction>
 #include <QApplication>

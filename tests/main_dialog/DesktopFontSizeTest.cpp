@@ -7,10 +7,10 @@
 #include "TempHome.h"
 #include "help/HelpDialog.h"
 #include "main_dialog/MainWindow.h"
-#include "widgets/IconButton.h"
-#include "widgets/LinkControl.h"
 #include "tools_menu/CustomizeMenuDialog.h"
 #include "tools_menu/MenuItemDialog.h"
+#include "widgets/IconButton.h"
+#include "widgets/LinkControl.h"
 
 #include <QLabel>
 #include <QRadioButton>

@@ -2,12 +2,12 @@
 #include "main_dialog/MainWindow.h"
 
 #include "TempHome.h"
+#include "resources/DialogTemplates.h"
+#include "resources/ResourceIds.h"
 #include "widgets/DialogBuilder.h"
 #include "widgets/DialogUnits.h"
 #include "widgets/DropDownComboBox.h"
 #include "widgets/IconButton.h"
-#include "resources/DialogTemplates.h"
-#include "resources/ResourceIds.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

@@ -234,8 +234,8 @@ TEST_F(WindowLookupTest, AltSStopsALookupOnly)
     ASSERT_TRUE(pumpUntil([&] { return idle(); }));
     EXPECT_EQ(text(IDC_RECORD_COUNT), QStringLiteral("Nu. of Records: 0"));
     EXPECT_EQ(heard.take(), QStringList(QStringLiteral("Lookup stopped")));
-    EXPECT_TRUE(control(*dialog, IDC_STOP)->accessibleDescription().contains(
-        QStringLiteral("Alt+S")));
+    EXPECT_TRUE(
+        control(*dialog, IDC_STOP)->accessibleDescription().contains(QStringLiteral("Alt+S")));
     release();
 }
 
@@ -340,10 +340,10 @@ TEST_F(WindowLookupTest, AfterTwelveStoppedLookupsTheThirteenthRuns)
 TEST_F(WindowLookupTest, AHelperThatFailsEndsTheLookupWithTheFailureText)
 {
     const std::pair<const char*, const char*> failures[] = {
-        {"crash", "the lookup helper crashed"},            // SIGSEGV mid-lookup
-        {"exit 0", "the lookup helper ended with status 0"}, // no answer
+        {"crash", "the lookup helper crashed"},                               // SIGSEGV mid-lookup
+        {"exit 0", "the lookup helper ended with status 0"},                  // no answer
         {"reply-exit 000000050263", "the lookup helper ended with status 0"}, // truncated
-        {"reply 7fffffff02", "the lookup helper sent a damaged answer"},     // oversized
+        {"reply 7fffffff02", "the lookup helper sent a damaged answer"},      // oversized
         {"reply 00000009020000000100001001", "the lookup helper sent a damaged answer"},
         {"reply 0000000109", "the lookup helper sent a damaged answer"}, // unknown kind
     };

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "resolve/LookupProtocol.h"
+
 #include "resolve/Utf8.h"
 
 #include <QByteArray>
@@ -240,7 +241,10 @@ TEST(Utf8, IllFormedBytesAreReplacedAndWellFormedOnesKept)
         {"overlong", "\xC0\xAF", kFffd + kFffd},
         {"surrogate", "\xED\xA0\x80", kFffd + kFffd + kFffd},
         {"above U+10FFFF", "\xF4\x90\x80\x80", kFffd + kFffd + kFffd + kFffd},
-        {"latin-1", "stra\xDF" "e", "stra" + kFffd + "e"},
+        {"latin-1",
+         "stra\xDF"
+         "e",
+         "stra" + kFffd + "e"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -85,14 +85,8 @@ class ScriptFileResolver final : public Resolver
 public:
     explicit ScriptFileResolver(QString path) : m_path(std::move(path)) {}
 
-    HostEntry hostByName(const std::string& name) override
-    {
-        return begin()->hostByName(name);
-    }
-    AddressInfo addressInfo(const std::string& name) override
-    {
-        return begin()->addressInfo(name);
-    }
+    HostEntry hostByName(const std::string& name) override { return begin()->hostByName(name); }
+    AddressInfo addressInfo(const std::string& name) override { return begin()->addressInfo(name); }
     std::optional<std::string> hostByAddress(const Ipv4Address& address) override
     {
         return reverseScript()->hostByAddress(address);

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "resolve/TaggedLookups.h"
 
-#include "resolve/ResolverHelper.h"
-
 #include "ScriptedResolver.h"
 #include "TestAddresses.h"
+#include "resolve/ResolverHelper.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

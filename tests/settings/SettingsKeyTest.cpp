@@ -8,9 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,15 +90,16 @@ TEST(SettingsKey, SomethingOtherThanAFileIsNeverBlockedOnAndRefusesStores)
             ASSERT_TRUE(QDir().mkdir(file));
         auto key = SettingsKey::open(kPath, SettingsKey::Access::Write);
         ASSERT_TRUE(key);
-        auto read = std::async(std::launch::async,
-                               [&key] { return key->value(QStringLiteral("IPv")); });
+        auto read =
+            std::async(std::launch::async, [&key] { return key->value(QStringLiteral("IPv")); });
         if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
             // Let the blocked reader go before failing, so the test ends.
             ::close(::open(QFile::encodeName(file).constData(), O_RDWR | O_NONBLOCK));
             FAIL() << "reading blocked";
         }
         EXPECT_FALSE(read.get());
-        EXPECT_EQ(key->setValue(QStringLiteral("IPv"), 1), QStringLiteral("it is not a regular file"));
+        EXPECT_EQ(key->setValue(QStringLiteral("IPv"), 1),
+                  QStringLiteral("it is not a regular file"));
     }
 }
 

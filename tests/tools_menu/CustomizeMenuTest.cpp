@@ -36,7 +36,8 @@ namespace {
 // Row i holds "Tool i", "/opt/tool<i>" and "-<i> -- %val".
 QByteArray menuConf(int count, int sections)
 {
-    return menuConfText(count, sections, QStringLiteral("/opt/tool%1"), QStringLiteral("-%1 -- %val"));
+    return menuConfText(count, sections, QStringLiteral("/opt/tool%1"),
+                        QStringLiteral("-%1 -- %val"));
 }
 
 // The row of menuConf() as the list shows it: "caption|application|parameters".
@@ -432,8 +433,7 @@ TEST_F(CustomizeMenuTest, OkWithAnEmptyListStoresZeroAndLeavesTheSections)
 
     IniFile ini;
     ini.setFileName(confPath());
-    EXPECT_EQ(ini.value(QStringLiteral("Main"), QStringLiteral("nrows"), {}),
-              QStringLiteral("0"));
+    EXPECT_EQ(ini.value(QStringLiteral("Main"), QStringLiteral("nrows"), {}), QStringLiteral("0"));
     EXPECT_EQ(ini.value(QStringLiteral("Row 2"), QStringLiteral("Caption"), {}),
               QStringLiteral("Tool 2"));
     EXPECT_TRUE(readMenuConfForCustomize(ini).isEmpty());

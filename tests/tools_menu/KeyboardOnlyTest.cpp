@@ -9,11 +9,11 @@
 #include "help/HelpDialog.h"
 #include "ini/IniFile.h"
 #include "main_dialog/MainWindow.h"
-#include "widgets/DialogBuilder.h"
 #include "resources/ResourceIds.h"
 #include "tools_menu/CustomizeMenuDialog.h"
 #include "tools_menu/MenuConfig.h"
 #include "tools_menu/MenuItemDialog.h"
+#include "widgets/DialogBuilder.h"
 
 #include <QApplication>
 #include <QDir>

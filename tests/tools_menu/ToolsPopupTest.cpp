@@ -242,8 +242,8 @@ TEST_F(ToolsPopupTest, AValueWithBlanksAndShellSyntaxArrivesAsOneArgument)
     const QString hostile = QStringLiteral("-x a b; $(rm -rf ~) \"q\" 'r'");
     control<QLineEdit>(*dialog, IDC_HOST_TEXT)->setText(hostile);
     // It begins with "-": the user is asked first, and agrees.
-    auto asked = whenModal<QMessageBox>(
-        [](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
+    auto asked =
+        whenModal<QMessageBox>([](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
     choose(*dialog, IDC_TOOLS_HOST, ID_TOOLS_ENTRY_FIRST);
     EXPECT_TRUE(asked->answered());
     EXPECT_EQ(launched, (QList<Launch>{{QStringLiteral("/bin/sh"),

@@ -3,10 +3,10 @@
 // the real helper (Winsock, the job object) shows its record, and Esc closes
 // the window.
 
-#include "main_dialog/MainWindow.h"
-#include "widgets/DialogBuilder.h"
 #include "app/TaskbarEntry.h"
+#include "main_dialog/MainWindow.h"
 #include "resources/ResourceIds.h"
+#include "widgets/DialogBuilder.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
