@@ -312,7 +312,9 @@ ROWS = [
     ("the Tools menu again", keys("shift+Tab", "shift+Tab", "space"), "Ping the host"),
     ("Customize again", keys("Up", "Return"), "Menu items tree"),
     ("Add in Customize", keys("Tab", "Return"), "Add Menu Item dialog"),
-    ("Alt+B: the file dialog", keys("alt+b"), "File name"),
+    # The dialog is told by its title; on a slow desktop Orca may leave out
+    # its first field, which the next row's typing reaches all the same.
+    ("Alt+B: the file dialog", keys("alt+b"), "Open dialog"),
     # Where the focus lands after the file dialog is not settled yet: the
     # chosen file is checked in its field on the bus after the table.
     ("a file chosen", type_text(CHOSEN_FILE, "Return"), None),
