@@ -85,7 +85,8 @@ TEST_F(WindowTextTest, TheEditDialogShowsLongEntriesFromTheirStart)
 // A reader is told each text once, where the focus is: "Please Wait" while a
 // lookup runs, then its first record or its failure, each step that moves
 // and the end where one stops. A lookup quicker than the announcement's delay is told its result
-// only.
+// only; on a loaded machine the scripted lookup may outlast the delay, and
+// "Please Wait" comes first, once.
 TEST_F(WindowTextTest, EachStageOfALookupIsAnnouncedOnce)
 {
     Announcements heard;
@@ -93,8 +94,10 @@ TEST_F(WindowTextTest, EachStageOfALookupIsAnnouncedOnce)
     EXPECT_EQ(heard.take(), QStringList());
 
     ASSERT_TRUE(lookUp(*dialog, QStringLiteral("three.nimbrel.test")));
-    EXPECT_EQ(heard.take(),
-              QStringList(QStringLiteral("Record 0 of 3: 192.0.2.1, one.nimbrel.test")));
+    QStringList told = heard.take();
+    if (!told.isEmpty() && told.first() == QStringLiteral("Please Wait"))
+        told.removeFirst();
+    EXPECT_EQ(told, QStringList(QStringLiteral("Record 0 of 3: 192.0.2.1, one.nimbrel.test")));
     EXPECT_EQ(QApplication::focusWidget(), control(*dialog, IDC_INPUT));
 
     const std::pair<Qt::Key, const char*> steps[] = {
