@@ -266,17 +266,17 @@ INSTANTIATE_TEST_SUITE_P(
                       "-e sh -c 'ping -c 4 -- \"$1\"; read -r _' ping %val", false, ""},
         PlacementCase{"PythonReadsArgv", "python3", "-c 'import sys; print(sys.argv[1])' %val",
                       false, ""},
-        PlacementCase{"InShScript", "sh", "-c 'ping -- %val'", false, "sh"},
+        PlacementCase{"InShScript", "sh", "-c \"ping -- %val\"", false, "sh"},
         PlacementCase{"InOptionClusterScript", "/bin/bash", "-ec \"ping -- %val\"", false, "bash"},
-        PlacementCase{"ShellOptionArgumentSkipped", "bash", "-o pipefail -c 'x %val'", false,
+        PlacementCase{"ShellOptionArgumentSkipped", "bash", "-o pipefail -c \"x %val\"", false,
                       "bash"},
         PlacementCase{"TerminalRunsAScriptWithIt", "x-terminal-emulator",
-                      "-e bash -c 'ssh %val; read -r _'", false, "bash"},
-        PlacementCase{"EnvRunsAShell", "env", "LANG=C dash -c 'host %val'", false, "dash"},
-        PlacementCase{"ScriptAndAloneAfterIt", "sh", "-c 'ping %val' ping %val", false, "sh"},
+                      "-e bash -c \"ssh %val; read -r _\"", false, "bash"},
+        PlacementCase{"EnvRunsAShell", "env", "LANG=C dash -c \"host %val\"", false, "dash"},
+        PlacementCase{"ScriptAndAloneAfterIt", "sh", "-c \"ping %val\" ping %val", false, "sh"},
         PlacementCase{"VersionedPython", "/usr/bin/python3.11",
-                      "-c 'import os; os.system(\"ping %val\")'", false, "python3.11"},
-        PlacementCase{"PerlOneLiner", "perl", "-e 'print \"%val\"'", false, "perl"},
+                      "-c \"import os; os.system('ping %val')\"", false, "python3.11"},
+        PlacementCase{"PerlOneLiner", "perl", "-e \"print '%val'\"", false, "perl"},
         PlacementCase{"CmdCommandLine", "C:\\Windows\\System32\\cmd.exe", "/C ping %val", false,
                       "cmd.exe"},
         PlacementCase{"PowerShellCommand", "pwsh", "-NoProfile -Command Test-Connection %val",
@@ -285,5 +285,16 @@ INSTANTIATE_TEST_SUITE_P(
         // argument, where it may read options.
         PlacementCase{"ShellScriptFile", "sh", "/opt/probe.sh %val", true, ""}),
     CaseName());
+
+#ifndef Q_OS_WIN
+// Single quotes group a script only where the line is split as a shell
+// splits it; a Windows command line keeps them as text.
+INSTANTIATE_TEST_SUITE_P(
+    SingleQuoted, ValuePlacementTest,
+    ::testing::Values(PlacementCase{"InShScript", "sh", "-c 'ping -- %val'", false, "sh"},
+                      PlacementCase{"TerminalRunsAScriptWithIt", "x-terminal-emulator",
+                                    "-e bash -c 'ssh %val; read -r _'", false, "bash"}),
+    CaseName());
+#endif
 
 } // namespace
