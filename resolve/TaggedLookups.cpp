@@ -77,6 +77,13 @@ void TaggedLookups::runOnCaller(Lock& lock)
     if (!m_threads.empty() || m_ready.empty())
         return;
     ReverseLookupPool pool;
+    runReady(pool, lock);
+}
+
+// Under lock, with a lookup ready: runs it, then each one end() hands this
+// thread, without waiting in between.
+void TaggedLookups::runReady(ReverseLookupPool& pool, Lock& lock)
+{
     LookupPtr lookup = m_ready.front();
     m_ready.pop_front();
     while (lookup) {
@@ -147,14 +154,7 @@ void TaggedLookups::work()
         --m_idle;
         if (m_ready.empty())
             return;
-        LookupPtr lookup = m_ready.front();
-        m_ready.pop_front();
-        while (lookup) {
-            lock.unlock();
-            const LookupResult result = runOne(lookup, pool);
-            lock.lock();
-            lookup = end(lookup, result, 1, lock);
-        }
+        runReady(pool, lock);
     }
 }
 

@@ -72,6 +72,7 @@ private:
     void watch();
     using LookupPtr = std::shared_ptr<Lookup>;
     void runOnCaller(Lock& lock);
+    void runReady(ReverseLookupPool& pool, Lock& lock);
     LookupResult runOne(const LookupPtr& lookup, ReverseLookupPool& pool);
     LookupPtr end(const LookupPtr& lookup, const LookupResult& result, std::size_t spare,
                   Lock& lock);
