@@ -3,21 +3,28 @@
 
 #include "tools_menu/ParameterLine.h"
 
-#include <QStringList>
+QString valueStandIn()
+{
+    return QStringLiteral("\u0001value\u0001");
+}
+
+bool valueStandsWhereOptionsGo(const QStringList& arguments, qsizetype from, qsizetype to)
+{
+    for (qsizetype at = from; at < to; ++at) {
+        if (arguments[at] == QLatin1String("--"))
+            return false;
+        if (arguments[at] == valueStandIn())
+            return true;
+    }
+    return false;
+}
 
 bool valueMayBeReadAsOption(const QString& parameters, const QString& value)
 {
     if (!value.startsWith(u'-'))
         return false;
-    // Split with a stand-in that no line holds, to tell the arguments that
-    // are the value alone from those that merely contain it; both are
-    // non-empty, so the two splits give the same arguments.
-    const QString standIn = QStringLiteral("\u0001value\u0001");
-    for (const QString& argument : splitParameterLine(parameters, standIn)) {
-        if (argument == QLatin1String("--"))
-            return false;
-        if (argument == standIn)
-            return true;
-    }
-    return false;
+    // Both the value and the stand-in are non-empty, so the two splits give
+    // the same arguments.
+    const QStringList arguments = splitParameterLine(parameters, valueStandIn());
+    return valueStandsWhereOptionsGo(arguments, 0, arguments.size());
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tools_menu/ValuePlacement.h"
 
+#include "tools_menu/OptionLikeValue.h"
 #include "tools_menu/ParameterLine.h"
 
 #include <QRegularExpression>
@@ -54,10 +55,6 @@ const Interpreter kInterpreters[] = {
     {"powershell", ScriptForm::RestOfLine, {QStringLiteral("-c"), QStringLiteral("-command")}},
     {"pwsh", ScriptForm::RestOfLine, {QStringLiteral("-c"), QStringLiteral("-command")}},
 };
-
-// A stand-in for the value that no line holds: an argument equal to it is
-// the value alone, one containing it holds the value among other text.
-const QString kStandIn = QStringLiteral("\u0001value\u0001");
 
 QString withoutFolder(const QString& written)
 {
@@ -137,7 +134,8 @@ std::optional<ScriptSpan> inlineScript(const Interpreter& interpreter, const QSt
 
 ValuePlacement valuePlacement(const QString& application, const QString& parameters)
 {
-    const QStringList arguments = splitParameterLine(parameters, kStandIn);
+    const QString standIn = valueStandIn();
+    const QStringList arguments = splitParameterLine(parameters, standIn);
     const QStringList command = QStringList{application.trimmed()} + arguments;
     ValuePlacement placement;
     // From here on the arguments are a script's text, judged as such, and
@@ -148,7 +146,9 @@ ValuePlacement valuePlacement(const QString& application, const QString& paramet
         if (!interpreter)
             continue;
         if (const auto script = inlineScript(*interpreter, command, at)) {
-            const auto holdsValue = [](const QString& part) { return part.contains(kStandIn); };
+            const auto holdsValue = [&standIn](const QString& part) {
+                return part.contains(standIn);
+            };
             if (std::any_of(command.begin() + script->first, command.begin() + script->last,
                             holdsValue))
                 placement.scriptRunner = withoutFolder(command[at]);
@@ -156,13 +156,6 @@ ValuePlacement valuePlacement(const QString& application, const QString& paramet
         }
         break;
     }
-    for (qsizetype at = 1; at < scriptFrom; ++at) {
-        if (command[at] == QLatin1String("--"))
-            break;
-        if (command[at] == kStandIn) {
-            placement.whereOptionsGo = true;
-            break;
-        }
-    }
+    placement.whereOptionsGo = valueStandsWhereOptionsGo(command, 1, scriptFrom);
     return placement;
 }
