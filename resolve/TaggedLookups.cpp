@@ -169,8 +169,8 @@ LookupResult TaggedLookups::runOne(const LookupPtr& lookup, ReverseLookupPool& p
 // Under lock: holds lookup's answer unless it was answered already (by its
 // thread or the watcher), lets the next waiting one begin, and returns the
 // next lookup for the calling thread when spare is 1 (see admit()) and one
-// is ready. The answers held go out when that thread has none, or when as
-// many are held as may run at once.
+// is ready. The answers held go out when that thread has none, or when
+// kHeldPerRunning are held per lookup that may run at once.
 TaggedLookups::LookupPtr TaggedLookups::end(const LookupPtr& lookup, const LookupResult& result,
                                             std::size_t spare, Lock& lock)
 {
@@ -187,7 +187,7 @@ TaggedLookups::LookupPtr TaggedLookups::end(const LookupPtr& lookup, const Looku
         next = m_ready.front();
         m_ready.pop_front();
     }
-    if (!next || m_held.size() >= std::max<std::size_t>(m_mostRunning, 1))
+    if (!next || m_held.size() >= kHeldPerRunning * std::max<std::size_t>(m_mostRunning, 1))
         sendAnswers(lock);
     if (m_closing && allDone()) {
         m_wake.notify_all();

@@ -31,9 +31,10 @@ class ReverseLookupPool;
 //
 // Answers go out in batches: a thread that ends a lookup and has the next
 // one waiting keeps its answer back, until a thread finds nothing waiting,
-// as many answers as lookups may run at once are held, or the watcher times
-// a lookup out. The client is then woken once for many answers, and a
-// thread goes straight from one lookup to the next under one lock.
+// kHeldPerRunning answers per lookup that may run at once are held, or the
+// watcher times a lookup out. The client is then woken once for many
+// answers, and a thread goes straight from one lookup to the next under one
+// lock.
 class TaggedLookups
 {
 public:
@@ -48,6 +49,12 @@ public:
 
     TaggedLookups(const TaggedLookups&) = delete;
     TaggedLookups& operator=(const TaggedLookups&) = delete;
+
+    // Answers held per lookup that may run at once. Two halves the client's
+    // wakes and top-ups against one, while a client that keeps twice that
+    // many queries sent (LookupSession) still has its top-up arrive before
+    // the threads run dry.
+    static constexpr std::size_t kHeldPerRunning = 2;
 
     // Queues request, which begins at once if the limit allows. With no
     // thread to run it and none to be made, it runs on the calling thread

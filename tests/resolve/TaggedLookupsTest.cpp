@@ -163,8 +163,8 @@ TEST(TaggedLookups, ALimitHoldsLookupsBackUntilOneEndsOrTimesOut)
 }
 
 // A thread that ends a lookup with the next one waiting holds its answer
-// back: the answers go out together once as many are held as may run at
-// once, or when nothing waits; a lookup that is still running holds back
+// back: the answers go out together once twice as many are held as may run
+// at once, or when nothing waits; a lookup that is still running holds back
 // none of them.
 TEST(TaggedLookups, AnswersEndedWhileOthersWaitGoOutInOneBatch)
 {
@@ -176,16 +176,16 @@ TEST(TaggedLookups, AnswersEndedWhileOthersWaitGoOutInOneBatch)
         TaggedLookups lookups(resolver, answers.sink(), 2);
         std::vector<LookupProtocol::TaggedRequest> requests;
         requests.push_back({1, {IpVersion::Ipv4, "stuck.nimbrel.test"}});
-        for (int tag = 2; tag <= 4; ++tag)
+        for (int tag = 2; tag <= 7; ++tag)
             requests.push_back(
                 {tag, {IpVersion::Ipv4, "n" + std::to_string(tag) + ".nimbrel.test"}});
         lookups.runAll(std::move(requests));
-        ASSERT_TRUE(answers.waitFor(3));
-        EXPECT_EQ(answers.batches(), (std::vector<std::vector<int>>{{2, 3}, {4}}));
+        ASSERT_TRUE(answers.waitFor(6));
+        EXPECT_EQ(answers.batches(), (std::vector<std::vector<int>>{{2, 3, 4, 5}, {6, 7}}));
         resolver.release();
-        ASSERT_TRUE(answers.waitFor(4));
+        ASSERT_TRUE(answers.waitFor(7));
     }
-    EXPECT_EQ(answers.batches(), (std::vector<std::vector<int>>{{2, 3}, {4}, {1}}));
+    EXPECT_EQ(answers.batches(), (std::vector<std::vector<int>>{{2, 3, 4, 5}, {6, 7}, {1}}));
 }
 
 // How many tagged lookups the helper runs at once comes from its
