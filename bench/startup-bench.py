@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 """Start-up of the window against a bare dialog with the same controls.
 
-    bench/startup-bench.py BUILD_DIR [ROUNDS [BASELINE_BUILD_DIR]]
+    bench/startup-bench.py [--instructions] BUILD_DIR [ROUNDS [BASELINE_BUILD_DIR]]
                                                   (default ROUNDS: 12)
 
 Starts an Xvfb display of its own with openbox, then, interleaved run by run,
@@ -26,6 +26,12 @@ first query, then closes its input: its CPU and peak memory.
 
 With BASELINE_BUILD_DIR, that build's window and helper run too, in turn
 with the others, as "before".
+
+With --instructions, each run is made under callgrind instead (valgrind
+--trace-children=yes), closed by Esc as above, and the instructions the
+process and its children ran are counted: the machine's load does not move
+them, so they settle what CPU times on a busy machine cannot (they leave
+out the kernel's work, such as mapping libraries).
 
 Prints median and p90 of each and the ratios of the medians. Needs Xvfb,
 openbox and xdotool.
@@ -86,6 +92,24 @@ def run_window(argv, env):
     return mapped, cpu, usage.ru_maxrss, peak, pss
 
 
+def instructions(argv, env, out_dir, label):
+    """One run under callgrind: the instructions of the process and of its
+    children, closed by Esc as run_window does."""
+    prefix = os.path.join(out_dir, label.replace(" ", "_") + ".")
+    for old in os.listdir(out_dir):
+        os.remove(os.path.join(out_dir, old))
+    run_window(["/usr/bin/valgrind", "--tool=callgrind", "--trace-children=yes",
+                "--callgrind-out-file=" + prefix + "%p"] + argv, env)
+    total = 0
+    for name in os.listdir(out_dir):
+        with open(os.path.join(out_dir, name)) as profile:
+            for line in profile:
+                if line.startswith(("summary:", "totals:")):
+                    total += int(line.split()[1])
+                    break
+    return total
+
+
 def pss_kib(pid):
     try:
         with open(f"/proc/{pid}/smaps_rollup") as rollup:
@@ -120,12 +144,16 @@ def run_helper(path, env):
 
 
 def main():
-    if len(sys.argv) < 2:
+    args = sys.argv[1:]
+    counting = bool(args) and args[0] == "--instructions"
+    if counting:
+        args = args[1:]
+    if not args:
         sys.exit(__doc__)
-    build = os.path.abspath(sys.argv[1])
-    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 12
-    baseline = os.path.abspath(sys.argv[3]) if len(sys.argv) > 3 else None
-    for tool in ("Xvfb", "openbox", "xdotool"):
+    build = os.path.abspath(args[0])
+    rounds = int(args[1]) if len(args) > 1 else 12
+    baseline = os.path.abspath(args[2]) if len(args) > 2 else None
+    for tool in ("Xvfb", "openbox", "xdotool") + (("valgrind",) if counting else ()):
         if not shutil.which(tool):
             sys.exit(f"startup-bench: {tool} is missing")
 
@@ -143,11 +171,13 @@ def main():
         helpers["before"] = os.path.join(baseline, "nimbrel-resolver")
     results = {name: {"mapped": [], "cpu": [], "maxrss": [], "peak": [], "pss": []}
                for name in variants}
+    counts = {name: [] for name in variants}
     helper_cpu = {name: [] for name in helpers}
     helper_rss = {name: [] for name in helpers}
     try:
         # One unmeasured run each, so the window's data folder exists and the
         # files every run reads are in the page cache.
+        os.mkdir(home + "/callgrind")
         for argv in variants.values():
             run_window(argv, env)
         for round_ in range(rounds):
@@ -156,9 +186,14 @@ def main():
             if round_ % 2:
                 order.reverse()
             for name, argv in order:
+                if counting:
+                    counts[name].append(instructions(argv, env, home + "/callgrind", name))
+                    continue
                 for key, value in zip(("mapped", "cpu", "maxrss", "peak", "pss"),
                                       run_window(argv, env)):
                     results[name][key].append(value)
+            if counting:
+                continue
             for name, path in helpers.items():
                 cpu, rss = run_helper(path, env)
                 helper_cpu[name].append(cpu)
@@ -169,6 +204,24 @@ def main():
             server.wait()
         shutil.rmtree(home, ignore_errors=True)
 
+    if counting:
+        report_instructions(counts)
+        return
+    report(results, rounds, helpers, helper_cpu, helper_rss)
+
+
+def report_instructions(counts):
+    print(f"{'variant':<14} {'instructions (median of runs)':>30}")
+    for name, runs in counts.items():
+        print(f"{name:<14} {statistics.median(runs):>30,.0f}")
+    bare = statistics.median(counts["bare dialog"])
+    for name in ("window", "before"):
+        if name in counts:
+            print("%s / bare dialog: instructions %.3fx (CPU target <= 1.1)"
+                  % (name, statistics.median(counts[name]) / bare))
+
+
+def report(results, rounds, helpers, helper_cpu, helper_rss):
     with open("/proc/loadavg") as f:
         load = f.read().split()[0]
     print(f"{rounds} rounds, variants interleaved, load average {load} on {os.cpu_count()} cores")
