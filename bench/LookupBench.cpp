@@ -16,7 +16,10 @@
 //          baseline helper, when one is named); then, in runs of their own,
 //          the paint events of a lookup, widget by widget;
 //     g0.  a fresh window's first lookup, whose helper Enter starts, Enter
-//          to the controls back, against g with the helper warm;
+//          to the controls back, against g with the helper warm; g1, the
+//          same with the helper started a while before Enter; h0/h1/h,
+//          the same through a lone client, its helper's first lookup
+//          apart from the window's;
 //   delayed name server (every PTR answer held back):
 //     c.   the same lookup through the client, against the calls one after
 //          another;
@@ -26,7 +29,7 @@
 //     e.   1,000 start/stop cycles: every lookup starts, helpers alive at
 //          once, resident memory from cycle 100 to 1,000.
 //
-// With --window, only f/g/g0, against the answering server and the delayed one
+// With --window, only f/g/g0/g1, against the answering server and the delayed one
 // (the fixture takes the delay from NIMBREL_PTR_DELAY_MS).
 //
 // CPU time is getrusage's, for this process and its reaped children (the
@@ -58,6 +61,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -521,12 +525,19 @@ bool windowLookup(WindowRuns& runs, bool ticks, bool countPaints = false)
 
 // g0. A fresh window's first lookup with its helper started by Enter (the
 // query put in without a key, which would start it): Enter to the controls
-// back, or nothing when the window did not show 15 records.
-std::optional<double> firstLookupMs()
+// back, or nothing when the window did not show 15 records. g1, with
+// helperFirst: the same with the helper started by a key a while before, so
+// that g1 against g is the window's own first-lookup work and g0 against g1
+// the helper's start.
+std::optional<double> firstLookupMs(bool helperFirst)
 {
     Window window;
     window.dialog->setQuery(QString::fromStdString(kManyName));
     window.edit->setFocus();
+    if (helperFirst) {
+        QTest::keyClick(window.edit, Qt::Key_End);
+        QTest::qWait(300);
+    }
     QEventLoop loop;
     const EnabledWatcher watcher(control(*window.dialog, IDC_LOOKUP), loop);
     QTimer::singleShot(30000, &loop, &QEventLoop::quit);
@@ -540,6 +551,28 @@ std::optional<double> firstLookupMs()
         QStringLiteral("Nu. of Records: 15"))
         return std::nullopt;
     return wall;
+}
+
+// h0/h1/h. The same without a window: a fresh client's first lookup, its
+// helper started with the client; another's, its helper started a while
+// before; and that one's second lookup. Nothing when one did not find 15.
+std::optional<std::array<double, 3>> freshClientLookupsMs()
+{
+    std::array<double, 3> walls{};
+    Clock::time_point start = Clock::now();
+    LookupClient first(kHelper, {});
+    if (clientLookup(first) != 15)
+        return std::nullopt;
+    walls[0] = ms(Clock::now() - start);
+    LookupClient warm(kHelper, {});
+    QTest::qWait(300);
+    for (double* wall : {&walls[1], &walls[2]}) {
+        start = Clock::now();
+        if (clientLookup(warm) != 15)
+            return std::nullopt;
+        *wall = ms(Clock::now() - start);
+    }
+    return walls;
 }
 
 // f/g. The longest gap between ticks of a 0 ms timer on the GUI thread while
@@ -556,17 +589,28 @@ void benchWindow(const char* server)
     if (const QString baseline = qEnvironmentVariable("NIMBREL_BASELINE_HELPER");
         !baseline.isEmpty())
         windows.emplace_back("client + baseline helper", std::make_unique<Window>(baseline));
-    std::vector<double> direct, directCpu, first;
+    std::vector<double> direct, directCpu, first, firstWarm, clientFirst, clientFirstWarm,
+        clientSecond;
     // A window each: fewer runs.
     constexpr int kFirstRuns = 30;
     for (int i = 0; i < kRuns; ++i) {
         if (i < kFirstRuns) {
-            const std::optional<double> wall = firstLookupMs();
-            if (!wall) {
+            const std::optional<double> wall = firstLookupMs(false);
+            const std::optional<double> warmWall = firstLookupMs(true);
+            if (!wall || !warmWall) {
                 std::printf("  a fresh window's first lookup failed; no figures\n");
                 return;
             }
             first.push_back(*wall);
+            firstWarm.push_back(*warmWall);
+            const std::optional<std::array<double, 3>> client = freshClientLookupsMs();
+            if (!client) {
+                std::printf("  a fresh client's lookup failed; no figures\n");
+                return;
+            }
+            clientFirst.push_back((*client)[0]);
+            clientFirstWarm.push_back((*client)[1]);
+            clientSecond.push_back((*client)[2]);
         }
         const double cpuBefore = selfCpuMs();
         const Clock::time_point start = Clock::now();
@@ -608,10 +652,18 @@ void benchWindow(const char* server)
                     stats(runs.total).median / stats(direct).median);
     }
     print("g0. a fresh window's first lookup, helper started by Enter", first);
+    print("g1. the same, helper started by a key before", firstWarm);
+    print("h0. a fresh client's first lookup, helper started with it", clientFirst);
+    print("h1. the same, helper started a while before", clientFirstWarm);
+    print("h.  that client's second lookup", clientSecond);
     std::printf("  ratio of medians g0: %.3f of a warm helper's g (target <= 1.1), "
                 "p90 %.3f\n",
                 stats(first).median / stats(windows.front().total).median,
                 stats(first).p90 / stats(windows.front().total).p90);
+    std::printf("  ratio of medians g1: %.3f of g (the window's first lookup), g0: %.3f of g1 "
+                "(the helper's start)\n",
+                stats(firstWarm).median / stats(windows.front().total).median,
+                stats(first).median / stats(firstWarm).median);
 }
 
 // c. Every PTR answer held back.

@@ -84,4 +84,9 @@ public:
 
     // Whether the IPv6 path can run at all.
     virtual bool supportsIpv6() = 0;
+
+    // Readies the calling thread for the calls above as far as that can be
+    // done without asking anything: what the first call on a thread would
+    // otherwise set up on the way. Nothing by default.
+    virtual void prepareThread() {}
 };

@@ -6,6 +6,7 @@
 #include "resolve/LookupReporter.h"
 #include "resolve/LookupResult.h"
 #include "resolve/LookupRun.h"
+#include "resolve/Resolver.h"
 #include "resolve/ReverseLookupPool.h"
 #include "resolve/TaggedLookups.h"
 
@@ -14,8 +15,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -129,7 +132,20 @@ std::optional<std::size_t> helperAtOnce(int argc, const char* const* argv)
 
 int runResolverHelper(Resolver& resolver, int in, int out, std::size_t mostAtOnce)
 {
-    ReverseLookupPool pool;
+    // Each reverse-lookup thread readies the resolver for itself as it starts.
+    ReverseLookupPool pool(ReverseLookupPool::kThreads, [&resolver](std::function<void()> body) {
+        return std::thread([&resolver, body = std::move(body)] {
+            resolver.prepareThread();
+            body();
+        });
+    });
+    if (mostAtOnce == 0) {
+        // A window's helper starts as its user begins a query: its threads
+        // and their resolver state are made while the user types, not on the
+        // first lookup's path.
+        resolver.prepareThread();
+        pool.prepare();
+    }
     CoalescingReporter reporter(out);
     TaggedLookups tagged(
         resolver,

@@ -11,7 +11,9 @@ class Resolver;
 // reverse lookups on a pool kept for the helper's life, and writes progress
 // (at most about once per frame) and the finished result to out; tagged
 // queries run side by side (TaggedLookups), at most mostAtOnce at once (0: no
-// limit), each answered with its tag.
+// limit), each answered with its tag. With mostAtOnce 0 (a window's helper),
+// readies the resolver and the reverse lookups' threads before the first
+// query arrives.
 // Serves query after query until in ends (returns 0), or a message other
 // than a well-formed query arrives or in cannot be read (returns 1), once the
 // tagged lookups begun have answered. Ends the process when out cannot be

@@ -43,6 +43,12 @@ std::size_t ReverseLookupPool::threadCount() const
     return m_workers.size();
 }
 
+void ReverseLookupPool::prepare()
+{
+    while (makeWorker()) {
+    }
+}
+
 void ReverseLookupPool::run(std::size_t count, const std::function<void(std::size_t)>& task,
                             const std::function<void(std::size_t)>& onProgress)
 {

@@ -56,6 +56,10 @@ public:
     void run(std::size_t count, const std::function<void(std::size_t)>& task,
              const std::function<void(std::size_t)>& onProgress);
 
+    // Makes every thread the pool may have now, rather than as runs need
+    // them; one that cannot be made now is tried again by a later run.
+    void prepare();
+
     // The threads made so far.
     std::size_t threadCount() const;
 

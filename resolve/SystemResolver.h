@@ -24,6 +24,9 @@ public:
 #ifndef _WIN32
     // Asks resolv.conf's name servers (probeNameServers).
     FailureDetail explainFailure(const std::string& name, IpVersion ipVersion) override;
+    // Reads resolv.conf into the thread's resolver state, which each thread
+    // otherwise does on its first call.
+    void prepareThread() override;
 #endif
     // Both platforms always offer the IPv6 calls, so this is always true.
     bool supportsIpv6() override;

@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <resolv.h>
 #include <sys/socket.h>
 
 #include <cerrno>
@@ -116,6 +117,12 @@ std::optional<std::string> SystemResolver::hostByAddress(const Ipv4Address& addr
     if (!found || !found->h_name)
         return std::nullopt;
     return std::string(found->h_name);
+}
+
+void SystemResolver::prepareThread()
+{
+    // A failure here is met again, and reported, by the thread's first call.
+    res_init();
 }
 
 Resolver::AddressInfo SystemResolver::addressInfo(const std::string& name)

@@ -222,3 +222,15 @@ FailureDetail ScriptedResolver::explainFailure(const std::string& name, IpVersio
     const std::lock_guard lock(m_mutex);
     return m_failureDetail;
 }
+
+void ScriptedResolver::prepareThread()
+{
+    const std::lock_guard lock(m_mutex);
+    m_prepared.insert(std::this_thread::get_id());
+}
+
+std::size_t ScriptedResolver::preparedThreads() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_prepared.size();
+}

@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <thread>
 
 // A resolver whose every answer a test sets beforehand, which logs every call
 // and which can hold callers inside a call until the test releases them, as a
@@ -56,6 +57,9 @@ public:
     std::optional<std::string> nameInfo(const Ipv6Address& address) override;
     bool supportsIpv6() override;
     FailureDetail explainFailure(const std::string& name, IpVersion ipVersion) override;
+    void prepareThread() override;
+    // How many threads prepareThread() was called on.
+    std::size_t preparedThreads() const;
 
     // An IPv6 socket address entry as getaddrinfo returns one.
     static AddressInfoEntry ipv6Entry(const std::string& text, std::uint32_t scope = 0);
@@ -81,4 +85,5 @@ private:
     std::set<std::string> m_blockedLines;
     int m_waiting = 0;
     std::vector<std::string> m_calls;
+    std::set<std::thread::id> m_prepared;
 };

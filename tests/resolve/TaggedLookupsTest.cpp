@@ -4,9 +4,17 @@
 #include "ScriptedResolver.h"
 #include "TestAddresses.h"
 #include "resolve/ResolverHelper.h"
+#include "resolve/ReverseLookupPool.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -214,6 +222,39 @@ TEST(HelperArguments, AtOnceTakesAWholeNumberFrom1To1024)
         argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
         SCOPED_TRACE(argv.size() > 2 ? argv[2] : "");
         EXPECT_EQ(helperAtOnce(static_cast<int>(argv.size()), argv.data()), c.atOnce);
+    }
+}
+
+bool makePipe(int fds[2])
+{
+#ifdef _WIN32
+    return _pipe(fds, 4096, _O_BINARY) == 0;
+#else
+    return pipe(fds) == 0;
+#endif
+}
+
+// A window's helper (no limit) readies the resolver on its own thread and on
+// every reverse-lookup thread before a query comes, so the first lookup does
+// not; a command's helper (a limit given) readies nothing ahead.
+TEST(ResolverHelper, AWindowsHelperReadiesEveryThreadBeforeItsFirstQuery)
+{
+    const std::pair<std::size_t, std::size_t> cases[] = {
+        {0, 1 + ReverseLookupPool::kThreads},
+        {8, 0},
+    };
+    for (const auto& [atOnce, prepared] : cases) {
+        SCOPED_TRACE(atOnce);
+        ScriptedResolver resolver;
+        int in[2];
+        int out[2];
+        ASSERT_TRUE(makePipe(in) && makePipe(out));
+        close(in[1]); // no query: the helper's input ends at once
+        EXPECT_EQ(runResolverHelper(resolver, in[0], out[1], atOnce), 0);
+        EXPECT_EQ(resolver.preparedThreads(), prepared);
+        EXPECT_TRUE(resolver.calls().empty());
+        for (const int fd : {in[0], out[0], out[1]})
+            close(fd);
     }
 }
 
