@@ -12,7 +12,9 @@
 // old one's permissions. The caller holds the file's lock, so no other save
 // of target runs meanwhile. On failure the temporary file is removed and
 // target is left as it was; a temporary left by a save that was killed
-// before its rename is removed by the next save of target. Returns the
-// reason of a failure (folder missing or not writable, disk full, a failed
-// sync), or an empty string when target holds bytes.
+// before its rename is removed by the next save of target. On Windows, where
+// a file held open by a reader cannot be renamed over, the rename waits up to
+// about 2 s for the reader to let go. Returns the reason of a failure
+// (folder missing or not writable, disk full, a failed sync, a reader that
+// kept the file), or an empty string when target holds bytes.
 QString replaceFile(const QString& target, const QByteArray& bytes);

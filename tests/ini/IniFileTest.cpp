@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <stop_token>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -193,6 +195,31 @@ TEST_F(IniFileTest, CommitMakesEveryChangeOfTheBatch)
     IniBatch refused = batch;
     refused.setValue(u"main"_s, u"a=b"_s, u"1"_s);
     EXPECT_FALSE(m_ini.commit(refused));
+}
+
+// Reading the file while it is saved, as this program's own reads do and
+// other programs may, never makes the save fail: on Windows a file held open
+// cannot be renamed over until it is let go.
+TEST_F(IniFileTest, ReadersOfTheFileNeverFailASave)
+{
+    SaveFailureLog failures;
+    ASSERT_TRUE(commitValue(m_ini, u"s"_s, u"k"_s, u"0"_s));
+    ASSERT_TRUE(m_ini.flush(std::chrono::seconds(10)));
+    std::jthread reader([this](std::stop_token stop) {
+        while (!stop.stop_requested()) {
+            readBytes(m_path);
+            // Lets go between reads, as any reader does at some point.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    constexpr int kSaves = 30;
+    for (int save = 1; save <= kSaves; ++save)
+        ASSERT_TRUE(commitValue(m_ini, u"s"_s, u"k"_s, QString::number(save)));
+    EXPECT_TRUE(m_ini.flush(std::chrono::seconds(30)));
+    reader.request_stop();
+    reader.join();
+    EXPECT_EQ(failures.reasons(), QStringList());
+    EXPECT_EQ(stored(), "[s]\r\nk=" + QByteArray::number(kSaves) + "\r\n");
 }
 
 // The new file replaces the old one, so it must take over its mode.

@@ -86,11 +86,18 @@ TEST(IniFileWindows, LockFileGoesWithItsLastHolder)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("History.ini")});
 }
 
+// A save leaves only the file, also where a save killed before its rename
+// left its temporary.
 TEST(IniFileWindows, ReplaceSwapsWholeFileAndLeavesNothingBehind)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("History.ini"));
+    const QByteArray cutShort("[main]\r\nnrec=");
+    QFile killed(path + QStringLiteral(".saving"));
+    ASSERT_TRUE(killed.open(QIODevice::WriteOnly));
+    ASSERT_EQ(killed.write(cutShort), cutShort.size());
+    killed.close();
     ASSERT_EQ(replaceIniFile(path, documentOf("[main]\r\nnrec=1\r\n")), QString());
     ASSERT_EQ(replaceIniFile(path, documentOf("[main]\r\nnrec=2\r\n")), QString());
     EXPECT_EQ(contentOf(path), "[main]\r\nnrec=2\r\n");
