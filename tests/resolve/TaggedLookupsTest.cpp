@@ -9,12 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#else
 #include <unistd.h>
-#endif
 
 #include <algorithm>
 #include <chrono>
@@ -225,15 +220,6 @@ TEST(HelperArguments, AtOnceTakesAWholeNumberFrom1To1024)
     }
 }
 
-bool makePipe(int fds[2])
-{
-#ifdef _WIN32
-    return _pipe(fds, 4096, _O_BINARY) == 0;
-#else
-    return pipe(fds) == 0;
-#endif
-}
-
 // A window's helper (no limit) readies the resolver on its own thread and on
 // every reverse-lookup thread before a query comes, so the first lookup does
 // not; a command's helper (a limit given) readies nothing ahead.
@@ -248,7 +234,7 @@ TEST(ResolverHelper, AWindowsHelperReadiesEveryThreadBeforeItsFirstQuery)
         ScriptedResolver resolver;
         int in[2];
         int out[2];
-        ASSERT_TRUE(makePipe(in) && makePipe(out));
+        ASSERT_TRUE(pipe(in) == 0 && pipe(out) == 0);
         close(in[1]); // no query: the helper's input ends at once
         EXPECT_EQ(runResolverHelper(resolver, in[0], out[1], atOnce), 0);
         EXPECT_EQ(resolver.preparedThreads(), prepared);
