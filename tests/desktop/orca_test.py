@@ -197,11 +197,11 @@ def lookup_shown(count, script, *names):
     return act
 
 
-def type_text(text, *names):
-    """text typed where the focus is, then the keys names."""
+def type_text(text, *names, delay=150):
+    """text typed where the focus is, then the keys names, delay ms apart."""
     def act(folder, app):
         subprocess.run(["xdotool", "type", "--delay", "50", text], check=True)
-        press(*names, delay=150)
+        press(*names, delay=delay)
     return act
 
 
@@ -328,9 +328,12 @@ ROWS = [
     # its first field, which the next row's typing reaches all the same.
     ("Alt+B: the file dialog", keys("alt+b"), "Open dialog"),
     # The focus is back in the field, and what is typed at once lands there
-    # (checked on the bus after the table).
-    ("a file chosen, and typed on", type_text(CHOSEN_FILE, *FILE_CHOSEN_KEYS),
+    # (checked on the bus after the table). On the held desktop the keys
+    # after Enter come before the window has caught up.
+    ("the desktop held for the file dialog", hold_desktop(20), None),
+    ("a file chosen, and typed on", type_text(CHOSEN_FILE, *FILE_CHOSEN_KEYS, delay=12),
      "Custom Application: text"),
+    ("the file dialog's desktop released", release_desktop, None),
 ]
 
 
