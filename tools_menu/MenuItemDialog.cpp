@@ -9,11 +9,11 @@
 #include "widgets/DialogBuilder.h"
 #include "widgets/Icons.h"
 #include "widgets/LimitedLineEdit.h"
+#include "widgets/ReturningFileDialog.h"
 #include "widgets/TabOrder.h"
 #include "widgets/WarningBox.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QShortcut>
@@ -116,16 +116,15 @@ bool MenuItemDialog::keepUnsafeParameters(const QString& warning)
     return box.exec() == QMessageBox::Yes;
 }
 
+// The field the path goes to has the focus before the file dialog opens, so
+// the keys typed as it closes land there.
 void MenuItemDialog::browse()
 {
+    m_application->setFocus(Qt::OtherFocusReason);
     const QString chosen =
         m_pickFile(this, browseStartFolder(m_application->text()), applicationFilter());
     if (!chosen.isEmpty())
         m_application->showText(QDir::toNativeSeparators(chosen));
-    // Without a window manager's help nothing may take the activation back
-    // from the closed file dialog, and every key would go nowhere.
-    activateWindow();
-    m_application->setFocus(Qt::OtherFocusReason);
 }
 
 QString MenuItemDialog::browseStartFolder(const QString& application)
@@ -156,15 +155,23 @@ QString MenuItemDialog::applicationFilter()
 #endif
 }
 
+// The parent keeps the last dialog until the next one: keys typed as it
+// closed may still come to its windows (see ReturningFileDialog).
 QString MenuItemDialog::pickFileWithDialog(QWidget* parent, const QString& startFolder,
                                            const QString& filter)
 {
-    QFileDialog dialog(parent);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDirectory(startFolder);
-    dialog.setNameFilter(filter);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
+    delete parent->findChild<ReturningFileDialog*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* dialog = new ReturningFileDialog(parent);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setDirectory(startFolder);
+    dialog->setNameFilter(filter);
+    // What was accepted, whatever keys reach its name field afterwards.
+    QString chosen;
+    const QMetaObject::Connection taking =
+        connect(dialog, &QFileDialog::fileSelected,
+                [&chosen](const QString& file) { chosen = QFileInfo(file).absoluteFilePath(); });
+    dialog->exec();
+    disconnect(taking);
+    return chosen;
 }

@@ -46,7 +46,8 @@ public:
     // Programs carry the extensions .exe and .bat only on Windows; elsewhere
     // any file may be one, so every file is offered.
     static QString applicationFilter();
-    // The default picker: the platform's file-open dialog.
+    // The default picker: the platform's file-open dialog, over parent (not
+    // null).
     static QString pickFileWithDialog(QWidget* parent, const QString& startFolder,
                                       const QString& filter);
 

@@ -2,6 +2,8 @@
 #include "widgets/AccessibleControls.h"
 
 #include "widgets/Announcer.h"
+#include "widgets/LimitedLineEdit.h"
+#include "widgets/LineEditAccessible.h"
 #include "widgets/LinkControl.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/UpDownControl.h"
@@ -73,6 +75,8 @@ QAccessibleInterface* makeAccessible(const QString& className, QObject* object)
         return new LinkAccessible(static_cast<LinkControl*>(object));
     if (className == QLatin1String("Announcer"))
         return new QAccessibleWidget(static_cast<Announcer*>(object), QAccessible::Notification);
+    if (className == QLatin1String("LimitedLineEdit"))
+        return makeLineEditAccessible(static_cast<LimitedLineEdit*>(object));
     if (className == QLatin1String("RadioGroup"))
         return new QAccessibleWidget(static_cast<RadioGroup*>(object), QAccessible::Grouping);
     return nullptr;

@@ -197,11 +197,11 @@ def lookup_shown(count, script, *names):
     return act
 
 
-def type_text(text, *names):
-    """text typed where the focus is, then the keys names."""
+def type_text(text, *names, delay=150):
+    """text typed where the focus is, then the keys names, delay ms apart."""
     def act(folder, app):
         subprocess.run(["xdotool", "type", "--delay", "50", text], check=True)
-        press(*names, delay=150)
+        press(*names, delay=delay)
     return act
 
 
@@ -269,8 +269,16 @@ def held_lookup(n):
             f"Record 0 of 3: 2001:db8:{n}::1, held{n}-1.nimbrel.test")
 
 
-# What the user chooses in the file dialog of Add/Edit Menu Item.
+def less_last_character(text):
+    """A pattern of text said without its last character."""
+    return re.escape(text[:-1]) + "(?!" + re.escape(text[-1]) + ")"
+
+
+# What the user chooses in the file dialog of Add/Edit Menu Item, the keys
+# typed at once after it, and what the field then holds.
 CHOSEN_FILE = "/bin/true"
+FILE_CHOSEN_KEYS = ("Return", "End", "space", "x")
+FILE_CHOSEN_FIELD = CHOSEN_FILE + " x"
 
 # (what the user does, a text Orca must say, or None where the action checks
 # its own outcome on the bus[, a pattern of what Orca must not say]). Each
@@ -289,6 +297,10 @@ ROWS = [
     ("Edit and Delete follow", keys("Tab", "Tab"), "Delete push button"),
     ("OK follows (Move Up and Move Down are off)", keys("Tab"), "OK push button"),
     ("Customize closed, the address field", keys("Escape", "Tab", "Tab"), "IP Address"),
+    # The address is read whole as the focus comes to its box, never less its
+    # last character.
+    ("back to the address field by Shift+Tab", keys("Tab", "shift+Tab"), "192.0.2.11",
+     less_last_character("192.0.2.11")),
     # A step is said once, whole: never first the field's new text less its
     # last character, which is an address of the set too.
     ("the next record", keys("Down"), "Record 1 of 3: 192.0.2.12, host2.nimbrel.test",
@@ -315,9 +327,13 @@ ROWS = [
     # The dialog is told by its title; on a slow desktop Orca may leave out
     # its first field, which the next row's typing reaches all the same.
     ("Alt+B: the file dialog", keys("alt+b"), "Open dialog"),
-    # Where the focus lands after the file dialog is not settled yet: the
-    # chosen file is checked in its field on the bus after the table.
-    ("a file chosen", type_text(CHOSEN_FILE, "Return"), None),
+    # The focus is back in the field, and what is typed at once lands there
+    # (checked on the bus after the table). On the held desktop the keys
+    # after Enter come before the window has caught up.
+    ("the desktop held for the file dialog", hold_desktop(20), None),
+    ("a file chosen, and typed on", type_text(CHOSEN_FILE, *FILE_CHOSEN_KEYS, delay=12),
+     "Custom Application: text"),
+    ("the file dialog's desktop released", release_desktop, None),
 ]
 
 
@@ -373,8 +389,9 @@ def main():
             def chosen_file():
                 field = find(app, "text", "Custom Application:")
                 text = field.queryText() if field else None
-                return text and text.getText(0, text.characterCount) == CHOSEN_FILE
-            check(wait_until(chosen_file, 30), "the chosen file is not in the Custom Application field")
+                return text and text.getText(0, text.characterCount) == FILE_CHOSEN_FIELD
+            check(wait_until(chosen_file, 30),
+                  f"the Custom Application field does not read {FILE_CHOSEN_FIELD!r}")
         finally:
             HELD.close()
             if window is not None:

@@ -279,3 +279,53 @@ TEST(LinkControl, AnAssistivePressClicksAfterItReturns)
     EXPECT_TRUE(clicks.wait(1000));
     EXPECT_EQ(clicks.size(), 1);
 }
+
+// A screen reader joins the attribute runs it is given into the text it
+// reads: a run of no length at each offset made it read the address less
+// its last character.
+TEST(LimitedLineEdit, ItsWholeTextIsOneAttributeRunFromAnyOffset)
+{
+    installAccessibleControls();
+    LimitedLineEdit edit;
+    edit.setReadOnly(true);
+    const QString address = QStringLiteral("198.51.100.19");
+    edit.setText(address);
+    edit.show();
+
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(&edit)->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(0, text->characterCount()), address);
+    for (const int offset : {0, 5, 12}) {
+        int start = -1;
+        int end = -1;
+        text->attributes(offset, &start, &end);
+        EXPECT_EQ(start, 0) << "at " << offset;
+        EXPECT_EQ(end, address.size()) << "at " << offset;
+    }
+}
+
+// An assistive tool edits as the user types: within the limit, and never a
+// read-only edit.
+TEST(LimitedLineEdit, AnAssistiveEditKeepsTheLimitAndTheReadOnlyText)
+{
+    installAccessibleControls();
+    LimitedLineEdit edit;
+    edit.setTextLimit(6);
+    edit.setText(QStringLiteral("abcd"));
+    QAccessibleEditableTextInterface* editable =
+        QAccessible::queryAccessibleInterface(&edit)->editableTextInterface();
+    ASSERT_NE(editable, nullptr);
+
+    editable->insertText(2, QStringLiteral("xyz"));
+    EXPECT_EQ(edit.text(), QStringLiteral("abxycd"));
+    editable->replaceText(0, 2, QStringLiteral("Q"));
+    EXPECT_EQ(edit.text(), QStringLiteral("Qxycd"));
+    editable->deleteText(1, 3);
+    EXPECT_EQ(edit.text(), QStringLiteral("Qcd"));
+
+    edit.setReadOnly(true);
+    editable->insertText(0, QStringLiteral("z"));
+    editable->deleteText(0, 1);
+    EXPECT_EQ(edit.text(), QStringLiteral("Qcd"));
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(&edit)->state().readOnly);
+}
