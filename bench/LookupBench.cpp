@@ -535,7 +535,10 @@ std::optional<double> firstLookupMs(bool helperFirst)
     window.dialog->setQuery(QString::fromStdString(kManyName));
     window.edit->setFocus();
     if (helperFirst) {
+        // An edit starts the helper; this one leaves the query as it was.
         QTest::keyClick(window.edit, Qt::Key_End);
+        QTest::keyClick(window.edit, Qt::Key_X);
+        QTest::keyClick(window.edit, Qt::Key_Backspace);
         QTest::qWait(300);
     }
     QEventLoop loop;
