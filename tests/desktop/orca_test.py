@@ -389,9 +389,10 @@ def main():
             def chosen_file():
                 field = find(app, "text", "Custom Application:")
                 text = field.queryText() if field else None
-                return text and text.getText(0, text.characterCount) == FILE_CHOSEN_FIELD
-            check(wait_until(chosen_file, 30),
-                  f"the Custom Application field does not read {FILE_CHOSEN_FIELD!r}")
+                return text.getText(0, text.characterCount) if text else None
+            check(wait_until(lambda: chosen_file() == FILE_CHOSEN_FIELD, 30),
+                  f"the Custom Application field does not read {FILE_CHOSEN_FIELD!r}: "
+                  f"it reads {chosen_file()!r}")
         finally:
             HELD.close()
             if window is not None:

@@ -151,8 +151,11 @@ class Weston:
                 ["weston", "--backend=x11-backend.so", "--use-pixman", "--shell=kiosk-shell.so",
                  f"--config={config}", "--idle-time=0", f"--socket={SOCKET}", "--width=800",
                  "--height=600"], env=env, stdout=log, stderr=subprocess.STDOUT)
-        window = wait_until(lambda: re.search(r"x11 output .* window id (\d+)", read(self.log)))
-        if window is None or not os.path.exists(os.path.join(self.runtime, SOCKET)):
+        # weston names its window before it makes its socket: both are waited for.
+        socket_path = os.path.join(self.runtime, SOCKET)
+        window = wait_until(lambda: os.path.exists(socket_path) and
+                            re.search(r"x11 output .* window id (\d+)", read(self.log)))
+        if window is None:
             self.close()
             raise RuntimeError("weston did not start:\n" + read(self.log))
         # Keys typed on the X server go to weston, which hands them to the
