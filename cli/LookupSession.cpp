@@ -3,6 +3,16 @@
 
 #include "cli/QueryRefusal.h"
 #include "lookup/NarrowQuery.h"
+#include "resolve/TaggedLookups.h"
+
+namespace {
+
+// Queries the helper holds per job: twice the answers it holds back per job,
+// so that while it holds a batch its threads still have the next ones until
+// the top-up that batch brings arrives.
+constexpr std::size_t kSentPerJob = 2 * TaggedLookups::kHeldPerRunning;
+
+} // namespace
 
 LookupSession::LookupSession(const LookupOptions& options, OrderedOutput::Sink sink,
                              QObject* parent)
@@ -92,7 +102,7 @@ void LookupSession::output(qsizetype index, const QueryOutcome& outcome)
 // in one write (the client's buffer goes out when the event loop runs on).
 void LookupSession::dispatch()
 {
-    const auto most = static_cast<std::size_t>(kSentPerJob * m_options.jobs);
+    const std::size_t most = kSentPerJob * static_cast<std::size_t>(m_options.jobs);
     while (!m_pending.empty() && m_sent.size() < most) {
         auto [index, query] = std::move(m_pending.front());
         m_pending.pop_front();

@@ -27,11 +27,6 @@ class LookupSession : public QObject
 
 public:
     static constexpr int kQueuedPerJob = 16;
-    // Queries the helper holds per job: the running one and three more, so
-    // that while it holds back a batch of answers (two per job, see
-    // TaggedLookups::kHeldPerRunning) its threads still have the next ones
-    // until the top-up that batch brings arrives.
-    static constexpr int kSentPerJob = 4;
 
     LookupSession(const LookupOptions& options, OrderedOutput::Sink sink,
                   QObject* parent = nullptr);
